@@ -1,0 +1,8 @@
+#include "app/Scenes.h"
+
+#include "engine/Engine.h"
+
+void RegisterGameScenes(Engine::Runtime& runtime) {
+    // The start scene; the game's own scenes join it as they are built.
+    runtime.RegisterScene(0, "Start", [] { Engine::GameObject::Create("Main Camera"); });
+}

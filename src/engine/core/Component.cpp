@@ -1,0 +1,43 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Runtime.h"
+
+namespace Engine {
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+const std::string& Component::tag() const { return gameObject_->tag(); }
+bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+
+void Behaviour::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (awoken_) Runtime::Current().RefreshEnabled(*this);
+}
+
+Coroutine MonoBehaviour::StartCoroutine(Routine routine) {
+    if (!gameObject().activeInHierarchy()) {
+        Debug::LogError("Coroutine couldn't be started because the the game object '" + gameObject().name() +
+                        "' is inactive!");
+        return {};
+    }
+    return Runtime::Current().routines().Start(this, std::move(routine));
+}
+
+void MonoBehaviour::StopCoroutine(const Coroutine& routine) { Runtime::Current().routines().Stop(routine); }
+void MonoBehaviour::StopAllCoroutines() { Runtime::Current().routines().StopAll(this); }
+
+void MonoBehaviour::Invoke(std::function<void()> action, float seconds) {
+    Runtime::Current().Invoke(*this, std::move(action), seconds, 0.0f);
+}
+
+void MonoBehaviour::InvokeRepeating(std::function<void()> action, float seconds, float repeatRate) {
+    Runtime::Current().Invoke(*this, std::move(action), seconds, repeatRate);
+}
+
+void MonoBehaviour::CancelInvoke() { Runtime::Current().CancelInvoke(*this); }
+bool MonoBehaviour::IsInvoking() const { return Runtime::Current().IsInvoking(*this); }
+
+}  // namespace Engine

@@ -1,0 +1,51 @@
+#include "engine/core/Routine.h"
+
+#include "engine/core/Runtime.h"
+
+namespace Engine {
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
+    auto& promise = finished.promise();
+    if (promise.continuation) {
+        // Back to the routine that awaited this one.
+        promise.state->leaf = Handle::from_address(promise.continuation.address());
+        return promise.continuation;
+    }
+    if (promise.state) promise.state->finished = true;
+    return std::noop_coroutine();
+}
+
+std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
+    auto& promise = child.promise();
+    promise.state = parent.promise().state;
+    promise.continuation = parent;
+    promise.state->leaf = child;
+    return child;
+}
+
+void Routine::ChildAwaiter::await_resume() const {
+    if (child && child.promise().exception) std::rethrow_exception(child.promise().exception);
+}
+
+void Coroutine::Awaiter::await_suspend(Routine::Handle h) const noexcept {
+    detail::Suspend(h, RoutineState::Wait::Other, 0.0, {}, target);
+}
+
+namespace detail {
+
+void Suspend(Routine::Handle h, RoutineState::Wait wait, double until, std::function<bool()> predicate,
+             std::shared_ptr<RoutineState> other) {
+    RoutineState* state = h.promise().state;
+    state->leaf = h;
+    state->wait = wait;
+    state->until = until;
+    state->predicate = std::move(predicate);
+    state->other = std::move(other);
+    state->suspendedFrame = Runtime::Current().frameCount();
+}
+
+double GameTimeNow() { return Runtime::Current().gameTime(); }
+double RealTimeNow() { return Runtime::Current().realtimeSinceStartup(); }
+
+}  // namespace detail
+}  // namespace Engine

@@ -1,0 +1,163 @@
+#pragma once
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace Engine {
+
+class MonoBehaviour;
+struct RoutineState;
+
+// The return type of a routine: a C++20 coroutine run by the engine between Update and LateUpdate.
+//
+//   Routine Blink(Renderer& r) {
+//       while (true) { r.SetEnabled(!r.enabled()); co_await WaitForSeconds{0.5f}; }
+//   }
+//
+// Start it with MonoBehaviour::StartCoroutine, or run it inside another routine with `co_await`.
+class Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    Routine& operator=(Routine&& other) noexcept {
+        if (this != &other) {
+            Release();
+            handle_ = std::exchange(other.handle_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { Release(); }
+
+    Handle handle() const { return handle_; }
+    // Destroys the coroutine frame (and the frames of routines it awaits).
+    void Reset() { Release(); }
+
+    struct FinalAwaiter {
+        bool await_ready() const noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle finished) noexcept;
+        void await_resume() const noexcept {}
+    };
+
+    struct promise_type {
+        RoutineState* state = nullptr;        // the started routine this frame runs in
+        std::coroutine_handle<> continuation;  // the routine awaiting this one
+        std::exception_ptr exception;
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { exception = std::current_exception(); }
+    };
+
+    // Awaiting a routine runs it to its end inside the awaiting one.
+    struct ChildAwaiter {
+        Handle child;
+        bool await_ready() const noexcept { return !child || child.done(); }
+        std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        void await_resume() const;
+    };
+    ChildAwaiter operator co_await() && { return ChildAwaiter{handle_}; }
+
+private:
+    explicit Routine(Handle h) : handle_(h) {}
+    void Release() {
+        if (handle_) handle_.destroy();
+        handle_ = {};
+    }
+    Handle handle_;
+};
+
+// What a started routine is waiting for.
+struct RoutineState {
+    enum class Wait { None, NextFrame, GameTime, RealTime, Until, Other };
+
+    Routine routine;
+    Routine::Handle leaf;  // the innermost routine of the await chain: the one to resume
+    MonoBehaviour* owner = nullptr;
+    Wait wait = Wait::None;
+    int suspendedFrame = 0;
+    double until = 0.0;
+    std::function<bool()> predicate;
+    std::shared_ptr<RoutineState> other;
+    bool running = false;
+    bool finished = false;
+    bool stopRequested = false;
+
+    explicit RoutineState(Routine r) : routine(std::move(r)) {}
+};
+
+// A handle to a started routine: stop it, ask whether it runs, or `co_await` its end.
+class Coroutine {
+public:
+    Coroutine() = default;
+    explicit Coroutine(std::shared_ptr<RoutineState> state) : state_(std::move(state)) {}
+    bool running() const {
+        auto s = state_.lock();
+        return s && !s->finished;
+    }
+    std::shared_ptr<RoutineState> state() const { return state_.lock(); }
+
+    struct Awaiter {
+        std::shared_ptr<RoutineState> target;
+        bool await_ready() const noexcept { return !target || target->finished; }
+        void await_suspend(Routine::Handle h) const noexcept;
+        void await_resume() const noexcept {}
+    };
+    Awaiter operator co_await() const { return Awaiter{state_.lock()}; }
+
+private:
+    std::weak_ptr<RoutineState> state_;
+};
+
+namespace detail {
+void Suspend(Routine::Handle h, RoutineState::Wait wait, double until = 0.0,
+             std::function<bool()> predicate = {}, std::shared_ptr<RoutineState> other = {});
+double GameTimeNow();
+double RealTimeNow();
+}  // namespace detail
+
+// Waits `seconds` of game time (scaled; held while the time scale is 0). At least until the next frame.
+struct WaitForSeconds {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const {
+        detail::Suspend(h, RoutineState::Wait::GameTime, detail::GameTimeNow() + seconds);
+    }
+    void await_resume() const noexcept {}
+};
+
+// Waits `seconds` of real time, whatever the time scale. At least until the next frame.
+struct WaitForSecondsRealtime {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const {
+        detail::Suspend(h, RoutineState::Wait::RealTime, detail::RealTimeNow() + seconds);
+    }
+    void await_resume() const noexcept {}
+};
+
+// Resumes in the next frame.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const { detail::Suspend(h, RoutineState::Wait::NextFrame); }
+    void await_resume() const noexcept {}
+};
+
+// Resumes in the first frame (from the next one on) in which `predicate` is true.
+struct WaitUntil {
+    std::function<bool()> predicate;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const {
+        detail::Suspend(h, RoutineState::Wait::Until, 0.0, predicate);
+    }
+    void await_resume() const noexcept {}
+};
+
+}  // namespace Engine

@@ -1,0 +1,489 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/Debug.h"
+
+namespace Engine {
+
+Runtime* Runtime::current_ = nullptr;
+
+namespace {
+
+constexpr double kTimeEpsilon = 1e-9;
+
+// Game callbacks never take the frame down: a throw is logged and the frame goes on.
+template <class F>
+void SafeCall(F&& callback) {
+    try {
+        callback();
+    } catch (const std::exception& e) {
+        Debug::LogException(e);
+    } catch (...) {
+        Debug::LogError("A callback threw something that is not an exception");
+    }
+}
+
+std::vector<std::function<void()>>& StaticResets() {
+    static std::vector<std::function<void()>> resets;
+    return resets;
+}
+
+void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    Transform& t = root.transform();
+    for (int i = 0; i < t.childCount(); ++i) CollectSubtree(t.GetChild(i).gameObject(), out);
+}
+
+}  // namespace
+
+Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
+    if (current_) throw std::logic_error("Only one engine runtime may exist at a time");
+    if (options_.realClock) {
+        clock_ = std::make_unique<RealClock>();
+    } else {
+        auto manual = std::make_unique<ManualClock>();
+        manualClock_ = manual.get();
+        clock_ = std::move(manual);
+    }
+    mainThread_ = std::this_thread::get_id();
+    startTime_ = lastFrameTime_ = clock_->Now();
+    random_.seed(options_.seed ? options_.seed : std::random_device{}());
+    activeScene_ = Scene{nextSceneHandle_++, "Untitled", -1};
+    current_ = this;
+}
+
+Runtime::~Runtime() {
+    // Tear down every object with its callbacks while the systems still exist.
+    std::vector<Ref<GameObject>> roots;
+    for (auto& object : objects_)
+        if (object && !object->transform().parent()) roots.emplace_back(object.get());
+    for (auto& root : roots)
+        if (root) DestroyGameObjectNow(*root);
+    routines_.Clear();
+    delayedCalls_.clear();
+    objects_.clear();
+    systems_.clear();
+    for (auto& reset : StaticResets()) reset();
+    current_ = nullptr;
+}
+
+Runtime& Runtime::Current() {
+    if (!current_) throw std::logic_error("No engine runtime exists");
+    return *current_;
+}
+
+bool Runtime::HasCurrent() { return current_ != nullptr; }
+
+void Runtime::RegisterStaticReset(std::function<void()> reset) { StaticResets().push_back(std::move(reset)); }
+
+// ---- Frames ----
+
+double Runtime::DefaultStep() const { return targetFrameRate_ > 0 ? 1.0 / targetFrameRate_ : 1.0 / 60.0; }
+
+void Runtime::Step() { Step(DefaultStep()); }
+
+void Runtime::Step(double seconds) {
+    if (manualClock_) manualClock_->Advance(seconds);
+    Frame();
+}
+
+void Runtime::RunFor(double seconds) {
+    double end = realtimeSinceStartup() + seconds;
+    while (realtimeSinceStartup() + kTimeEpsilon < end) Step();
+}
+
+bool Runtime::RunUntil(const std::function<bool()>& done, double maxSeconds) {
+    double end = realtimeSinceStartup() + maxSeconds;
+    while (!done()) {
+        if (realtimeSinceStartup() + kTimeEpsilon >= end) return false;
+        Step();
+    }
+    return true;
+}
+
+void Runtime::Frame() {
+    double now = clock_->Now();
+    double dt = std::max(0.0, now - lastFrameTime_);
+    lastFrameTime_ = now;
+    if (!manualClock_) dt = std::min(dt, kMaximumDeltaTime);
+    ++frameCount_;
+    unscaledDeltaTime_ = dt;
+    deltaTime_ = dt * timeScale_;
+    gameTime_ += deltaTime_;
+    unscaledTime_ += dt;
+
+    // Systems may be made during the frame, so index loops throughout.
+    for (std::size_t i = 0; i < systems_.size(); ++i) SafeCall([&] { systems_[i].second->BeginFrame(); });
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        SafeCall([&] { systems_[i].second->Physics(deltaTime()); });
+    StartAndUpdate();
+    RunDelayedCalls();
+    routines_.Tick(frameCount_, gameTime_, realtimeSinceStartup());
+    for (std::size_t i = 0; i < systems_.size(); ++i) SafeCall([&] { systems_[i].second->AfterRoutines(); });
+    LateUpdatePass();
+    for (std::size_t i = 0; i < systems_.size(); ++i) SafeCall([&] { systems_[i].second->EndFrame(); });
+    EndOfFrame();
+}
+
+void Runtime::StartAndUpdate() {
+    // Behaviours created during this pass start next frame.
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && !b->started_ && b->enableCalled_) {
+            b->started_ = true;
+            SafeCall([b] { b->Start(); });
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->enableCalled_) SafeCall([b] { b->Update(); });
+    }
+}
+
+void Runtime::LateUpdatePass() {
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->enableCalled_) SafeCall([b] { b->LateUpdate(); });
+    }
+}
+
+// ---- Delayed calls ----
+
+void Runtime::Invoke(MonoBehaviour& owner, std::function<void()> action, float delay, float repeatRate) {
+    delayedCalls_.push_back(
+        {Ref<MonoBehaviour>(owner), &owner, std::move(action), gameTime_ + delay, repeatRate, frameCount_});
+}
+
+void Runtime::CancelInvoke(const MonoBehaviour& owner) {
+    // Only cleared here: the list may be being walked.
+    for (auto& call : delayedCalls_)
+        if (call.ownerKey == &owner) call.action = nullptr;
+}
+
+bool Runtime::IsInvoking(const MonoBehaviour& owner) const {
+    return std::any_of(delayedCalls_.begin(), delayedCalls_.end(),
+                       [&](const DelayedCall& c) { return c.ownerKey == &owner && c.action && c.owner; });
+}
+
+void Runtime::RunDelayedCalls() {
+    for (std::size_t i = 0; i < delayedCalls_.size(); ++i) {
+        DelayedCall& call = delayedCalls_[i];
+        if (!call.action || !call.owner) {
+            call.action = nullptr;
+            continue;
+        }
+        if (frameCount_ <= call.scheduledFrame || gameTime_ + kTimeEpsilon < call.due) continue;
+        auto action = call.action;  // the list may grow while it runs
+        if (call.repeatRate > 0.0) {
+            call.due += call.repeatRate;
+            call.scheduledFrame = frameCount_;
+        } else {
+            call.action = nullptr;
+        }
+        SafeCall(action);
+    }
+    std::erase_if(delayedCalls_, [](const DelayedCall& c) { return !c.action; });
+}
+
+// ---- Scenes ----
+
+void Runtime::RegisterScene(int buildIndex, std::string name, SceneBuilder builder) {
+    sceneDefs_.push_back({buildIndex, std::move(name), std::move(builder)});
+}
+
+const Runtime::SceneDef* Runtime::FindScene(int buildIndex) const {
+    for (auto& def : sceneDefs_)
+        if (def.buildIndex == buildIndex) return &def;
+    return nullptr;
+}
+
+const Runtime::SceneDef* Runtime::FindScene(std::string_view name) const {
+    for (auto& def : sceneDefs_)
+        if (def.name == name) return &def;
+    return nullptr;
+}
+
+void Runtime::RequestLoad(int buildIndex) {
+    const SceneDef* def = FindScene(buildIndex);
+    if (!def) {
+        Debug::LogError("Scene with build index " + std::to_string(buildIndex) +
+                        " couldn't be loaded because it has not been added to the build settings");
+        return;
+    }
+    pendingLoad_ = static_cast<int>(def - sceneDefs_.data());
+}
+
+void Runtime::RequestLoad(std::string_view name) {
+    const SceneDef* def = FindScene(name);
+    if (!def) {
+        Debug::LogError("Scene '" + std::string(name) +
+                        "' couldn't be loaded because it has not been added to the build settings");
+        return;
+    }
+    pendingLoad_ = static_cast<int>(def - sceneDefs_.data());
+}
+
+void Runtime::LoadSceneNow(int buildIndex) {
+    RequestLoad(buildIndex);
+    if (pendingLoad_ < 0) throw std::invalid_argument("No scene with build index " + std::to_string(buildIndex));
+    int load = std::exchange(pendingLoad_, -1);
+    LoadSceneImmediately(sceneDefs_[static_cast<std::size_t>(load)]);
+}
+
+void Runtime::LoadSceneNow(std::string_view name) {
+    RequestLoad(name);
+    if (pendingLoad_ < 0) throw std::invalid_argument("No scene named " + std::string(name));
+    int load = std::exchange(pendingLoad_, -1);
+    LoadSceneImmediately(sceneDefs_[static_cast<std::size_t>(load)]);
+}
+
+void Runtime::LoadSceneImmediately(const SceneDef& def) {
+    SceneDef scene = def;  // the builder may register scenes
+    std::vector<Ref<GameObject>> roots;
+    for (auto& object : objects_)
+        if (object && object->sceneHandle_ == activeScene_.handle && !object->transform().parent())
+            roots.emplace_back(object.get());
+    for (auto& root : roots)
+        if (root) DestroyGameObjectNow(*root);
+
+    activeScene_ = Scene{nextSceneHandle_++, scene.name, scene.buildIndex};
+    BeginBatch();
+    SafeCall(scene.builder);
+    EndBatch();
+    Compact();
+}
+
+void Runtime::DontDestroyOnLoad(GameObject& object) {
+    MoveToScene(object.transform().root().gameObject(), kDontDestroyOnLoadScene);
+}
+
+void Runtime::MoveToScene(GameObject& object, int sceneHandle) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (GameObject* o : subtree) o->sceneHandle_ = sceneHandle;
+}
+
+// ---- Creation and activation ----
+
+GameObject& Runtime::CreateObject(std::string name, Transform* parent) {
+    auto made = std::make_unique<GameObject>(std::move(name));
+    GameObject& object = *made;
+    object.objectIndex_ = static_cast<int>(objects_.size());
+    object.sceneHandle_ = activeScene_.handle;
+    objects_.push_back(std::move(made));
+    object.transform_ = &object.AddComponent<Transform>();
+    if (parent) object.transform_->SetParent(parent, false);
+    return object;
+}
+
+void Runtime::OnComponentAdded(Component& component) {
+    SafeCall([&] { component.Attached(); });
+    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    if (!behaviour) return;
+    behaviour->updateIndex_ = static_cast<int>(behaviours_.size());
+    behaviours_.push_back(behaviour);
+    if (batchDepth_ > 0)
+        pendingAwake_.emplace_back(behaviour);
+    else if (component.gameObject().activeInHierarchy())
+        AwakeAndEnable(*behaviour);
+}
+
+void Runtime::EndBatch() {
+    if (--batchDepth_ > 0) return;
+    AwakePending();
+}
+
+void Runtime::AwakePending() {
+    auto pending = std::move(pendingAwake_);
+    pendingAwake_.clear();
+    for (auto& ref : pending)
+        if (ref && !ref->awoken_ && ref->gameObject().activeInHierarchy()) AwakeAndEnable(*ref);
+}
+
+void Runtime::AwakeAndEnable(Behaviour& behaviour) {
+    Ref<Behaviour> alive(behaviour);
+    if (!behaviour.awoken_) {
+        behaviour.awoken_ = true;
+        SafeCall([&] { behaviour.Awake(); });
+    }
+    if (alive) RefreshEnabled(behaviour);  // Awake may have destroyed it at once
+}
+
+void Runtime::RefreshEnabled(Behaviour& behaviour) {
+    GameObject& object = behaviour.gameObject();
+    bool want = behaviour.enabled_ && behaviour.awoken_ && object.activeInHierarchy_ && !object.destroying_;
+    if (want == behaviour.enableCalled_) return;
+    behaviour.enableCalled_ = want;
+    if (want)
+        SafeCall([&] { behaviour.OnEnable(); });
+    else
+        SafeCall([&] { behaviour.OnDisable(); });
+}
+
+void Runtime::OnActiveChanged(GameObject& root) {
+    // Recompute the cached activity of the subtree, then call the components whose objects changed.
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root, subtree);
+    std::vector<Ref<Behaviour>> turnedOn, turnedOff;
+    for (GameObject* o : subtree) {
+        Transform* parent = o->transform().parent();
+        bool active = o->activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+        if (active == o->activeInHierarchy_) continue;
+        o->activeInHierarchy_ = active;
+        for (auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) (active ? turnedOn : turnedOff).emplace_back(b);
+    }
+    for (auto& b : turnedOff) {
+        if (!b) continue;
+        RefreshEnabled(*b);
+        if (auto* mono = dynamic_cast<MonoBehaviour*>(b.get())) routines_.StopAll(mono);
+    }
+    for (auto& b : turnedOn) {
+        if (!b || !b->gameObject().activeInHierarchy_) continue;
+        if (!b->awoken_ && batchDepth_ > 0) continue;  // the batch wakes it
+        AwakeAndEnable(*b);
+    }
+}
+
+void Runtime::SetApplicationPaused(bool paused) {
+    std::vector<Ref<Behaviour>> targets(behaviours_.begin(), behaviours_.end());
+    for (auto& b : targets)
+        if (b && b->enableCalled_) SafeCall([&] { b->OnApplicationPause(paused); });
+}
+
+void Runtime::NotifyQuit() {
+    std::vector<Ref<Behaviour>> targets(behaviours_.begin(), behaviours_.end());
+    for (auto& b : targets)
+        if (b && b->enableCalled_) SafeCall([&] { b->OnApplicationQuit(); });
+}
+
+// ---- Destruction ----
+
+void Runtime::Destroy(Object& object, float delay) {
+    if (delay > 0.0f)
+        delayedDestroys_.push_back({object.liveFlag(), &object, gameTime_ + delay});
+    else
+        pendingDestroy_.emplace_back(&object);
+}
+
+void Runtime::DestroyImmediate(Object& object) {
+    DestroyNow(object);
+}
+
+void Runtime::DestroyNow(Object& object) {
+    if (auto* go = dynamic_cast<GameObject*>(&object))
+        DestroyGameObjectNow(*go);
+    else if (auto* component = dynamic_cast<Component*>(&object))
+        DestroyComponentNow(*component);
+}
+
+void Runtime::TearDownBehaviour(Behaviour& behaviour) {
+    if (behaviour.enableCalled_) {
+        behaviour.enableCalled_ = false;
+        SafeCall([&] { behaviour.OnDisable(); });
+    }
+    if (auto* mono = dynamic_cast<MonoBehaviour*>(&behaviour)) routines_.StopAll(mono);
+}
+
+void Runtime::DestroyGameObjectNow(GameObject& root) {
+    if (root.destroying_) return;
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root, subtree);
+    for (GameObject* o : subtree) o->destroying_ = true;
+
+    std::vector<Ref<Behaviour>> behaviours;
+    for (GameObject* o : subtree)
+        for (auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+    for (auto& b : behaviours)
+        if (b) TearDownBehaviour(*b);
+    for (auto& b : behaviours)
+        if (b && b->awoken_) SafeCall([&] { b->OnDestroy(); });
+
+    root.transform().DetachFromParent();
+    FreeGameObject(root);
+}
+
+void Runtime::FreeGameObject(GameObject& object) {
+    // Children first; a child added during teardown goes the same way.
+    while (object.transform().childCount() > 0) {
+        GameObject& child = object.transform().GetChild(object.transform().childCount() - 1).gameObject();
+        if (!child.destroying_) {
+            DestroyGameObjectNow(child);
+        } else {
+            child.transform().DetachFromParent();
+            FreeGameObject(child);
+        }
+    }
+    for (auto& c : object.components_) {
+        SafeCall([&] { c->Detaching(); });
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->updateIndex_ >= 0) {
+            behaviours_[static_cast<std::size_t>(b->updateIndex_)] = nullptr;
+            b->updateIndex_ = -1;
+        }
+    }
+    needsCompaction_ = true;
+    objects_[static_cast<std::size_t>(object.objectIndex_)].reset();
+}
+
+void Runtime::DestroyComponentNow(Component& component) {
+    if (dynamic_cast<Transform*>(&component)) {
+        Debug::LogError("Can't destroy the Transform of '" + component.gameObject().name() +
+                        "'; destroy the game object instead");
+        return;
+    }
+    GameObject& object = component.gameObject();
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        Ref<Behaviour> alive(b);
+        TearDownBehaviour(*b);
+        if (alive && b->awoken_) SafeCall([&] { b->OnDestroy(); });
+        if (!alive) return;
+        if (b->updateIndex_ >= 0) behaviours_[static_cast<std::size_t>(b->updateIndex_)] = nullptr;
+        needsCompaction_ = true;
+    }
+    SafeCall([&] { component.Detaching(); });
+    std::erase_if(object.components_, [&](const auto& c) { return c.get() == &component; });
+}
+
+void Runtime::EndOfFrame() {
+    for (auto& d : delayedDestroys_)
+        if (d.flag->alive && gameTime_ + kTimeEpsilon >= d.due) {
+            pendingDestroy_.emplace_back(d.object);
+            d.due = -1.0;
+        }
+    std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return d.due < 0.0 || !d.flag->alive; });
+
+    // OnDestroy may destroy more: run until nothing is pending.
+    while (!pendingDestroy_.empty()) {
+        auto batch = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (auto& ref : batch)
+            if (ref) DestroyNow(*ref);
+    }
+    if (pendingLoad_ >= 0) {
+        int load = std::exchange(pendingLoad_, -1);
+        LoadSceneImmediately(sceneDefs_[static_cast<std::size_t>(load)]);
+    }
+    Compact();
+}
+
+void Runtime::Compact() {
+    if (!needsCompaction_) return;
+    needsCompaction_ = false;
+    std::erase(objects_, nullptr);
+    for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->objectIndex_ = static_cast<int>(i);
+    std::erase(behaviours_, nullptr);
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->updateIndex_ = static_cast<int>(i);
+}
+
+// ---- Free functions ----
+
+void Destroy(Object& object, float delay) { Runtime::Current().Destroy(object, delay); }
+void DestroyImmediate(Object& object) { Runtime::Current().DestroyImmediate(object); }
+void DontDestroyOnLoad(GameObject& object) { Runtime::Current().DontDestroyOnLoad(object); }
+
+}  // namespace Engine

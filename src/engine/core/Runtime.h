@@ -1,0 +1,270 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
+
+namespace Engine {
+
+struct RuntimeOptions {
+    // The real clock for a desktop host; otherwise a manual clock that moves only with Step.
+    bool realClock = false;
+    // Empty: the default folders (see Application).
+    std::string persistentDataPath;
+    std::string streamingAssetsPath;
+    std::uint32_t seed = 0;
+    // False models code evaluated outside play.
+    bool playing = true;
+};
+
+// A facility of the engine that takes part in the frame (input, physics, tweens, rendering...).
+// One instance per runtime, made on first use by Runtime::System<T>().
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    // Step 1 of the frame: snapshot input.
+    virtual void BeginFrame() {}
+    // Step 2: move bodies by the scaled delta and report contacts.
+    virtual void Physics(float /*deltaTime*/) {}
+    // Step 5, after routines and delayed calls: advance tweens, animators, audio.
+    virtual void AfterRoutines() {}
+    // After LateUpdate, before destructions.
+    virtual void EndFrame() {}
+};
+
+// Owns everything the engine runs: objects, scenes, time, routines, delayed calls, systems.
+// Exactly one is current; the engine's statics (Time, Random, SceneManager...) resolve to it.
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static bool HasCurrent();
+
+    // Frames. Step() takes one frame of 1 / targetFrameRate (60 when unset) on a manual clock, or of
+    // the real time elapsed on a real clock; Step(dt) advances a manual clock by dt first.
+    void Step();
+    void Step(double seconds);
+    // Steps frames of the default length until `seconds` of real time have passed.
+    void RunFor(double seconds);
+    // Steps until `done` is true or `maxSeconds` pass; true when it came true.
+    bool RunUntil(const std::function<bool()>& done, double maxSeconds);
+    double DefaultStep() const;
+
+    // Scenes.
+    void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
+    void RequestLoad(int buildIndex);
+    void RequestLoad(std::string_view name);
+    // Loads a scene right now (hosts and tests: the first scene).
+    void LoadSceneNow(int buildIndex);
+    void LoadSceneNow(std::string_view name);
+    const Scene& activeScene() const { return activeScene_; }
+    int sceneCount() const { return static_cast<int>(sceneDefs_.size()); }
+    void DontDestroyOnLoad(GameObject& object);
+
+    // Creation batches: components created inside get Awake and OnEnable when the outermost batch ends.
+    void BeginBatch() { ++batchDepth_; }
+    void EndBatch();
+
+    // Objects.
+    GameObject& CreateObject(std::string name, Transform* parent);
+    void Destroy(Object& object, float delay = 0.0f);
+    void DestroyImmediate(Object& object);
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+    // Time.
+    Clock& clock() { return *clock_; }
+    ManualClock* manualClock() { return manualClock_; }
+    float deltaTime() const { return static_cast<float>(deltaTime_); }
+    float unscaledDeltaTime() const { return static_cast<float>(unscaledDeltaTime_); }
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+    double gameTime() const { return gameTime_; }
+    double unscaledTime() const { return unscaledTime_; }
+    double realtimeSinceStartup() const { return clock_->Now() - startTime_; }
+    int frameCount() const { return frameCount_; }
+    int targetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    // The largest frame delta the game sees, as in the familiar engines (a long hitch is cut to it).
+    static constexpr double kMaximumDeltaTime = 1.0 / 3.0;
+
+    // Application state.
+    bool playing() const { return options_.playing; }
+    bool quitRequested() const { return quitRequested_; }
+    void RequestQuit() { quitRequested_ = true; }
+    // Tells every behaviour the application was paused or resumed (OnApplicationPause).
+    void SetApplicationPaused(bool paused);
+    // OnApplicationQuit on every behaviour; the host calls it once before it stops.
+    void NotifyQuit();
+    const RuntimeOptions& options() const { return options_; }
+    bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
+
+    // Routines and delayed calls.
+    RoutineScheduler& routines() { return routines_; }
+    void Invoke(MonoBehaviour& owner, std::function<void()> action, float delay, float repeatRate);
+    void CancelInvoke(const MonoBehaviour& owner);
+    bool IsInvoking(const MonoBehaviour& owner) const;
+
+    std::mt19937& random() { return random_; }
+
+    // Systems.
+    template <class T>
+    T& System();
+
+    // Static state of the engine or of the game registers a reset; every runtime's teardown runs them
+    // all, so that no test sees another's singletons, queues or caches.
+    static void RegisterStaticReset(std::function<void()> reset);
+
+    // Internal: lifecycle bookkeeping used by GameObject, Behaviour and Transform.
+    void OnComponentAdded(Component& component);
+    void OnActiveChanged(GameObject& object);
+    void RefreshEnabled(Behaviour& behaviour);
+    void MoveToScene(GameObject& object, int sceneHandle);
+
+private:
+    struct SceneDef {
+        int buildIndex;
+        std::string name;
+        SceneBuilder builder;
+    };
+    struct DelayedCall {
+        Ref<MonoBehaviour> owner;
+        const MonoBehaviour* ownerKey;
+        std::function<void()> action;
+        double due;
+        double repeatRate;
+        int scheduledFrame;
+    };
+    struct DelayedDestroy {
+        std::shared_ptr<LiveFlag> flag;
+        Object* object;
+        double due;
+    };
+
+    void Frame();
+    void StartAndUpdate();
+    void LateUpdatePass();
+    void RunDelayedCalls();
+    void EndOfFrame();
+    void DestroyNow(Object& object);
+    void DestroyGameObjectNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void TearDownBehaviour(Behaviour& behaviour);
+    void FreeGameObject(GameObject& object);
+    void Compact();
+    void LoadSceneImmediately(const SceneDef& def);
+    const SceneDef* FindScene(int buildIndex) const;
+    const SceneDef* FindScene(std::string_view name) const;
+    void AwakePending();
+    void AwakeAndEnable(Behaviour& behaviour);
+    template <class F>
+    void Call(Behaviour& behaviour, F&& callback);
+
+    RuntimeOptions options_;
+    std::unique_ptr<Clock> clock_;
+    ManualClock* manualClock_ = nullptr;
+    std::thread::id mainThread_;
+    double startTime_ = 0.0;
+    double lastFrameTime_ = 0.0;
+    double deltaTime_ = 0.0;
+    double unscaledDeltaTime_ = 0.0;
+    double gameTime_ = 0.0;
+    double unscaledTime_ = 0.0;
+    float timeScale_ = 1.0f;
+    int frameCount_ = 0;
+    int targetFrameRate_ = -1;
+    bool quitRequested_ = false;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> behaviours_;
+    bool needsCompaction_ = false;
+    std::vector<Ref<Object>> pendingDestroy_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    int batchDepth_ = 0;
+    std::vector<Ref<Behaviour>> pendingAwake_;
+
+    std::vector<SceneDef> sceneDefs_;
+    Scene activeScene_;
+    int nextSceneHandle_ = 2;
+    int pendingLoad_ = -1;  // index into sceneDefs_
+
+    RoutineScheduler routines_;
+    std::vector<DelayedCall> delayedCalls_;
+    std::mt19937 random_;
+
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
+
+    static Runtime* current_;
+};
+
+// Handle of the scene that holds objects kept across loads.
+inline constexpr int kDontDestroyOnLoadScene = 1;
+
+template <class T>
+T* Runtime::FindObjectOfType(bool includeInactive) const {
+    for (auto& object : objects_) {
+        if (!object || object->destroying_) continue;
+        if (!includeInactive && !object->activeInHierarchy()) continue;
+        if (auto* found = object->GetComponent<T>()) return found;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> found;
+    for (auto& object : objects_) {
+        if (!object || object->destroying_) continue;
+        if (!includeInactive && !object->activeInHierarchy()) continue;
+        for (T* c : object->GetComponents<T>()) found.push_back(c);
+    }
+    return found;
+}
+
+template <class T>
+T& Runtime::System() {
+    for (auto& [type, system] : systems_)
+        if (type == std::type_index(typeid(T))) return static_cast<T&>(*system);
+    auto made = std::make_unique<T>();
+    T& ref = *made;
+    systems_.emplace_back(std::type_index(typeid(T)), std::move(made));
+    return ref;
+}
+
+// The familiar free functions.
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return Runtime::Current().FindObjectOfType<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return Runtime::Current().FindObjectsOfType<T>(includeInactive);
+}
+// Destroys at the end of the frame (or after `delay` seconds of game time).
+void Destroy(Object& object, float delay = 0.0f);
+inline void Destroy(Object* object, float delay = 0.0f) {
+    if (object) Destroy(*object, delay);
+}
+void DestroyImmediate(Object& object);
+inline void DestroyImmediate(Object* object) {
+    if (object) DestroyImmediate(*object);
+}
+void DontDestroyOnLoad(GameObject& object);
+
+}  // namespace Engine

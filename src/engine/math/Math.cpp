@@ -1,0 +1,59 @@
+#include "engine/math/Math.h"
+
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+
+float Wrap360(float degrees) {
+    float d = std::fmod(degrees, 360.0f);
+    if (d < 0.0f) d += 360.0f;
+    if (d >= 360.0f) d -= 360.0f;
+    return d;
+}
+
+}  // namespace
+
+Quaternion EulerRotation(const Vector3& degrees) {
+    Vector3 r = glm::radians(degrees);
+    Quaternion qx = glm::angleAxis(r.x, Vector3(1, 0, 0));
+    Quaternion qy = glm::angleAxis(r.y, Vector3(0, 1, 0));
+    Quaternion qz = glm::angleAxis(r.z, Vector3(0, 0, 1));
+    return qy * qx * qz;
+}
+
+Vector3 EulerAngles(const Quaternion& q) {
+    // Rotation matrix R = Ry * Rx * Rz; read the angles back from its entries.
+    glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    // m[col][row]
+    float sinX = -m[2][1];
+    sinX = std::fmax(-1.0f, std::fmin(1.0f, sinX));
+    float x = std::asin(sinX);
+    float y, z;
+    if (std::fabs(sinX) < 0.9999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        // Gimbal lock: fold the whole yaw into y.
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    }
+    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+
+Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
+    float length = glm::length(forward);
+    if (length < 1e-6f) return IdentityRotation();
+    Vector3 z = forward / length;
+    Vector3 x = glm::cross(up, z);
+    if (glm::length(x) < 1e-6f) {
+        // `up` is parallel to `forward`: pick any perpendicular axis.
+        x = glm::cross(std::fabs(z.y) < 0.999f ? Vectors::up : Vectors::right, z);
+    }
+    x = glm::normalize(x);
+    Vector3 y = glm::cross(z, x);
+    return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
+}
+
+}  // namespace Engine

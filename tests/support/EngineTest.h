@@ -1,0 +1,50 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+
+namespace Testing {
+
+// A fresh temporary folder, removed with the object.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Base fixture of engine-driven tests: a fresh runtime on a manual clock with a fresh persistent
+// folder, a seeded random generator, and a capture sink on the engine log.
+class EngineTest : public ::testing::Test {
+protected:
+    EngineTest();
+    ~EngineTest() override;
+    // The runtime goes here, before the derived fixture's members, which its teardown may still call.
+    void TearDown() override;
+
+    Engine::Runtime& runtime() { return *runtime_; }
+    Engine::CaptureSink& log() { return *log_; }
+    // Replaces the runtime by a fresh one with these options (the persistent folder stays).
+    void RestartRuntime(Engine::RuntimeOptions options);
+    Engine::RuntimeOptions DefaultOptions() const;
+    // Steps `frames` frames of `dt` seconds.
+    void StepFrames(int frames, double dt = 1.0 / 60.0);
+
+    TempFolder data_;
+
+private:
+    std::shared_ptr<Engine::CaptureSink> log_;
+    std::unique_ptr<Engine::Runtime> runtime_;
+};
+
+}  // namespace Testing
