@@ -1,0 +1,15 @@
+#pragma once
+#include <string_view>
+
+#include "engine/core/Debug.h"
+
+// The development log: lines written only while the global switch is on (on at start).
+class Development {
+public:
+    static bool isActiveLog;
+
+    static void SetActiveLog(bool isActive) { isActiveLog = isActive; }
+    // Warning and log go out as a warning and an information line; assert is dropped; error,
+    // exception and anything else go out as an error.
+    static void Log(std::string_view s, Engine::LogType type);
+};
