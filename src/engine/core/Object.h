@@ -30,8 +30,11 @@ public:
 
 protected:
     void MarkDestroyed() { live_->alive = false; }
+    // Assets (textures, clips...) free their data here when destroyed; scene objects never get it.
+    virtual void ReleaseAsset() {}
 
 private:
+    friend class Runtime;
     static int NextId();
 
     std::string name_;

@@ -379,6 +379,11 @@ void Runtime::DestroyNow(Object& object) {
         DestroyGameObjectNow(*go);
     else if (auto* component = dynamic_cast<Component*>(&object))
         DestroyComponentNow(*component);
+    else if (object.alive()) {
+        // An asset: its owners keep the memory; Refs to it read empty from now on.
+        object.ReleaseAsset();
+        object.MarkDestroyed();
+    }
 }
 
 void Runtime::TearDownBehaviour(Behaviour& behaviour) {

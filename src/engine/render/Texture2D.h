@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace Engine {
+
+// An RGBA texture in memory: 4 bytes a pixel, rows from the bottom up (pixel (0, 0) is bottom-left).
+// Shared by materials and sprites (std::shared_ptr); Destroy releases its pixels.
+class Texture2D : public Object {
+public:
+    Texture2D(int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // width × height × 4 bytes, RGBA.
+    std::vector<std::uint8_t>& pixels() { return pixels_; }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+
+protected:
+    void ReleaseAsset() override { std::vector<std::uint8_t>().swap(pixels_); }
+
+private:
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> pixels_;
+};
+
+}  // namespace Engine
