@@ -1,3 +1,4 @@
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,7 @@ namespace {
 
 using Journal = std::vector<std::string>;
 
-// Records every lifecycle call as "<name>.<Call>".
+// Records every lifecycle call as "<id>.<Call>".
 class Recorder : public MonoBehaviour {
 public:
     Journal* journal = nullptr;
@@ -23,17 +24,19 @@ public:
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
 
-private:
-    void Note(const char* call) {
+    void Note(const std::string& call) {
         if (journal) journal->push_back(id + "." + call);
     }
 };
 
 class LifecycleTest : public Testing::EngineTest {
 protected:
-    Recorder& Make(const std::string& id, Transform* parent = nullptr) {
-        runtime().BeginBatch();  // fields first, then Awake, as a scene builder does
-        auto& r = GameObject::Create(id, parent).AddComponent<Recorder>();
+    // Fields first, then Awake, as a scene builder does.
+    Recorder& Make(const std::string& id, Transform* parent = nullptr, bool active = true) {
+        runtime().BeginBatch();
+        auto& object = GameObject::Create(id, parent);
+        object.SetActive(active);
+        auto& r = object.AddComponent<Recorder>();
         r.journal = &journal;
         r.id = id;
         runtime().EndBatch();
@@ -49,6 +52,152 @@ TEST_F(LifecycleTest, AwakeAndOnEnableAtCreationThenStartBeforeFirstUpdate) {
     runtime().Step();
     runtime().Step();
     EXPECT_EQ(journal, (Journal{"a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, FrameRunsStartsThenUpdatesInCreationOrderThenRoutinesThenLateUpdates) {
+    auto& a = Make("a");
+    Make("b");
+    a.StartCoroutine([](Recorder& r) -> Routine {
+        while (true) {
+            co_await NextFrame{};
+            r.Note("routine");
+        }
+    }(a));
+    journal.clear();
+    runtime().Step();
+    EXPECT_EQ(journal,
+              (Journal{"a.Start", "b.Start", "a.Update", "b.Update", "a.routine", "a.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectIsNotAwokenUntilActivated) {
+    auto& r = Make("a", nullptr, false);
+    runtime().Step();
+    EXPECT_TRUE(journal.empty());
+    r.gameObject().SetActive(true);
+    runtime().Step();
+    EXPECT_EQ(journal, (Journal{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DeactivationDisablesStopsRoutinesButKeepsDelayedCalls) {
+    auto& parent = Make("p");
+    auto& child = Make("c", &parent.transform());
+    int routineTicks = 0, delayedCalls = 0;
+    child.StartCoroutine([](int& ticks) -> Routine {
+        while (true) {
+            co_await NextFrame{};
+            ++ticks;
+        }
+    }(routineTicks));
+    child.Invoke([&] { ++delayedCalls; }, 0.1f);
+    runtime().Step();
+    ASSERT_EQ(routineTicks, 1);
+
+    journal.clear();
+    parent.gameObject().SetActive(false);
+    EXPECT_EQ(journal, (Journal{"p.OnDisable", "c.OnDisable"}));
+    EXPECT_FALSE(child.gameObject().activeInHierarchy());
+    EXPECT_TRUE(child.gameObject().activeSelf());
+    StepFrames(30);
+    EXPECT_EQ(routineTicks, 1);  // stopped, not paused
+    EXPECT_EQ(delayedCalls, 1);
+    for (auto& line : journal) EXPECT_EQ(line.find("Update"), std::string::npos) << line;
+
+    journal.clear();
+    parent.gameObject().SetActive(true);
+    EXPECT_EQ(journal, (Journal{"p.OnEnable", "c.OnEnable"}));
+    StepFrames(5);
+    EXPECT_EQ(routineTicks, 1);
+}
+
+TEST_F(LifecycleTest, DestroyRunsAtEndOfFrameAndEmptiesRefs) {
+    auto& parent = Make("p");
+    auto& child = Make("c", &parent.transform());
+    Ref<Recorder> parentRef(parent), childRef(child);
+    Ref<GameObject> objectRef(parent.gameObject());
+    runtime().Step();
+    journal.clear();
+
+    struct Destroyer : MonoBehaviour {
+        Ref<GameObject> target;
+        void Update() override {
+            if (target) Destroy(*target);
+        }
+    };
+    auto& destroyer = GameObject::Create("d").AddComponent<Destroyer>();
+    destroyer.target = objectRef;
+    runtime().Step();
+
+    // The destroyed objects still ran this frame; the callbacks came at its end.
+    EXPECT_EQ(journal, (Journal{"p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate", "p.OnDisable",
+                                "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}));
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(objectRef);
+    EXPECT_EQ(GameObject::Find("c"), nullptr);
+    EXPECT_THROW(childRef->id, MissingReferenceException);
+}
+
+TEST_F(LifecycleTest, DestroyImmediateEmptiesAtOnceAndDestroyingAComponentKeepsItsObject) {
+    auto& a = Make("a");
+    Ref<Recorder> ref(a);
+    GameObject& object = a.gameObject();
+    DestroyImmediate(a);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(journal, (Journal{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(object.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(GameObject::Find("a"), &object);
+    runtime().Step();  // no dangling entry in the update list
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsGameTime) {
+    auto& a = Make("a");
+    Ref<Recorder> ref(a);
+    Destroy(a.gameObject(), 0.5f);
+    StepFrames(29);
+    EXPECT_TRUE(ref);
+    StepFrames(2);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, ThrowingUpdateIsLoggedAndTheFrameGoesOn) {
+    struct Thrower : MonoBehaviour {
+        void Update() override { throw std::runtime_error("boom in Update"); }
+    };
+    GameObject::Create("t").AddComponent<Thrower>();
+    Make("a");
+    journal.clear();
+    runtime().Step();
+    EXPECT_EQ(log().Count("boom in Update", LogType::Exception), 1);
+    EXPECT_EQ(journal, (Journal{"a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourGetsNoUpdateAndComesBack) {
+    auto& a = Make("a");
+    runtime().Step();
+    journal.clear();
+    a.SetEnabled(false);
+    runtime().Step();
+    a.SetEnabled(true);
+    runtime().Step();
+    EXPECT_EQ(journal, (Journal{"a.OnDisable", "a.OnEnable", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ComponentLookupsFollowTheHierarchy) {
+    auto& root = Make("root");
+    auto& child = Make("child", &root.transform());
+    auto& hidden = Make("hidden", &child.transform(), false);
+    EXPECT_EQ(root.GetComponentInChildren<Recorder>(), &root);
+    EXPECT_EQ(root.GetComponentsInChildren<Recorder>().size(), 2u);
+    EXPECT_EQ(root.GetComponentsInChildren<Recorder>(true).size(), 3u);
+    EXPECT_EQ(hidden.gameObject().GetComponentInParent<Recorder>(), &hidden);
+    EXPECT_EQ(FindObjectOfType<Recorder>(), &root);
+    EXPECT_EQ(FindObjectsOfType<Recorder>().size(), 2u);
+    EXPECT_EQ(root.transform().Find("child/hidden"), &hidden.transform());
+    EXPECT_EQ(GameObject::Find("root/child"), &child.gameObject());
+    EXPECT_EQ(GameObject::Find("hidden"), nullptr);  // inactive objects are not found
+    child.gameObject().SetTag("Player");
+    EXPECT_TRUE(child.CompareTag("Player"));
+    EXPECT_EQ(GameObject::FindWithTag("Player"), &child.gameObject());
 }
 
 }  // namespace

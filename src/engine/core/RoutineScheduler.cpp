@@ -8,7 +8,8 @@ namespace Engine {
 
 namespace {
 
-constexpr double kTimeEpsilon = 1e-9;
+// Waits are given in float seconds: compare at float resolution, not double.
+constexpr double kTimeEpsilon = 1e-6;
 
 bool Ready(RoutineState& s, int frame, double gameTime, double realTime) {
     if (frame <= s.suspendedFrame) return false;  // never twice in one frame

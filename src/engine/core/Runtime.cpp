@@ -11,7 +11,8 @@ Runtime* Runtime::current_ = nullptr;
 
 namespace {
 
-constexpr double kTimeEpsilon = 1e-9;
+// Waits are given in float seconds: compare at float resolution, not double.
+constexpr double kTimeEpsilon = 1e-6;
 
 // Game callbacks never take the frame down: a throw is logged and the frame goes on.
 template <class F>

@@ -1,0 +1,154 @@
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/EngineTest.h"
+
+using namespace Engine;
+
+namespace {
+
+struct Host : MonoBehaviour {};
+
+class RoutineTest : public Testing::EngineTest {
+protected:
+    Host& host = GameObject::Create("host").AddComponent<Host>();
+
+    // Steps frames of 1/60 s until `flag` is set; the real time it took.
+    double RealTimeUntil(const bool& flag, double limit = 10.0) {
+        double start = runtime().realtimeSinceStartup();
+        runtime().RunUntil([&] { return flag; }, limit);
+        return runtime().realtimeSinceStartup() - start;
+    }
+};
+
+Routine WaitGame(float seconds, bool& done) {
+    co_await WaitForSeconds{seconds};
+    done = true;
+}
+
+Routine WaitReal(float seconds, bool& done) {
+    co_await WaitForSecondsRealtime{seconds};
+    done = true;
+}
+
+TEST_F(RoutineTest, GameTimeWaitsFollowTheTimeScaleAndRealTimeWaitsDoNot) {
+    struct Case {
+        float timeScale;
+        bool realTime;
+        double expectedRealSeconds;  // < 0: never within the limit
+    };
+    for (Case c : {Case{1.0f, false, 1.0}, Case{0.5f, false, 2.0}, Case{0.0f, false, -1.0},
+                   Case{0.5f, true, 1.0}, Case{0.0f, true, 1.0}}) {
+        SCOPED_TRACE(::testing::Message() << "scale " << c.timeScale << (c.realTime ? " real" : " game"));
+        Time::SetTimeScale(c.timeScale);
+        bool done = false;
+        host.StartCoroutine(c.realTime ? WaitReal(1.0f, done) : WaitGame(1.0f, done));
+        double took = RealTimeUntil(done, 5.0);
+        if (c.expectedRealSeconds < 0)
+            EXPECT_FALSE(done);
+        else
+            EXPECT_NEAR(took, c.expectedRealSeconds, 1.0 / 60.0 + 1e-6);
+        host.StopAllCoroutines();
+    }
+}
+
+TEST_F(RoutineTest, StartRunsToTheFirstWaitAndNextFrameResumesOneFrameLater) {
+    std::vector<int> frames;
+    host.StartCoroutine([](std::vector<int>& f) -> Routine {
+        f.push_back(Time::frameCount());
+        co_await NextFrame{};
+        f.push_back(Time::frameCount());
+        co_await WaitForSeconds{0};  // a zero wait still yields a frame
+        f.push_back(Time::frameCount());
+    }(frames));
+    EXPECT_EQ(frames, (std::vector<int>{0}));
+    StepFrames(3);
+    EXPECT_EQ(frames, (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(RoutineTest, AwaitingRoutinesAndHandlesRunInOrder) {
+    std::vector<std::string> steps;
+    auto child = [](std::vector<std::string>& s, std::string name) -> Routine {
+        s.push_back(name + " begins");
+        co_await WaitForSeconds{0.1f};
+        s.push_back(name + " ends");
+    };
+    Coroutine side = host.StartCoroutine(child(steps, "side"));
+    host.StartCoroutine([](std::vector<std::string>& s, auto& makeChild, Coroutine sideHandle) -> Routine {
+        co_await makeChild(s, "inner");
+        s.push_back("after inner");
+        co_await sideHandle;
+        s.push_back("after side");
+        bool ok = false;
+        co_await WaitUntil{[&] { return ok = Time::time() > 0.5f; }};
+        s.push_back("until");
+    }(steps, child, side));
+    StepFrames(60);
+    EXPECT_EQ(steps, (std::vector<std::string>{"side begins", "inner begins", "side ends", "inner ends",
+                                               "after inner", "after side", "until"}));
+    EXPECT_FALSE(side.running());
+}
+
+TEST_F(RoutineTest, StoppedRoutinesEndWithTheirFramesAndWithTheirOwner) {
+    int ticks = 0;
+    auto ticker = [](int& t) -> Routine {
+        while (true) {
+            co_await NextFrame{};
+            ++t;
+        }
+    };
+    Coroutine handle = host.StartCoroutine(ticker(ticks));
+    StepFrames(3);
+    host.StopCoroutine(handle);
+    StepFrames(3);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_FALSE(handle.running());
+
+    auto& other = GameObject::Create("other").AddComponent<Host>();
+    Coroutine owned = other.StartCoroutine(ticker(ticks));
+    Destroy(other.gameObject());
+    StepFrames(3);
+    EXPECT_EQ(ticks, 4);  // ran once in the frame of the Destroy, never after
+    EXPECT_FALSE(owned.running());
+    EXPECT_EQ(runtime().routines().count(), 0u);
+}
+
+TEST_F(RoutineTest, RoutineThatStopsItselfEndsAtItsNextWait) {
+    int after = 0;
+    host.StartCoroutine([](Host& h, int& a) -> Routine {
+        co_await NextFrame{};
+        h.StopAllCoroutines();
+        ++a;  // still runs: the stop takes effect at the next wait
+        co_await NextFrame{};
+        ++a;
+    }(host, after));
+    StepFrames(3);
+    EXPECT_EQ(after, 1);
+}
+
+TEST_F(RoutineTest, ThrowingRoutineIsLoggedAndEnds) {
+    host.StartCoroutine([]() -> Routine {
+        co_await NextFrame{};
+        throw std::runtime_error("routine failed");
+    }());
+    StepFrames(2);
+    EXPECT_EQ(log().Count("routine failed", LogType::Exception), 1);
+    EXPECT_EQ(runtime().routines().count(), 0u);
+}
+
+TEST_F(RoutineTest, DelayedCallsRunOnceOrRepeatUntilCancelled) {
+    int once = 0, repeated = 0;
+    host.Invoke([&] { ++once; }, 0.25f);
+    host.InvokeRepeating([&] { ++repeated; }, 0.1f, 0.1f);
+    EXPECT_TRUE(host.IsInvoking());
+    runtime().RunFor(0.5);
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(repeated, 5);
+    host.CancelInvoke();
+    EXPECT_FALSE(host.IsInvoking());
+    runtime().RunFor(0.5);
+    EXPECT_EQ(repeated, 5);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include "support/EngineTest.h"
+#include "utils/SceneSingleton.h"
+#include "utils/SingletonMono.h"
+
+using namespace Engine;
+
+namespace {
+
+class FirebaseManager : public Quorvale::Utils::SingletonMono<FirebaseManager> {};
+class PromoHelper : public Quorvale::CrossPromotion::SingletonCpro<PromoHelper> {};
+class GameManager : public SceneSingleton<GameManager> {};
+class KeptService : public SceneService<KeptService> {};
+
+struct Counter {
+    int value = 0;
+};
+
+class SingletonTest : public Testing::EngineTest {
+protected:
+    void SetUp() override {
+        runtime().RegisterScene(0, "A", [] {});
+        runtime().RegisterScene(1, "B", [] {});
+        runtime().LoadSceneNow(0);
+    }
+};
+
+TEST_F(SingletonTest, SingletonMonoFindsOrCreatesOneInstance) {
+    EXPECT_FALSE(FirebaseManager::IsInstanceValid());
+    FirebaseManager& first = FirebaseManager::Instance();
+    EXPECT_EQ(first.gameObject().name(), "[@FirebaseManager]");
+    EXPECT_EQ(&FirebaseManager::Instance(), &first);
+    EXPECT_EQ(FirebaseManager::instance(), &first);
+    EXPECT_TRUE(FirebaseManager::IsInstanceValid());
+
+    // Not kept across loads: the next access after a load creates anew.
+    SceneManager::LoadScene(1);
+    runtime().Step();
+    EXPECT_FALSE(FirebaseManager::IsInstanceValid());
+    EXPECT_NE(&FirebaseManager::Instance(), nullptr);
+    EXPECT_EQ(FindObjectsOfType<FirebaseManager>().size(), 1u);
+}
+
+TEST_F(SingletonTest, SingletonMonoPrefersAnInstancePlacedInTheScene) {
+    auto& placed = GameObject::Create("Services").AddComponent<FirebaseManager>();
+    EXPECT_EQ(&FirebaseManager::Instance(), &placed);
+    EXPECT_EQ(&PromoHelper::instance(), &PromoHelper::Instance());
+    EXPECT_EQ(PromoHelper::Instance().gameObject().name(), "[@PromoHelper]");
+    placed.Reset();
+    EXPECT_EQ(placed.gameObject().name(), "FirebaseManager");
+}
+
+TEST_F(SingletonTest, InstanceOutsidePlayIsEmptyAndCreatesNothing) {
+    auto options = DefaultOptions();
+    options.playing = false;
+    RestartRuntime(options);
+    EXPECT_EQ(FirebaseManager::instance(), nullptr);
+    EXPECT_TRUE(runtime().objects().empty());
+    // The cross-promotion copy has no play test.
+    EXPECT_EQ(PromoHelper::instance().gameObject().name(), "[@PromoHelper]");
+}
+
+TEST_F(SingletonTest, PlainSingletonIsMadeOnceAndDroppedWithTheRuntime) {
+    Quorvale::Utils::Singleton<Counter>::Instance().value = 5;
+    EXPECT_EQ(Quorvale::Utils::Singleton<Counter>::instance().value, 5);
+    EXPECT_EQ(Quorvale::CrossPromotion::Singleton<Counter>::Instance().value, 0);  // its own copy
+    RestartRuntime(DefaultOptions());
+    EXPECT_EQ(Quorvale::Utils::Singleton<Counter>::Instance().value, 0);
+}
+
+TEST_F(SingletonTest, SceneSingletonKeepsTheFirstAndDuplicatesDestroyThemselves) {
+    EXPECT_EQ(GameManager::Instance(), nullptr);
+    runtime().BeginBatch();
+    auto& first = GameObject::Create("gm1").AddComponent<GameManager>();
+    auto& second = GameObject::Create("gm2").AddComponent<GameManager>();
+    runtime().EndBatch();
+    Ref<GameManager> secondRef(second);
+    EXPECT_EQ(GameManager::Instance(), &first);
+    EXPECT_TRUE(secondRef);  // ordinary destruction: at the end of the frame
+    runtime().Step();
+    EXPECT_FALSE(secondRef);
+    EXPECT_EQ(GameObject::Find("gm2"), nullptr);
+    EXPECT_EQ(GameManager::Instance(), &first);
+
+    SceneManager::LoadScene(1);
+    runtime().Step();
+    EXPECT_EQ(GameManager::Instance(), nullptr);  // never searched for, never created
+    auto& next = GameObject::Create("gm3").AddComponent<GameManager>();
+    EXPECT_EQ(GameManager::Instance(), &next);
+}
+
+TEST_F(SingletonTest, SceneServiceSurvivesLoadsAndLaterCopiesRemoveThemselves) {
+    auto& service = GameObject::Create("svc").AddComponent<KeptService>();
+    SceneManager::LoadScene(1);
+    runtime().Step();
+    EXPECT_EQ(KeptService::Instance(), &service);
+    Ref<KeptService> copy(GameObject::Create("svc copy").AddComponent<KeptService>());
+    runtime().Step();
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(KeptService::Instance(), &service);
+}
+
+}  // namespace
