@@ -42,8 +42,9 @@ int main(int argc, char** argv) {
     runtime.LoadSceneNow(0);
     runtime.RunFor(seconds);
     runtime.NotifyQuit();
-    std::printf("molehop headless host: ran the start scene for %.2f s of game time (%d frames); "
-                "the playable scenes come with the game.\n",
-                runtime.gameTime(), runtime.frameCount());
+    std::printf(
+        "molehop headless host: ran the start scene for %.2f s of game time (%d frames); "
+        "the playable scenes come with the game.\n",
+        runtime.gameTime(), runtime.frameCount());
     return 0;
 }

@@ -17,9 +17,16 @@ const bool kResetRegistered = [] {
 void Development::Log(std::string_view s, Engine::LogType type) {
     if (!isActiveLog) return;
     switch (type) {
-        case Engine::LogType::Warning: Engine::Debug::LogWarning(s); break;
-        case Engine::LogType::Log: Engine::Debug::Log(s); break;
-        case Engine::LogType::Assert: break;
-        default: Engine::Debug::LogError(s); break;
+        case Engine::LogType::Warning:
+            Engine::Debug::LogWarning(s);
+            break;
+        case Engine::LogType::Log:
+            Engine::Debug::Log(s);
+            break;
+        case Engine::LogType::Assert:
+            break;
+        default:
+            Engine::Debug::LogError(s);
+            break;
     }
 }

@@ -23,7 +23,8 @@ void MessageBus::Unsubscribe(MessageBusType type, const MessageHandler& handler)
     auto found = listeners.find(type);
     if (found == listeners.end()) return;
     auto& handlers = found->second;
-    if (auto at = std::find(handlers.begin(), handlers.end(), handler); at != handlers.end()) handlers.erase(at);
+    if (auto at = std::find(handlers.begin(), handlers.end(), handler); at != handlers.end())
+        handlers.erase(at);
 }
 
 void MessageBus::SendMessage(const Message& message, bool immidiately) {
@@ -43,9 +44,13 @@ void MessageBus::DispatchMessage(const Message& message) {
     }
 }
 
-void MessageBus::AnnouceHighPriorityMessage(const Message& message) { Instance().DispatchMessage(message); }
+void MessageBus::AnnouceHighPriorityMessage(const Message& message) {
+    Instance().DispatchMessage(message);
+}
 
-void MessageBus::Annouce(const Message& message) { Instance().SendMessage(message, false); }
+void MessageBus::Annouce(const Message& message) {
+    Instance().SendMessage(message, false);
+}
 
 void MessageBus::Update() {
     if (!isInit || normalMSGs.empty()) return;

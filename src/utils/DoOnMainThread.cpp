@@ -17,7 +17,9 @@ const bool kResetRegistered = [] {
 
 }  // namespace
 
-void DoOnMainThread::Awake() { Engine::DontDestroyOnLoad(gameObject()); }
+void DoOnMainThread::Awake() {
+    Engine::DontDestroyOnLoad(gameObject());
+}
 
 void DoOnMainThread::QueueOnMainThread(std::function<void()> task) {
     std::lock_guard guard(tasks.lock);

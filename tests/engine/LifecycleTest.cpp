@@ -65,8 +65,8 @@ TEST_F(LifecycleTest, FrameRunsStartsThenUpdatesInCreationOrderThenRoutinesThenL
     }(a));
     journal.clear();
     runtime().Step();
-    EXPECT_EQ(journal,
-              (Journal{"a.Start", "b.Start", "a.Update", "b.Update", "a.routine", "a.LateUpdate", "b.LateUpdate"}));
+    EXPECT_EQ(journal, (Journal{"a.Start", "b.Start", "a.Update", "b.Update", "a.routine", "a.LateUpdate",
+                                "b.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectIsNotAwokenUntilActivated) {

@@ -6,7 +6,9 @@ using namespace Engine;
 
 namespace {
 
-MATCHER_P(Near, expected, "") { return glm::length(arg - expected) < 1e-4f; }
+MATCHER_P(Near, expected, "") {
+    return glm::length(arg - expected) < 1e-4f;
+}
 
 class TransformTest : public Testing::EngineTest {};
 

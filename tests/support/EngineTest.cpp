@@ -31,7 +31,9 @@ EngineTest::~EngineTest() {
     Engine::Debug::RemoveSink(log_);
 }
 
-void EngineTest::TearDown() { runtime_.reset(); }
+void EngineTest::TearDown() {
+    runtime_.reset();
+}
 
 Engine::RuntimeOptions EngineTest::DefaultOptions() const {
     Engine::RuntimeOptions options;

@@ -57,7 +57,8 @@ TEST_F(DoOnMainThreadTest, EightWorkersUnderLoadLoseNothingAndKeepTheirOrder) {
     std::vector<std::thread> workers;
     for (int t = 0; t < kThreads; ++t)
         workers.emplace_back([&, t] {
-            for (int i = 0; i < kTasks; ++i) target.QueueOnMainThread([&seen, t, i] { seen[t].push_back(i); });
+            for (int i = 0; i < kTasks; ++i)
+                target.QueueOnMainThread([&seen, t, i] { seen[t].push_back(i); });
         });
     // Drain every frame while the workers queue.
     auto total = [&] {

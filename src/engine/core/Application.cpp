@@ -11,10 +11,18 @@
 
 namespace Engine {
 
-int Application::targetFrameRate() { return Runtime::Current().targetFrameRate(); }
-void Application::SetTargetFrameRate(int fps) { Runtime::Current().SetTargetFrameRate(fps); }
-bool Application::isPlaying() { return Runtime::HasCurrent() && Runtime::Current().playing(); }
-void Application::Quit() { Runtime::Current().RequestQuit(); }
+int Application::targetFrameRate() {
+    return Runtime::Current().targetFrameRate();
+}
+void Application::SetTargetFrameRate(int fps) {
+    Runtime::Current().SetTargetFrameRate(fps);
+}
+bool Application::isPlaying() {
+    return Runtime::HasCurrent() && Runtime::Current().playing();
+}
+void Application::Quit() {
+    Runtime::Current().RequestQuit();
+}
 
 std::string Application::persistentDataPath() {
     const auto& configured = Runtime::Current().options().persistentDataPath;

@@ -7,9 +7,15 @@
 
 namespace Engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag();
+}
+bool Component::CompareTag(std::string_view tag) const {
+    return gameObject_->CompareTag(tag);
+}
 
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -26,8 +32,12 @@ Coroutine MonoBehaviour::StartCoroutine(Routine routine) {
     return Runtime::Current().routines().Start(this, std::move(routine));
 }
 
-void MonoBehaviour::StopCoroutine(const Coroutine& routine) { Runtime::Current().routines().Stop(routine); }
-void MonoBehaviour::StopAllCoroutines() { Runtime::Current().routines().StopAll(this); }
+void MonoBehaviour::StopCoroutine(const Coroutine& routine) {
+    Runtime::Current().routines().Stop(routine);
+}
+void MonoBehaviour::StopAllCoroutines() {
+    Runtime::Current().routines().StopAll(this);
+}
 
 void MonoBehaviour::Invoke(std::function<void()> action, float seconds) {
     Runtime::Current().Invoke(*this, std::move(action), seconds, 0.0f);
@@ -37,7 +47,11 @@ void MonoBehaviour::InvokeRepeating(std::function<void()> action, float seconds,
     Runtime::Current().Invoke(*this, std::move(action), seconds, repeatRate);
 }
 
-void MonoBehaviour::CancelInvoke() { Runtime::Current().CancelInvoke(*this); }
-bool MonoBehaviour::IsInvoking() const { return Runtime::Current().IsInvoking(*this); }
+void MonoBehaviour::CancelInvoke() {
+    Runtime::Current().CancelInvoke(*this);
+}
+bool MonoBehaviour::IsInvoking() const {
+    return Runtime::Current().IsInvoking(*this);
+}
 
 }  // namespace Engine

@@ -25,7 +25,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 Scene GameObject::scene() const {
     auto& runtime = Runtime::Current();
     if (sceneHandle_ == runtime.activeScene().handle) return runtime.activeScene();
-    if (sceneHandle_ == kDontDestroyOnLoadScene) return Scene{kDontDestroyOnLoadScene, "DontDestroyOnLoad", -1};
+    if (sceneHandle_ == kDontDestroyOnLoadScene)
+        return Scene{kDontDestroyOnLoadScene, "DontDestroyOnLoad", -1};
     return Scene{sceneHandle_, "", -1};
 }
 
@@ -37,7 +38,9 @@ void GameObject::SetActive(bool active) {
 
 namespace {
 
-bool Findable(const GameObject& object) { return object.alive() && object.activeInHierarchy(); }
+bool Findable(const GameObject& object) {
+    return object.alive() && object.activeInHierarchy();
+}
 
 }  // namespace
 
@@ -57,7 +60,8 @@ GameObject* GameObject::Find(std::string_view name) {
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     for (auto& object : Runtime::Current().objects())
-        if (object && Findable(*object) && !object->destroying_ && object->CompareTag(tag)) return object.get();
+        if (object && Findable(*object) && !object->destroying_ && object->CompareTag(tag))
+            return object.get();
     return nullptr;
 }
 

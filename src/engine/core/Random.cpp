@@ -6,7 +6,9 @@
 
 namespace Engine {
 
-void Random::InitState(std::uint32_t seed) { Runtime::Current().random().seed(seed); }
+void Random::InitState(std::uint32_t seed) {
+    Runtime::Current().random().seed(seed);
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;
@@ -20,7 +22,9 @@ float Random::Range(float min, float max) {
     return min + (max - min) * t;
 }
 
-float Random::value() { return Range(0.0f, 1.0f); }
+float Random::value() {
+    return Range(0.0f, 1.0f);
+}
 
 Vector3 Random::insideUnitSphere() {
     while (true) {

@@ -44,8 +44,12 @@ void Suspend(Routine::Handle h, RoutineState::Wait wait, double until, std::func
     state->suspendedFrame = Runtime::Current().frameCount();
 }
 
-double GameTimeNow() { return Runtime::Current().gameTime(); }
-double RealTimeNow() { return Runtime::Current().realtimeSinceStartup(); }
+double GameTimeNow() {
+    return Runtime::Current().gameTime();
+}
+double RealTimeNow() {
+    return Runtime::Current().realtimeSinceStartup();
+}
 
 }  // namespace detail
 }  // namespace Engine

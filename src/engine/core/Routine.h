@@ -45,7 +45,7 @@ public:
     };
 
     struct promise_type {
-        RoutineState* state = nullptr;        // the started routine this frame runs in
+        RoutineState* state = nullptr;         // the started routine this frame runs in
         std::coroutine_handle<> continuation;  // the routine awaiting this one
         std::exception_ptr exception;
 

@@ -15,11 +15,16 @@ bool Ready(RoutineState& s, int frame, double gameTime, double realTime) {
     if (frame <= s.suspendedFrame) return false;  // never twice in one frame
     switch (s.wait) {
         case RoutineState::Wait::None:
-        case RoutineState::Wait::NextFrame: return true;
-        case RoutineState::Wait::GameTime: return gameTime + kTimeEpsilon >= s.until;
-        case RoutineState::Wait::RealTime: return realTime + kTimeEpsilon >= s.until;
-        case RoutineState::Wait::Until: return !s.predicate || s.predicate();
-        case RoutineState::Wait::Other: return !s.other || s.other->finished;
+        case RoutineState::Wait::NextFrame:
+            return true;
+        case RoutineState::Wait::GameTime:
+            return gameTime + kTimeEpsilon >= s.until;
+        case RoutineState::Wait::RealTime:
+            return realTime + kTimeEpsilon >= s.until;
+        case RoutineState::Wait::Until:
+            return !s.predicate || s.predicate();
+        case RoutineState::Wait::Other:
+            return !s.other || s.other->finished;
     }
     return true;
 }

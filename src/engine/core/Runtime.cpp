@@ -75,15 +75,23 @@ Runtime& Runtime::Current() {
     return *current_;
 }
 
-bool Runtime::HasCurrent() { return current_ != nullptr; }
+bool Runtime::HasCurrent() {
+    return current_ != nullptr;
+}
 
-void Runtime::RegisterStaticReset(std::function<void()> reset) { StaticResets().push_back(std::move(reset)); }
+void Runtime::RegisterStaticReset(std::function<void()> reset) {
+    StaticResets().push_back(std::move(reset));
+}
 
 // ---- Frames ----
 
-double Runtime::DefaultStep() const { return targetFrameRate_ > 0 ? 1.0 / targetFrameRate_ : 1.0 / 60.0; }
+double Runtime::DefaultStep() const {
+    return targetFrameRate_ > 0 ? 1.0 / targetFrameRate_ : 1.0 / 60.0;
+}
 
-void Runtime::Step() { Step(DefaultStep()); }
+void Runtime::Step() {
+    Step(DefaultStep());
+}
 
 void Runtime::Step(double seconds) {
     if (manualClock_) manualClock_->Advance(seconds);
@@ -230,7 +238,8 @@ void Runtime::RequestLoad(std::string_view name) {
 
 void Runtime::LoadSceneNow(int buildIndex) {
     RequestLoad(buildIndex);
-    if (pendingLoad_ < 0) throw std::invalid_argument("No scene with build index " + std::to_string(buildIndex));
+    if (pendingLoad_ < 0)
+        throw std::invalid_argument("No scene with build index " + std::to_string(buildIndex));
     int load = std::exchange(pendingLoad_, -1);
     LoadSceneImmediately(sceneDefs_[static_cast<std::size_t>(load)]);
 }
@@ -488,8 +497,14 @@ void Runtime::Compact() {
 
 // ---- Free functions ----
 
-void Destroy(Object& object, float delay) { Runtime::Current().Destroy(object, delay); }
-void DestroyImmediate(Object& object) { Runtime::Current().DestroyImmediate(object); }
-void DontDestroyOnLoad(GameObject& object) { Runtime::Current().DontDestroyOnLoad(object); }
+void Destroy(Object& object, float delay) {
+    Runtime::Current().Destroy(object, delay);
+}
+void DestroyImmediate(Object& object) {
+    Runtime::Current().DestroyImmediate(object);
+}
+void DontDestroyOnLoad(GameObject& object) {
+    Runtime::Current().DontDestroyOnLoad(object);
+}
 
 }  // namespace Engine

@@ -26,11 +26,15 @@ inline constexpr Vector3 left{-1.0f, 0.0f, 0.0f};
 }  // namespace Vectors
 
 // The identity rotation.
-inline Quaternion IdentityRotation() { return Quaternion(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quaternion IdentityRotation() {
+    return Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 // Rotation from Euler angles in degrees (Z first, then X, then Y).
 Quaternion EulerRotation(const Vector3& degrees);
-inline Quaternion EulerRotation(float x, float y, float z) { return EulerRotation(Vector3(x, y, z)); }
+inline Quaternion EulerRotation(float x, float y, float z) {
+    return EulerRotation(Vector3(x, y, z));
+}
 
 // Euler angles in degrees, each in [0, 360), of a rotation; the inverse of EulerRotation.
 Vector3 EulerAngles(const Quaternion& rotation);
