@@ -1,15 +1,116 @@
 #include "engine/core/Application.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/AdvertisingIdentifier.h"
+
+extern char** environ;
 
 #ifndef MOLEHOP_ASSETS_DIR
 #define MOLEHOP_ASSETS_DIR "assets"
 #endif
+#ifndef MOLEHOP_VERSION
+#define MOLEHOP_VERSION "0.0.0"
+#endif
 
 namespace Engine {
+
+namespace {
+
+// What the host set about the application, for the life of one runtime; also reaps the programs
+// OpenURL started, so that none is left a zombie.
+struct ApplicationState : EngineSystem {
+    std::string productName = "Molehop";
+    std::string identifier = "com.quorvale.molehop";
+    std::string version = MOLEHOP_VERSION;
+    RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+    ProgramLauncher launcher;
+    std::vector<pid_t> children;
+
+    ~ApplicationState() override { Reap(); }
+    void EndFrame() override { Reap(); }
+
+    void Reap() {
+        std::erase_if(children, [](pid_t child) { return ::waitpid(child, nullptr, WNOHANG) != 0; });
+    }
+};
+
+ApplicationState& State() {
+    return Runtime::Current().System<ApplicationState>();
+}
+
+bool SpawnProgram(const std::vector<std::string>& arguments) {
+    if (arguments.empty()) return false;
+    std::vector<char*> argv;
+    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    int rc = ::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (rc != 0) {
+        Debug::LogWarning("Application: cannot start " + arguments[0] + ": " + std::strerror(rc));
+        return false;
+    }
+    State().children.push_back(child);
+    return true;
+}
+
+bool IsControlOrSpace(char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return byte <= 0x20 || byte == 0x7f;
+}
+
+bool IsWebAddress(std::string_view url) {
+    std::string lower(url.substr(0, 8));
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    std::size_t schemeLength = lower.starts_with("https://") ? 8 : lower.starts_with("http://") ? 7 : 0;
+    if (schemeLength == 0 || url.size() == schemeLength) return false;
+    // Control characters and spaces have no place in an address; the browser must not see them.
+    return std::none_of(url.begin(), url.end(), IsControlOrSpace);
+}
+
+// The refused address as the log may show it: on one line.
+std::string Printable(std::string_view url) {
+    std::string shown(url);
+    std::replace_if(shown.begin(), shown.end(), IsControlOrSpace, '?');
+    return shown;
+}
+
+}  // namespace
+
+std::string_view ToString(RuntimePlatform platform) {
+    switch (platform) {
+        case RuntimePlatform::OSXEditor:
+            return "OSXEditor";
+        case RuntimePlatform::OSXPlayer:
+            return "OSXPlayer";
+        case RuntimePlatform::WindowsPlayer:
+            return "WindowsPlayer";
+        case RuntimePlatform::WindowsEditor:
+            return "WindowsEditor";
+        case RuntimePlatform::IPhonePlayer:
+            return "IPhonePlayer";
+        case RuntimePlatform::Android:
+            return "Android";
+        case RuntimePlatform::LinuxPlayer:
+            return "LinuxPlayer";
+        case RuntimePlatform::LinuxEditor:
+            return "LinuxEditor";
+        case RuntimePlatform::WebGLPlayer:
+            return "WebGLPlayer";
+    }
+    return "LinuxPlayer";
+}
 
 int Application::targetFrameRate() {
     return Runtime::Current().targetFrameRate();
@@ -45,6 +146,65 @@ std::string Application::streamingAssetsPath() {
     if (!configured.empty()) return configured;
     if (const char* env = std::getenv("MOLEHOP_ASSETS"); env && *env) return env;
     return MOLEHOP_ASSETS_DIR;
+}
+
+std::string Application::productName() {
+    return State().productName;
+}
+std::string Application::identifier() {
+    return State().identifier;
+}
+std::string Application::version() {
+    return State().version;
+}
+void Application::SetProductName(std::string name) {
+    State().productName = std::move(name);
+}
+void Application::SetIdentifier(std::string packageId) {
+    State().identifier = std::move(packageId);
+}
+void Application::SetVersion(std::string version) {
+    State().version = std::move(version);
+}
+
+RuntimePlatform Application::platform() {
+    return State().platform;
+}
+void Application::SetPlatform(RuntimePlatform platform) {
+    State().platform = platform;
+}
+bool Application::isMobilePlatform() {
+    RuntimePlatform p = platform();
+    return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
+}
+
+SystemLanguage Application::systemLanguage() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* locale = std::getenv(variable); locale && *locale)
+            return SystemLanguageFromLocale(locale);
+    return SystemLanguage::Unknown;
+}
+
+void Application::OpenURL(std::string_view url) {
+    if (!IsWebAddress(url)) {
+        Debug::LogWarning("Application.OpenURL: refused \"" + Printable(url) +
+                          "\": only http and https addresses are opened");
+        return;
+    }
+    std::vector<std::string> arguments{"xdg-open", std::string(url)};
+    auto& launcher = State().launcher;
+    if (launcher)
+        launcher(arguments);
+    else
+        SpawnProgram(arguments);
+}
+
+void Application::SetProgramLauncher(ProgramLauncher launcher) {
+    State().launcher = std::move(launcher);
+}
+
+bool Application::RequestAdvertisingIdentifierAsync(AdvertisingIdentifierCallback callback) {
+    return AdvertisingIdentifier::RequestAsync(std::move(callback));
 }
 
 }  // namespace Engine

@@ -22,7 +22,9 @@ public:
 inline ByteView AsBytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
-inline std::string AsString(ByteView bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
+inline std::string AsString(ByteView bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
 
 // AES in CBC mode; the key is 16 bytes (AES-128) or 32 bytes (AES-256), the IV 16 bytes. With
 // `pkcs7Padding` false the input must be a whole number of blocks.

@@ -1,0 +1,85 @@
+#include "engine/platform/AdvertisingIdentifier.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Runtime.h"
+
+namespace Engine {
+
+namespace {
+
+struct Pending {
+    AdvertisingIdentifierCallback callback;
+    AdvertisingIdentifier::Answer answer;
+};
+
+struct AdvertisingIdentifierState : EngineSystem {
+    std::optional<AdvertisingIdentifier::Answer> scripted;
+    std::vector<Pending> pending;
+
+    void BeginFrame() override {
+        // A callback may ask again: that answer comes next frame.
+        auto due = std::exchange(pending, {});
+        for (auto& p : due) {
+            try {
+                p.callback(p.answer.advertisingId, p.answer.trackingEnabled, p.answer.error);
+            } catch (const std::exception& e) {
+                Debug::LogException(e);
+            }
+        }
+    }
+};
+
+AdvertisingIdentifierState& State() {
+    return Runtime::Current().System<AdvertisingIdentifierState>();
+}
+
+// A random identifier in the usual form of advertising identifiers (a version-4 UUID).
+std::string MakeIdentifier() {
+    std::random_device source;
+    std::uint8_t bytes[16];
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(source());
+    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0f) | 0x40);
+    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3f) | 0x80);
+    char text[37];
+    std::snprintf(text, sizeof text, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x",
+                  bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8],
+                  bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
+    return text;
+}
+
+}  // namespace
+
+bool AdvertisingIdentifier::RequestAsync(AdvertisingIdentifierCallback callback) {
+    auto& state = State();
+    Answer answer = state.scripted ? *state.scripted : DesktopAnswer();
+    if (callback) state.pending.push_back({std::move(callback), std::move(answer)});
+    return true;
+}
+
+void AdvertisingIdentifier::Script(Answer answer) {
+    State().scripted = std::move(answer);
+}
+
+AdvertisingIdentifier::Answer AdvertisingIdentifier::DesktopAnswer() {
+    std::filesystem::path file = std::filesystem::path(Application::persistentDataPath()) / "advertising_id";
+    std::string id;
+    if (std::ifstream in(file); in) std::getline(in, id);
+    if (!id.empty()) return {id, true, ""};
+
+    id = MakeIdentifier();
+    std::ofstream out(file, std::ios::trunc);
+    out << id << '\n';
+    out.close();
+    if (!out) return {"", false, "cannot keep the advertising identifier in " + file.string()};
+    return {id, true, ""};
+}
+
+}  // namespace Engine

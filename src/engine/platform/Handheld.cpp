@@ -1,0 +1,31 @@
+#include "engine/platform/Handheld.h"
+
+#include "engine/core/Runtime.h"
+
+namespace Engine {
+
+namespace {
+
+struct VibrationLog : EngineSystem {
+    std::vector<int> durations;
+};
+
+VibrationLog& Log() {
+    return Runtime::Current().System<VibrationLog>();
+}
+
+}  // namespace
+
+void Handheld::Vibrate(int milliseconds) {
+    Log().durations.push_back(milliseconds);
+}
+
+std::vector<int> Handheld::vibrations() {
+    return Log().durations;
+}
+
+int Handheld::vibrationCount() {
+    return static_cast<int>(Log().durations.size());
+}
+
+}  // namespace Engine

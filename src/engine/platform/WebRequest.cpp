@@ -1,0 +1,356 @@
+#include "engine/platform/WebRequest.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/AudioDecoder.h"
+#include "engine/platform/ImageConversion.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr const char* kAborted = "Request aborted";
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+bool HasScheme(std::string_view url) {
+    auto colon = url.find("://");
+    if (colon == std::string_view::npos || colon == 0) return false;
+    return std::all_of(url.begin(), url.begin() + static_cast<std::ptrdiff_t>(colon),
+                       [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; });
+}
+
+// Reads a whole file; on failure `error` says why.
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "Cannot read " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        error = "Cannot read " + path + ": " + std::strerror(EISDIR);
+        return false;
+    }
+    std::uint8_t chunk[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = "Cannot read " + path + ": " + std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    ::close(fd);
+    return true;
+}
+
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+// The state the worker fills and the main thread reads. The worker writes the results, then sets
+// `done` (release); the main thread reads them only after seeing `done` (acquire).
+struct WebRequest::Transfer {
+    std::string url;
+    std::atomic<bool> done{false};
+    std::atomic<bool> abort{false};
+    std::atomic<std::uint64_t> received{0};
+    std::atomic<std::uint64_t> expected{0};
+
+    std::mutex mutex;  // guards `multi` (the worker's, woken by Abort) and `finished`
+    CURLM* multi = nullptr;
+    std::condition_variable finished;
+
+    std::vector<std::uint8_t> body;
+    std::string error;
+    long status = 0;
+    std::string statusLine;  // the last "HTTP/..." line of the response headers
+
+    void Finish() {
+        std::lock_guard lock(mutex);
+        done.store(true, std::memory_order_release);
+        finished.notify_all();
+    }
+    void Run();
+    static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user);
+    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user);
+    static int OnProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t);
+};
+
+// The requests of one runtime, aborted when the runtime ends.
+struct WebRequest::Registry : EngineSystem {
+    std::vector<WebRequest*> live;
+    ~Registry() override {
+        for (WebRequest* request : live) {
+            request->registry_ = nullptr;
+            request->Abort();
+        }
+    }
+};
+
+std::size_t WebRequest::Transfer::OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    std::size_t n = size * count;
+    t->body.insert(t->body.end(), data, data + n);
+    t->received.store(t->body.size(), std::memory_order_relaxed);
+    return n;
+}
+
+std::size_t WebRequest::Transfer::OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.remove_suffix(1);
+        t->statusLine = line;
+    }
+    return size * count;
+}
+
+int WebRequest::Transfer::OnProgress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    if (total > 0) t->expected.store(static_cast<std::uint64_t>(total), std::memory_order_relaxed);
+    return t->abort.load() ? 1 : 0;
+}
+
+void WebRequest::Transfer::Run() {
+    CURL* easy = curl_easy_init();
+    CURLM* multiHandle = curl_multi_init();
+    char curlError[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, curlError);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+    curl_multi_add_handle(multiHandle, easy);
+    {
+        std::lock_guard lock(mutex);
+        multi = multiHandle;
+    }
+
+    // Abort wakes the poll, so an abort ends the transfer at once even while the server is silent.
+    int running = 1;
+    while (running && !abort.load()) {
+        if (curl_multi_perform(multiHandle, &running) != CURLM_OK) break;
+        if (running) curl_multi_poll(multiHandle, nullptr, 0, 1000, nullptr);
+    }
+    CURLcode result = CURLE_OK;
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multiHandle, &left))
+        if (message->msg == CURLMSG_DONE) result = message->data.result;
+
+    if (abort.load()) {
+        error = kAborted;
+    } else if (running || result != CURLE_OK) {
+        error = curlError[0] ? curlError : curl_easy_strerror(result);
+    } else {
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        if (status < 200 || status >= 300)
+            error = statusLine.empty() ? "HTTP/1.1 " + std::to_string(status) : statusLine;
+    }
+    {
+        std::lock_guard lock(mutex);
+        multi = nullptr;
+    }
+    curl_multi_remove_handle(multiHandle, easy);
+    curl_easy_cleanup(easy);
+    curl_multi_cleanup(multiHandle);
+    Finish();
+}
+
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
+    return std::make_shared<WebRequest>(std::move(url));
+}
+
+WebRequest::WebRequest(std::string url) : url_(std::move(url)), transfer_(std::make_shared<Transfer>()) {
+    transfer_->url = url_;
+    if (Runtime::HasCurrent()) {
+        registry_ = &Runtime::Current().System<Registry>();
+        registry_->live.push_back(this);
+    }
+    Start();
+}
+
+WebRequest::~WebRequest() {
+    Abort();
+    if (registry_) std::erase(registry_->live, this);
+}
+
+void WebRequest::Start() {
+    if (StartsWithNoCase(url_, "http://") || StartsWithNoCase(url_, "https://")) {
+        InitCurlOnce();
+        worker_ = std::thread([transfer = transfer_] { transfer->Run(); });
+        return;
+    }
+    if (StartsWithNoCase(url_, "file://")) {
+        std::string path = url_.substr(7);
+        if (StartsWithNoCase(path, "localhost/")) path.erase(0, 9);
+        ReadLocal(path);
+    } else if (HasScheme(url_)) {
+        transfer_->error = "Unsupported URL: " + url_.substr(0, url_.find("://") + 3);
+        transfer_->Finish();
+    } else if (url_.starts_with('/') || !Runtime::HasCurrent()) {
+        ReadLocal(url_);
+    } else {
+        ReadLocal((std::filesystem::path(Application::streamingAssetsPath()) / url_).string());
+    }
+}
+
+void WebRequest::ReadLocal(const std::string& path) {
+    Transfer& t = *transfer_;
+    if (ReadWholeFile(path, t.body, t.error)) {
+        t.received = t.body.size();
+        t.expected = t.body.size();
+    } else {
+        t.body.clear();
+    }
+    t.Finish();
+}
+
+bool WebRequest::isDone() const {
+    return transfer_->done.load(std::memory_order_acquire);
+}
+
+float WebRequest::progress() const {
+    if (isDone()) return 1.0f;
+    auto expected = transfer_->expected.load(std::memory_order_relaxed);
+    if (expected == 0) return 0.0f;
+    double share = static_cast<double>(transfer_->received.load(std::memory_order_relaxed)) / expected;
+    return static_cast<float>(std::min(share, 1.0));
+}
+
+std::string WebRequest::error() const {
+    return isDone() ? transfer_->error : std::string();
+}
+
+long WebRequest::responseCode() const {
+    return isDone() ? transfer_->status : 0;
+}
+
+std::uint64_t WebRequest::downloadedBytes() const {
+    return transfer_->received.load(std::memory_order_relaxed);
+}
+
+const std::vector<std::uint8_t>& WebRequest::bytes() const {
+    static const std::vector<std::uint8_t> kNone;
+    return isDone() ? transfer_->body : kNone;
+}
+
+std::string WebRequest::text() const {
+    const auto& data = bytes();
+    return std::string(data.begin(), data.end());
+}
+
+bool WebRequest::HasData() const {
+    return !disposed_ && isDone() && transfer_->error.empty();
+}
+
+std::shared_ptr<Texture2D> WebRequest::texture() {
+    if (!textureTried_ && HasData()) {
+        textureTried_ = true;
+        try {
+            texture_ = ImageConversion::LoadImage(transfer_->body);
+            texture_->SetName(LastPieceOfUrl());
+        } catch (const ImageFormatException& e) {
+            Debug::LogWarning("WebRequest: " + url_ + " is not an image: " + e.what());
+        }
+    }
+    return texture_;
+}
+
+std::shared_ptr<AudioClip> WebRequest::GetAudioClip() {
+    if (!clipTried_ && HasData()) {
+        clipTried_ = true;
+        try {
+            clip_ = AudioDecoder::Decode(transfer_->body, LastPieceOfUrl());
+        } catch (const AudioFormatException& e) {
+            Debug::LogWarning("WebRequest: " + url_ + " is not a sound: " + e.what());
+        }
+    }
+    return clip_;
+}
+
+std::shared_ptr<AssetBundle> WebRequest::assetBundle() {
+    if (!bundle_ && HasData()) bundle_ = std::make_shared<AssetBundle>(LastPieceOfUrl(), transfer_->body);
+    return bundle_;
+}
+
+bool WebRequest::Wait(double timeoutSeconds) {
+    std::unique_lock lock(transfer_->mutex);
+    auto done = [&] { return transfer_->done.load(std::memory_order_acquire); };
+    if (timeoutSeconds < 0) {
+        transfer_->finished.wait(lock, done);
+        return true;
+    }
+    return transfer_->finished.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), done);
+}
+
+void WebRequest::Abort() {
+    transfer_->abort.store(true);
+    {
+        std::lock_guard lock(transfer_->mutex);
+        if (transfer_->multi) curl_multi_wakeup(transfer_->multi);
+    }
+    Join();
+}
+
+void WebRequest::Join() {
+    if (worker_.joinable()) worker_.join();
+}
+
+void WebRequest::Dispose() {
+    Abort();
+    disposed_ = true;
+    std::vector<std::uint8_t>().swap(transfer_->body);
+    texture_.reset();
+    clip_.reset();
+    bundle_.reset();
+}
+
+std::string WebRequest::LastPieceOfUrl() const {
+    std::string_view path(url_);
+    path = path.substr(0, path.find_first_of("?#"));
+    auto slash = path.find_last_of('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+}  // namespace Engine

@@ -1,0 +1,178 @@
+#include "utils/FileUtilities.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <optional>
+#include <system_error>
+
+#include "engine/core/Application.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/JsonUtility.h"
+#include "utils/Encryption.h"
+
+namespace Quorvale::Utils {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct KeyFile {
+    std::string encypt_game_key;
+};
+MOLEHOP_JSON_RECORD(KeyFile, encypt_game_key)
+
+std::mutex keyMutex;
+std::optional<std::string> gameKey;
+
+// A test's switch and key never reach the next test.
+const bool kResetRegistered = [] {
+    Engine::Runtime::RegisterStaticReset([] {
+        FileUtilities::IS_ENCYPT_GAME = true;
+        std::lock_guard lock(keyMutex);
+        gameKey.reset();
+    });
+    return true;
+}();
+
+// The key file: named by MOLEHOP_ENCODING_KEY, else config/encoding-key.json beside the packaged data
+// folder (as the content key is found).
+std::string KeyFilePath() {
+    if (const char* env = std::getenv("MOLEHOP_ENCODING_KEY"); env && *env) return env;
+    fs::path assets(Engine::Application::streamingAssetsPath());
+    if (!assets.has_filename()) assets = assets.parent_path();  // a trailing separator
+    return (assets.parent_path() / "config" / "encoding-key.json").string();
+}
+
+std::string ReadKeyFile() {
+    std::string file = KeyFilePath();
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw MissingEncodingKeyException("No ENCYPT_GAME_KEY is configured: cannot read " + file +
+                                          " (MOLEHOP_ENCODING_KEY may name another file)");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string key;
+    try {
+        key = Engine::JsonUtility::FromJson<KeyFile>(text).encypt_game_key;
+    } catch (const Engine::JsonException& e) {
+        throw MissingEncodingKeyException("Cannot read the key file " + file + ": " + e.what());
+    }
+    if (key.empty()) throw MissingEncodingKeyException("The key file " + file + " holds no encypt_game_key");
+    return key;
+}
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path) {
+    throw fs::filesystem_error(what, fs::path(path), std::error_code(errno, std::generic_category()));
+}
+
+void MakeParentFolder(const std::string& path) {
+    fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty()) fs::create_directories(parent);
+}
+
+std::string Write(std::span<const std::uint8_t> bytes, const std::string& path) {
+    MakeParentFolder(path);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) Fail("Cannot write the file", path);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) Fail("Cannot write the file", path);
+    return path;
+}
+
+}  // namespace
+
+std::string FileUtilities::ENCYPT_GAME_KEY() {
+    std::lock_guard lock(keyMutex);
+    if (!gameKey) gameKey = ReadKeyFile();
+    return *gameKey;
+}
+
+void FileUtilities::SetEncyptGameKey(std::string key) {
+    std::lock_guard lock(keyMutex);
+    gameKey = std::move(key);
+}
+
+std::string FileUtilities::GetWritableFolder() {
+    return Engine::Application::persistentDataPath();
+}
+
+std::string FileUtilities::GetWritablePath(std::string_view relativeFilePath) {
+    return GetWritableFolder() + "/" + std::string(relativeFilePath);
+}
+
+void FileUtilities::CreateDirectory(std::string_view folder) {
+    fs::create_directories(GetWritablePath(folder));
+}
+
+std::string FileUtilities::Resolve(std::string_view path, bool isAbsolutePath) {
+    return isAbsolutePath ? std::string(path) : GetWritablePath(path);
+}
+
+std::vector<std::uint8_t> FileUtilities::LoadFile(std::string_view filePath, bool isAbsolutePath) {
+    if (filePath.empty()) return {};
+    std::string path = Resolve(filePath, isAbsolutePath);
+    if (!fs::is_regular_file(path)) return {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) Fail("Cannot read the file", path);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) Fail("Cannot read the file", path);
+    return bytes;
+}
+
+std::vector<std::string> FileUtilities::GetFiles(std::string_view directoryPath, bool isAbsolutePath) {
+    if (directoryPath.empty()) return {};
+    std::string folder = Resolve(directoryPath, isAbsolutePath);
+    if (!fs::is_directory(folder)) return {};
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file()) files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool FileUtilities::IsFileExist(std::string_view filePath, bool isAbsolutePath) {
+    if (filePath.empty()) return false;
+    std::string path = Resolve(filePath, isAbsolutePath);
+    MakeParentFolder(path);
+    return fs::exists(path) && !fs::is_directory(path);
+}
+
+std::string FileUtilities::SaveFile(std::span<const std::uint8_t> bytes, std::string_view filePath,
+                                    bool isAbsolutePath, bool /*isSaveResource*/) {
+    if (filePath.empty()) return "";
+    return Write(bytes, Resolve(filePath, isAbsolutePath));
+}
+
+std::string FileUtilities::SaveFileOtherThread(std::span<const std::uint8_t> bytes,
+                                               std::string_view filePath) {
+    if (filePath.empty()) return "";
+    return Write(bytes, std::string(filePath));
+}
+
+bool FileUtilities::DeleteFile(std::string_view filePath, bool isAbsolutePath) {
+    if (filePath.empty()) return false;
+    std::string path = Resolve(filePath, isAbsolutePath);
+    if (!fs::exists(path) || fs::is_directory(path)) return false;
+    return fs::remove(path);
+}
+
+std::string FileUtilities::EncodeData(std::string_view rawText) {
+    if (!IS_ENCYPT_GAME) return std::string(rawText);
+    return Encryption::Encrypt(rawText, ENCYPT_GAME_KEY());
+}
+
+std::string FileUtilities::DecodeData(std::string_view encodeText) {
+    if (!IS_ENCYPT_GAME) return std::string(encodeText);
+    bool failed = false;
+    std::string decoded = Encryption::Decrypt(encodeText, ENCYPT_GAME_KEY(), [&](bool ok) {
+        if (!ok) failed = true;
+    });
+    return failed ? std::string(encodeText) : decoded;
+}
+
+}  // namespace Quorvale::Utils

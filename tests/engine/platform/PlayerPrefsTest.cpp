@@ -1,0 +1,134 @@
+#include "engine/platform/PlayerPrefs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "support/EngineTest.h"
+
+using namespace Engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PlayerPrefsTest : public Testing::EngineTest {
+protected:
+    fs::path store() const { return data_.path() / "prefs.db"; }
+
+    void WriteRandomBytes(const fs::path& file, std::size_t count) {
+        std::mt19937 random(7);
+        std::ofstream out(file, std::ios::binary);
+        for (std::size_t i = 0; i < count; ++i) out.put(static_cast<char>(random()));
+    }
+};
+
+TEST_F(PlayerPrefsTest, ValuesReadBackByTypeAndAbsentOrOtherTypedKeysGiveTheDefault) {
+    PlayerPrefs::SetInt("higscore3", 42);
+    PlayerPrefs::SetFloat("total_time", 12.5f);
+    PlayerPrefs::SetString("name", "Mole\xC3\xA9");
+    PlayerPrefs::SetInt("higscore3", -7);  // replaces
+
+    EXPECT_EQ(PlayerPrefs::GetInt("higscore3"), -7);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("total_time"), 12.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("name"), "Mole\xC3\xA9");
+    EXPECT_EQ(PlayerPrefs::GetInt("absent"), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("absent", 9), 9);
+    EXPECT_EQ(PlayerPrefs::GetString("absent", "none"), "none");
+    // A key read as another type than it holds gives the default, as in the familiar engines.
+    EXPECT_EQ(PlayerPrefs::GetInt("total_time", 5), 5);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("higscore3", 1.5f), 1.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("higscore3", "d"), "d");
+}
+
+TEST_F(PlayerPrefsTest, DeletesRemoveKeysAndEverythingSurvivesARestart) {
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::SetInt("b", 2);
+    PlayerPrefs::SetString("c", "three");
+    PlayerPrefs::DeleteKey("a");
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_TRUE(PlayerPrefs::HasKey("b"));
+
+    RestartRuntime(DefaultOptions());  // same folder: the store is opened again
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
+    EXPECT_EQ(PlayerPrefs::GetString("c"), "three");
+
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::Save();
+    EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("c"));
+}
+
+TEST_F(PlayerPrefsTest, ARuntimeWithAnotherFolderHasItsOwnStore) {
+    PlayerPrefs::SetInt("musicplay0", 4);
+    Testing::TempFolder other;
+    RuntimeOptions options = DefaultOptions();
+    options.persistentDataPath = other.str();
+    RestartRuntime(options);
+    EXPECT_FALSE(PlayerPrefs::HasKey("musicplay0"));
+    EXPECT_TRUE(fs::exists(other.path() / "prefs.db"));
+}
+
+TEST_F(PlayerPrefsTest, ASetSurvivesTheProcessBeingKilledRightAfterIt) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The child opens its own connection (none is open in the parent) and dies without closing it.
+        PlayerPrefs::SetInt("higscore1", 1234);
+        PlayerPrefs::SetString("last", "written just before the kill");
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+    EXPECT_EQ(PlayerPrefs::GetInt("higscore1"), 1234);
+    EXPECT_EQ(PlayerPrefs::GetString("last"), "written just before the kill");
+}
+
+TEST_F(PlayerPrefsTest, AStoreOfRandomBytesIsKeptAsideAndAFreshOneStarts) {
+    WriteRandomBytes(store(), 4096);
+    WriteRandomBytes(fs::path(store()) += "-wal", 512);  // a stale log belongs with its file
+
+    EXPECT_EQ(PlayerPrefs::GetInt("higscore0", -1), -1);
+    PlayerPrefs::SetInt("higscore0", 10);
+    EXPECT_EQ(PlayerPrefs::GetInt("higscore0"), 10);
+
+    fs::path aside = fs::path(store()) += ".corrupt-1";
+    ASSERT_TRUE(fs::exists(aside));
+    EXPECT_EQ(fs::file_size(aside), 4096u);
+    EXPECT_EQ(fs::file_size(fs::path(aside) += "-wal"), 512u);
+    EXPECT_EQ(log().Count("PlayerPrefs:", LogType::Error), 1);
+    EXPECT_TRUE(log().Contains(aside.string()));
+
+    // A second bad store is kept beside the first, never over it.
+    RestartRuntime(DefaultOptions());
+    WriteRandomBytes(store(), 100);
+    fs::remove(fs::path(store()) += "-wal");
+    fs::remove(fs::path(store()) += "-shm");
+    EXPECT_FALSE(PlayerPrefs::HasKey("higscore0"));
+    EXPECT_TRUE(fs::exists(fs::path(store()) += ".corrupt-2"));
+    EXPECT_EQ(fs::file_size(aside), 4096u);
+}
+
+TEST_F(PlayerPrefsTest, AnSQLiteFileOfAnotherShapeIsKeptAsideToo) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs(id INTEGER)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    PlayerPrefs::SetInt("x", 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("x"), 1);
+    EXPECT_TRUE(fs::exists(fs::path(store()) += ".corrupt-1"));
+    EXPECT_EQ(log().Count("PlayerPrefs:", LogType::Error), 1);
+}
+
+}  // namespace
