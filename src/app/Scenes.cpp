@@ -4,5 +4,9 @@
 
 void RegisterGameScenes(Engine::Runtime& runtime) {
     // The start scene; the game's own scenes join it as they are built.
-    runtime.RegisterScene(0, "Start", [] { Engine::GameObject::Create("Main Camera"); });
+    runtime.RegisterScene(0, "Start", [] {
+        auto& camera = Engine::GameObject::Create("Main Camera");
+        camera.SetTag("MainCamera");
+        camera.AddComponent<Engine::Camera>();
+    });
 }
