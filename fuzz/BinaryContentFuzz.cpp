@@ -1,0 +1,75 @@
+#include "BinaryContentFuzz.h"
+
+#include <any>
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+#include "content/BinaryContentFile.h"
+#include "content/BinaryContentLoadError.h"
+#include "content/ContentNoteGenerator.h"
+#include "services/Development.h"
+
+using namespace Quorvale::Synth::BinaryContent;
+using namespace Quorvale::Data;
+
+namespace {
+
+void Require(bool condition) {
+    if (!condition) std::abort();
+}
+
+// What every loaded file must satisfy: the combined track holds every event once, in time order.
+void CheckFile(BinaryContentFile& file) {
+    std::size_t eventCount = 0;
+    for (const auto& track : file.tracks) {
+        eventCount += track.midiEvents.size();
+        Require(!track.programs.empty() && track.programs.front() == 0);
+    }
+    if (BinaryContentTrack* combined = file.CombinedTrack()) {
+        Require(file.tracks.size() >= 2);
+        Require(combined->midiEvents.size() == eventCount);
+        std::uint64_t total = 0;
+        for (const auto* event : combined->midiEvents) total += event->sampleTime;
+        Require(total == combined->totalTime);
+    } else {
+        Require(file.tracks.size() < 2);
+    }
+    file.getAllMidiEventsofType(BinaryContentHelper::MidiChannelEvent::Note_On,
+                                BinaryContentHelper::MidiMetaEvent::None, false);
+}
+
+}  // namespace
+
+int FuzzBinaryContent(const std::uint8_t* data, std::size_t size) {
+    Development::SetActiveLog(false);
+    std::vector<std::uint8_t> bytes(data, data + size);
+    try {
+        BinaryContentFile file(bytes);
+        CheckFile(file);
+    } catch (const BinaryContentLoadError& error) {
+        Require(!error.causeMessage().empty());
+    }
+
+    // The difficulty comes from the last byte, so that the file's own bytes keep their meaning.
+    auto difficulty = static_cast<Difficulty>(size ? data[size - 1] % 5 : 0);
+    bool completed = false;
+    try {
+        ContentNoteGenerator().GenerateNotes(
+            std::any(std::move(bytes)), difficulty, nullptr,
+            [&](const std::vector<NoteData>& notes) {
+                completed = true;
+                for (std::size_t i = 0; i < notes.size(); ++i) {
+                    Require(notes[i].noteOrder == static_cast<std::int32_t>(i));
+                    Require(ContentNoteGenerator::GetSuitableDifficulty(
+                                static_cast<std::uint8_t>(notes[i].nodeID)) == difficulty);
+                    Require((notes[i].type == NoteDataType::Multi) == (notes[i].duration > 0));
+                }
+            },
+            [&](const std::string&) { completed = true; });
+        Require(completed);
+    } catch (const BinaryContentLoadError&) {
+    } catch (const std::invalid_argument&) {  // a tempo of 0
+    }
+    return 0;
+}

@@ -1,0 +1,429 @@
+#include "content/BinaryContentFile.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "content/BinaryContentLoadError.h"
+
+namespace Quorvale::Synth::BinaryContent {
+
+namespace {
+
+using ChannelEvent = BinaryContentHelper::MidiChannelEvent;
+using MetaEvent = BinaryContentHelper::MidiMetaEvent;
+using Bytes = std::span<const std::uint8_t>;
+
+// Sequential big-endian reads over the whole input, for the chunk headers.
+class ChunkReader {
+public:
+    explicit ChunkReader(Bytes bytes) : bytes_(bytes) {}
+
+    // Up to four bytes as text; fewer when the input ends (they then never match a chunk id).
+    std::string_view Id() {
+        std::size_t n = std::min<std::size_t>(4, bytes_.size() - pos_);
+        std::string_view id(reinterpret_cast<const char*>(bytes_.data() + pos_), n);
+        pos_ += n;
+        return id;
+    }
+    std::uint32_t U16(const char* what) { return static_cast<std::uint32_t>(Take(2, what)); }
+    std::uint32_t U32(const char* what) { return static_cast<std::uint32_t>(Take(4, what)); }
+    // The next `length` bytes, all of which must be present.
+    Bytes Block(std::size_t length, const std::string& what) {
+        if (length > bytes_.size() - pos_) {
+            throw std::out_of_range(what + " is truncated: " + std::to_string(length) + " bytes announced, " +
+                                    std::to_string(bytes_.size() - pos_) + " present");
+        }
+        Bytes block = bytes_.subspan(pos_, length);
+        pos_ += length;
+        return block;
+    }
+
+private:
+    std::uint64_t Take(std::size_t n, const char* what) {
+        if (n > bytes_.size() - pos_)
+            throw std::out_of_range(std::string("Unexpected end of content in ") + what);
+        std::uint64_t value = 0;
+        for (std::size_t k = 0; k < n; ++k) value = (value << 8) | bytes_[pos_ + k];
+        pos_ += n;
+        return value;
+    }
+
+    Bytes bytes_;
+    std::size_t pos_ = 0;
+};
+
+// Reads the events of one track buffer, in one pass.
+class TrackParser {
+public:
+    TrackParser(Bytes data, int trackIndex, BinaryContentTrack& track,
+                std::vector<BinaryContentEvent>& events)
+        : data_(data), trackIndex_(trackIndex), track_(track), events_(events) {}
+
+    void Run() {
+        std::size_t i = 0;
+        while (i < data_.size()) {
+            BinaryContentEvent& event = events_.emplace_back();
+            i = ReadEvent(i, event);
+            track_.totalTime += event.sampleTime;
+        }
+    }
+
+private:
+    // Reads the event at `i` into `event`; returns the index where the next one starts.
+    std::size_t ReadEvent(std::size_t i, BinaryContentEvent& event) {
+        std::uint16_t k = 0;
+        std::uint32_t delta = ReadDelta(i, k);
+        event.sampleTime = event.deltaTime = delta;
+        tick_ += delta;
+        event.deltaTimeFromStart = tick_;
+
+        std::uint8_t b = At(i + k);
+        std::size_t s;
+        if (b >= 0x80) {
+            status_ = b;
+            channel_ = BinaryContentFile::GetChannel(b);
+            s = i + k;
+        } else {
+            // Running status: the byte at i + k is already data.
+            if (status_ == 0) {
+                throw std::runtime_error("Track " + std::to_string(trackIndex_) +
+                                         " starts without a status byte");
+            }
+            s = i + k - 1;
+        }
+        if (status_ == 0xFF) return ReadMeta(s, event);
+        std::uint8_t kind = status_ & 0xF0;
+        if (kind == 0xF0) return SkipSystemMessage(s);
+        return ReadChannelMessage(kind, s, event);
+    }
+
+    std::size_t ReadChannelMessage(std::uint8_t kind, std::size_t s, BinaryContentEvent& event) {
+        event.channel = channel_;
+        event.Parameters[0] = channel_;
+        switch (kind) {
+            case 0x80:
+            case 0x90:
+                event.parameter1 = At(s + 1);
+                event.parameter2 = At(s + 2);
+                event.Parameters[1] = event.parameter1;
+                event.Parameters[2] = event.parameter2;
+                if (kind == 0x90) ++track_.notesPlayed;
+                event.midiChannelEvent =
+                    kind == 0x90 && event.parameter2 != 0 ? ChannelEvent::Note_On : ChannelEvent::Note_Off;
+                return s + 3;
+            case 0xA0:
+                event.midiChannelEvent = ChannelEvent::Note_Aftertouch;
+                event.parameter1 = At(s + 1);
+                event.parameter2 = At(s + 2);
+                return s + 3;
+            case 0xB0:
+                event.midiChannelEvent = ChannelEvent::Controller;
+                event.parameter1 = At(s + 1);
+                event.parameter2 = At(s + 2);
+                event.Parameters[1] = event.parameter1;
+                event.Parameters[2] = event.parameter2;
+                return s + 3;
+            case 0xC0: {
+                event.midiChannelEvent = ChannelEvent::Program_Change;
+                event.parameter1 = At(s + 1);
+                event.Parameters[1] = event.parameter1;
+                auto& list = channel_ == 9 ? track_.drumPrograms : track_.programs;
+                if (std::find(list.begin(), list.end(), event.parameter1) == list.end())
+                    list.push_back(event.parameter1);
+                return s + 2;
+            }
+            case 0xD0:
+                event.midiChannelEvent = ChannelEvent::Channel_Aftertouch;
+                event.parameter1 = At(s + 1);
+                return s + 2;
+            default:  // 0xE0
+                event.midiChannelEvent = ChannelEvent::Pitch_Bend;
+                event.parameter1 = At(s + 1);
+                event.parameter2 = At(s + 2);
+                event.Parameters[1] = (event.parameter2 * 128 + event.parameter1 - 8192) * 0.0001220703125;
+                return s + 3;
+        }
+    }
+
+    // System messages carry no length that is used: skip through the first 0xF7 from the status on.
+    std::size_t SkipSystemMessage(std::size_t s) {
+        auto from = data_.begin() + static_cast<std::ptrdiff_t>(s);
+        auto end = std::find(from, data_.end(), std::uint8_t{0xF7});
+        if (end == data_.end()) {
+            throw std::runtime_error("System message at byte " + std::to_string(s) + " of track " +
+                                     std::to_string(trackIndex_) + " has no end byte (0xF7)");
+        }
+        return static_cast<std::size_t>(end - data_.begin()) + 1;
+    }
+
+    // Meta events: the type at s + 1, a single length byte at s + 2, the data from s + 3.
+    std::size_t ReadMeta(std::size_t s, BinaryContentEvent& event) {
+        std::uint8_t type = At(s + 1);
+        MetaEvent meta = MetaKind(type);
+        // An unrecognised type advances by the status byte only.
+        if (meta == MetaEvent::None) return s + 1;
+        event.midiMetaEvent = meta;
+        std::uint8_t length = At(s + 2);
+        std::size_t next = s + 3 + length;
+        switch (meta) {
+            case MetaEvent::Text_Event:
+            case MetaEvent::Copyright_Notice:
+            case MetaEvent::Sequence_Or_Track_Name:
+                event.parameter1 = length;
+                event.Parameters[0] = length;
+                event.Parameters[1] = Text(s + 3, length);
+                if (meta == MetaEvent::Sequence_Or_Track_Name)
+                    track_.trackName = std::string(std::get<std::string_view>(event.Parameters[1]));
+                return next;
+            case MetaEvent::Instrument_Name:
+            case MetaEvent::Cue_Point:
+                event.Parameters[0] = Text(s + 3, length);
+                return next;
+            case MetaEvent::Lyric_Text:
+                event.Parameters[0] = Text(s + 3, length);
+                track_.lyricText = std::string(std::get<std::string_view>(event.Parameters[0]));
+                return next;
+            case MetaEvent::Marker_Text:
+                event.Parameters[0] = Text(s + 3, length);
+                track_.markerText = std::string(std::get<std::string_view>(event.Parameters[0]));
+                return next;
+            case MetaEvent::Midi_Channel_Prefix_Assignment:
+                event.parameter1 = length;
+                event.Parameters[0] = event.parameter1;
+                event.Parameters[1] = At(s + 3);
+                return s + 4;
+            case MetaEvent::End_of_Track:
+                return s + 3;
+            case MetaEvent::Tempo:
+                event.Parameters[4] = length;
+                event.Parameters[0] =
+                    static_cast<std::uint32_t>(At(s + 3) << 16 | At(s + 4) << 8 | At(s + 5));
+                return s + 6;
+            case MetaEvent::Smpte_Offset:
+            case MetaEvent::Time_Signature:
+            case MetaEvent::Key_Signature:
+                for (std::size_t j = 0; j < std::min<std::size_t>(length, 4); ++j)
+                    event.Parameters[j] = At(s + 3 + j);
+                return next;
+            case MetaEvent::Sequencer_Specific_Event: {
+                event.Parameters[4] = length;
+                event.Parameters[0] = Range(s + 3, length);
+                return next;
+            }
+            default:  // Sequence_Number
+                return next;
+        }
+    }
+
+    static MetaEvent MetaKind(std::uint8_t type) {
+        switch (type) {
+            case 0x00:
+                return MetaEvent::Sequence_Number;
+            case 0x01:
+                return MetaEvent::Text_Event;
+            case 0x02:
+                return MetaEvent::Copyright_Notice;
+            case 0x03:
+                return MetaEvent::Sequence_Or_Track_Name;
+            case 0x04:
+                return MetaEvent::Instrument_Name;
+            case 0x05:
+                return MetaEvent::Lyric_Text;
+            case 0x06:
+                return MetaEvent::Marker_Text;
+            case 0x07:
+                return MetaEvent::Cue_Point;
+            case 0x20:
+                return MetaEvent::Midi_Channel_Prefix_Assignment;
+            case 0x2F:
+                return MetaEvent::End_of_Track;
+            case 0x51:
+                return MetaEvent::Tempo;
+            case 0x54:
+                return MetaEvent::Smpte_Offset;
+            case 0x58:
+                return MetaEvent::Time_Signature;
+            case 0x59:
+                return MetaEvent::Key_Signature;
+            case 0x7F:
+                return MetaEvent::Sequencer_Specific_Event;
+            default:
+                return MetaEvent::None;
+        }
+    }
+
+    std::uint32_t ReadDelta(std::size_t i, std::uint16_t& k) {
+        // The common one-byte delta without the general reader's checks.
+        if (i < data_.size() && data_[i] < 0x80) {
+            k = 1;
+            return data_[i];
+        }
+        return BinaryContentFile::ReadDeltaTime(data_, static_cast<int>(i), k);
+    }
+
+    std::uint8_t At(std::size_t x) const {
+        if (x >= data_.size()) [[unlikely]]
+            PastTheEnd(x);
+        return data_[x];
+    }
+    Bytes Range(std::size_t from, std::size_t length) const {
+        if (length > 0) At(from + length - 1);
+        return data_.subspan(from, length);
+    }
+    std::string_view Text(std::size_t from, std::size_t length) const {
+        Bytes text = Range(from, length);
+        return {reinterpret_cast<const char*>(text.data()), text.size()};
+    }
+    [[noreturn]] void PastTheEnd(std::size_t x) const {
+        throw std::out_of_range("An event of track " + std::to_string(trackIndex_) +
+                                " reaches past its end (byte " + std::to_string(x) + " of " +
+                                std::to_string(data_.size()) + ")");
+    }
+
+    Bytes data_;
+    int trackIndex_;
+    BinaryContentTrack& track_;
+    std::vector<BinaryContentEvent>& events_;
+    std::uint8_t status_ = 0;
+    std::uint8_t channel_ = 0;
+    std::uint64_t tick_ = 0;
+};
+
+template <class T>
+void AppendMissing(std::vector<T>& to, const std::vector<T>& from) {
+    for (const T& value : from)
+        if (std::find(to.begin(), to.end(), value) == to.end()) to.push_back(value);
+}
+
+}  // namespace
+
+BinaryContentFile::BinaryContentFile(std::span<const std::uint8_t> byteArray)
+    : content_(byteArray.begin(), byteArray.end()) {
+    try {
+        Load(content_);
+    } catch (...) {
+        throw BinaryContentLoadError();
+    }
+}
+
+void BinaryContentFile::Load(std::span<const std::uint8_t> bytes) {
+    ChunkReader reader(bytes);
+    if (reader.Id() != "MThd") throw std::runtime_error("Not a valid midi file!");
+    reader.U32("the header length");
+    mheader.setMidiFormat(static_cast<int>(reader.U16("the header format")));
+    auto trackCount = static_cast<std::int16_t>(reader.U16("the header track count"));
+    if (trackCount < 0) throw std::runtime_error("Negative track count " + std::to_string(trackCount));
+    std::uint32_t division = reader.U16("the header division");
+    mheader.deltaTicksPerQuarterNote = static_cast<std::int32_t>(division & 0x7FFF);
+    mheader.TimeFormat = (division & 0x8000) ? BinaryContentHelper::MidiTimeFormat::FamesPerSecond
+                                             : BinaryContentHelper::MidiTimeFormat::TicksPerBeat;
+
+    // Tracks are made as they are read: a count in the header claims no memory before its chunks exist.
+    for (int t = 0; t < trackCount; ++t) {
+        if (reader.Id() != "MTrk") throw std::runtime_error("Invalid track!");
+        auto length = static_cast<std::int32_t>(reader.U32("a track length"));
+        if (length < 0) throw std::runtime_error("Negative track length " + std::to_string(length));
+        Bytes data = reader.Block(static_cast<std::size_t>(length), "Track " + std::to_string(t));
+
+        BinaryContentTrack& track = tracks.emplace_back();
+        std::vector<BinaryContentEvent>& events = events_.emplace_back();
+        // Most events take three or four bytes.
+        events.reserve(data.size() / 3 + 1);
+        TrackParser(data, t, track, events).Run();
+        track.midiEvents.reserve(events.size());
+        for (BinaryContentEvent& event : events) track.midiEvents.push_back(&event);
+    }
+}
+
+void BinaryContentFile::SetMicroSecondsPerQuarterNote(std::uint32_t value) {
+    if (value == 0) throw std::invalid_argument("A tempo of 0 microseconds per quarter note");
+    MPQN = value;
+    BPM = 60000000u / value;
+}
+
+BinaryContentTrack* BinaryContentFile::CombinedTrack() {
+    if (!combinedTrack) CombineTracks();
+    return combinedTrack ? &*combinedTrack : nullptr;
+}
+
+void BinaryContentFile::CombineTracks() {
+    if (tracks.size() < 2) return;
+    BinaryContentTrack combined;
+    combined.programs.clear();
+    combined.drumPrograms.clear();
+    std::size_t eventCount = 0;
+    for (const BinaryContentTrack& track : tracks) {
+        AppendMissing(combined.programs, track.programs);
+        AppendMissing(combined.drumPrograms, track.drumPrograms);
+        combined.notesPlayed += track.notesPlayed;
+        eventCount += track.midiEvents.size();
+    }
+
+    // Grouping by absolute tick, groups in tick order, each group in track then file order: a sort of
+    // (tick, position in the concatenation of the tracks) keys.
+    std::vector<BinaryContentEvent*> all;
+    std::vector<std::uint64_t> keys;
+    all.reserve(eventCount);
+    keys.reserve(eventCount);
+    for (const BinaryContentTrack& track : tracks) {
+        std::uint32_t tick = 0;
+        for (BinaryContentEvent* event : track.midiEvents) {
+            tick += event->sampleTime;
+            event->sampleTime = tick;
+            keys.push_back(static_cast<std::uint64_t>(tick) << 32 | all.size());
+            all.push_back(event);
+        }
+    }
+    std::sort(keys.begin(), keys.end());
+
+    combined.midiEvents.reserve(eventCount);
+    std::uint32_t previous = 0;
+    for (std::uint64_t key : keys) {
+        BinaryContentEvent* event = all[static_cast<std::uint32_t>(key)];
+        std::uint32_t tick = event->sampleTime;
+        event->sampleTime = combined.midiEvents.empty() ? tick : tick - previous;
+        combined.totalTime += event->sampleTime;
+        previous = tick;
+        combined.midiEvents.push_back(event);
+    }
+    combinedTrack = std::move(combined);
+}
+
+std::vector<BinaryContentEvent*> BinaryContentFile::getAllMidiEventsofType(ChannelEvent eventChannelType,
+                                                                           MetaEvent eventMetaType,
+                                                                           bool isRequireOriginal) {
+    std::vector<BinaryContentEvent*> found;
+    auto collect = [&](const BinaryContentTrack& track) {
+        for (BinaryContentEvent* event : track.midiEvents)
+            if (event->midiChannelEvent == eventChannelType && event->midiMetaEvent == eventMetaType)
+                found.push_back(event);
+    };
+    if (!combinedTrack || isRequireOriginal) {
+        for (const BinaryContentTrack& track : tracks) collect(track);
+    } else {
+        collect(*combinedTrack);
+    }
+    return found;
+}
+
+std::uint32_t BinaryContentFile::ReadDeltaTime(std::span<const std::uint8_t> data, int currentIndex,
+                                               std::uint16_t& numOfBytes) {
+    std::uint32_t value = 0;
+    for (std::uint16_t k = 0; k < 4; ++k) {
+        auto at = static_cast<std::size_t>(currentIndex) + k;
+        if (currentIndex < 0 || at >= data.size())
+            throw std::out_of_range("A delta time reaches past the end of its track (byte " +
+                                    std::to_string(at) + " of " + std::to_string(data.size()) + ")");
+        std::uint8_t b = data[at];
+        value = value * 128 + (b & 0x7F);
+        if (!(b & 0x80)) {
+            numOfBytes = k + 1;
+            return value;
+        }
+    }
+    throw std::runtime_error("Invalid Var Int");
+}
+
+}  // namespace Quorvale::Synth::BinaryContent
