@@ -74,4 +74,17 @@ public:
     static void ResetSinks();
 };
 
+// Runs a game callback so that it never takes the frame down: a throw is logged and the caller goes on.
+// `what` names the callback in the line logged for a throw that is not an exception.
+template <class F>
+void SafeCall(F&& callback, const char* what = "A callback") {
+    try {
+        callback();
+    } catch (const std::exception& e) {
+        Debug::LogException(e);
+    } catch (...) {
+        Debug::LogError(std::string(what) + " threw something that is not an exception");
+    }
+}
+
 }  // namespace Engine

@@ -14,18 +14,6 @@ namespace {
 // Waits are given in float seconds: compare at float resolution, not double.
 constexpr double kTimeEpsilon = 1e-6;
 
-// Game callbacks never take the frame down: a throw is logged and the frame goes on.
-template <class F>
-void SafeCall(F&& callback) {
-    try {
-        callback();
-    } catch (const std::exception& e) {
-        Debug::LogException(e);
-    } catch (...) {
-        Debug::LogError("A callback threw something that is not an exception");
-    }
-}
-
 std::vector<std::function<void()>>& StaticResets() {
     static std::vector<std::function<void()>> resets;
     return resets;

@@ -1,0 +1,57 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/math/Math.h"
+
+namespace Engine {
+
+class Collider;
+class Rigidbody;
+
+// The physics step of the frame: moves the bodies, then reports the trigger contacts that began.
+//
+// A contact begins when two colliders that may touch (one a trigger, one belonging to a body) come
+// to overlap, and it is reported once, by OnTriggerEnter on the enabled behaviours of both objects;
+// it ends when they no longer overlap (or one takes no part any more, or is destroyed), and only
+// then can a new one begin. Motion made by the physics step is swept: a collider is tested along
+// the whole segment its bodies moved it this step, so fast bodies do not pass through thin
+// triggers. Moves made by writing the transform are jumps and are tested where they end.
+//
+// A body first moves in the frame after the one in which the behaviours created with it had their
+// Start, so their set-up (turning gravity off, say) comes before the first step.
+class PhysicsWorld final : public EngineSystem {
+public:
+    static PhysicsWorld& Current() { return Runtime::Current().System<PhysicsWorld>(); }
+
+    static constexpr Vector3 kDefaultGravity{0.0f, -9.81f, 0.0f};
+    Vector3 gravity() const { return gravity_; }
+    void SetGravity(const Vector3& gravity) { gravity_ = gravity; }
+
+    void Add(Rigidbody& body);
+    void Add(Collider& collider);
+    void Physics(float deltaTime) override;
+
+    // The two are in a contact that has begun and not yet ended.
+    bool InContact(const Collider& a, const Collider& b) const;
+
+private:
+    struct Contact {
+        Ref<Collider> a, b;
+        bool Is(const Collider* x, const Collider* y) const;
+    };
+    struct Probe;
+
+    void DropStale();
+    void MoveBodies(float deltaTime);
+    std::vector<Contact> FindBegunContacts();
+    static void Report(const Ref<Collider>& self, const Ref<Collider>& other);
+
+    Vector3 gravity_ = kDefaultGravity;
+    std::vector<Ref<Rigidbody>> bodies_;
+    std::vector<Ref<Collider>> colliders_;
+    std::vector<Contact> contacts_;
+};
+
+}  // namespace Engine

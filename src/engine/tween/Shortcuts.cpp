@@ -1,0 +1,150 @@
+#include "engine/tween/Shortcuts.h"
+
+#include <cmath>
+
+#include "engine/math/Mathf.h"
+
+namespace Engine {
+
+namespace {
+
+Vector3 PositionOf(const Transform& t, bool local) {
+    return local ? t.localPosition() : t.position();
+}
+
+void SetPositionOf(Transform& t, bool local, const Vector3& p) {
+    if (local)
+        t.SetLocalPosition(p);
+    else
+        t.SetPosition(p);
+}
+
+Tween Move(Transform& target, const Vector3& endValue, float duration, bool local) {
+    return TweenValue<Vector3>([&target, local] { return PositionOf(target, local); },
+                               [&target, local](const Vector3& p) { SetPositionOf(target, local, p); },
+                               endValue, duration, TargetOf(target));
+}
+
+// Each frame re-reads the other axes, so that they stay free for other movers.
+Tween MoveAxis(Transform& target, int axis, float endValue, float duration, bool local) {
+    return TweenValue<float>([&target, axis, local] { return PositionOf(target, local)[axis]; },
+                             [&target, axis, local](float v) {
+                                 Vector3 p = PositionOf(target, local);
+                                 p[axis] = v;
+                                 SetPositionOf(target, local, p);
+                             },
+                             endValue, duration, TargetOf(target));
+}
+
+Tween Jump(Transform& target, const Vector3& endValue, float jumpPower, int numJumps, float duration,
+           bool local) {
+    const float jumps = static_cast<float>(numJumps < 1 ? 1 : numJumps);
+    auto start = std::make_shared<Vector3>();
+    auto state = std::make_shared<Tweener>(
+        duration, [&target, start, local] { *start = PositionOf(target, local); },
+        [&target, start, endValue, jumpPower, jumps, local](float s) {
+            Vector3 p = Interpolate(*start, endValue, s);
+            // Each hop rises and falls with an out-quad ease, like a thrown body.
+            float phase = s * jumps - std::floor(s * jumps);
+            p.y += jumpPower * EaseValue(Ease::OutQuad, 1.0f - std::fabs(2.0f * phase - 1.0f));
+            SetPositionOf(target, local, p);
+        });
+    return Launch(std::move(state), TargetOf(target));
+}
+
+// The signed change from one angle to another the short way round, in (-180, 180].
+float ShortestTurn(float from, float to) {
+    float turn = Mathf::Repeat(to - from, 360.0f);
+    return turn > 180.0f ? turn - 360.0f : turn;
+}
+
+Tween Rotate(Transform& target, const Vector3& endValue, float duration, bool local) {
+    struct Turn {
+        Vector3 start, change;
+    };
+    auto turn = std::make_shared<Turn>();
+    auto state = std::make_shared<Tweener>(
+        duration,
+        [&target, turn, endValue, local] {
+            turn->start = local ? target.localEulerAngles() : target.eulerAngles();
+            for (int i = 0; i < 3; ++i) turn->change[i] = ShortestTurn(turn->start[i], endValue[i]);
+        },
+        [&target, turn, local](float s) {
+            Quaternion r = EulerRotation(turn->start + turn->change * s);
+            if (local)
+                target.SetLocalRotation(r);
+            else
+                target.SetRotation(r);
+        });
+    return Launch(std::move(state), TargetOf(target));
+}
+
+}  // namespace
+
+Tween DOMove(Transform& target, const Vector3& endValue, float duration) {
+    return Move(target, endValue, duration, false);
+}
+Tween DOMoveX(Transform& target, float endValue, float duration) {
+    return MoveAxis(target, 0, endValue, duration, false);
+}
+Tween DOMoveY(Transform& target, float endValue, float duration) {
+    return MoveAxis(target, 1, endValue, duration, false);
+}
+Tween DOMoveZ(Transform& target, float endValue, float duration) {
+    return MoveAxis(target, 2, endValue, duration, false);
+}
+Tween DOLocalMove(Transform& target, const Vector3& endValue, float duration) {
+    return Move(target, endValue, duration, true);
+}
+Tween DOLocalMoveX(Transform& target, float endValue, float duration) {
+    return MoveAxis(target, 0, endValue, duration, true);
+}
+Tween DOLocalMoveY(Transform& target, float endValue, float duration) {
+    return MoveAxis(target, 1, endValue, duration, true);
+}
+Tween DOLocalMoveZ(Transform& target, float endValue, float duration) {
+    return MoveAxis(target, 2, endValue, duration, true);
+}
+
+Tween DOJump(Transform& target, const Vector3& endValue, float jumpPower, int numJumps, float duration) {
+    return Jump(target, endValue, jumpPower, numJumps, duration, false);
+}
+Tween DOLocalJump(Transform& target, const Vector3& endValue, float jumpPower, int numJumps, float duration) {
+    return Jump(target, endValue, jumpPower, numJumps, duration, true);
+}
+
+Tween DORotate(Transform& target, const Vector3& endValue, float duration) {
+    return Rotate(target, endValue, duration, false);
+}
+Tween DOLocalRotate(Transform& target, const Vector3& endValue, float duration) {
+    return Rotate(target, endValue, duration, true);
+}
+
+Tween DOLookAt(Transform& target, const Vector3& towards, float duration, const Vector3& up) {
+    struct Turn {
+        Quaternion start, end;
+    };
+    auto turn = std::make_shared<Turn>();
+    auto state = std::make_shared<Tweener>(
+        duration,
+        [&target, turn, towards, up] {
+            turn->start = target.rotation();
+            Vector3 direction = towards - target.position();
+            // Already there: nothing to face.
+            turn->end = glm::length(direction) > 0.0f ? LookRotation(direction, up) : turn->start;
+        },
+        [&target, turn](float s) { target.SetRotation(glm::slerp(turn->start, turn->end, s)); });
+    return Launch(std::move(state), TargetOf(target));
+}
+
+Tween DOScale(Transform& target, const Vector3& endValue, float duration) {
+    return TweenValue<Vector3>([&target] { return target.localScale(); },
+                               [&target](const Vector3& s) { target.SetLocalScale(s); }, endValue, duration,
+                               TargetOf(target));
+}
+
+Tween DOScale(Transform& target, float endValue, float duration) {
+    return DOScale(target, Vector3(endValue), duration);
+}
+
+}  // namespace Engine
