@@ -3,6 +3,8 @@
 #include <any>
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "content/BinaryContentFile.h"
@@ -19,12 +21,28 @@ void Require(bool condition) {
     if (!condition) std::abort();
 }
 
+// Every value an event computes on request reads only bytes of its file.
+void CheckParameters(const BinaryContentEvent& event) {
+    volatile std::uint8_t sink = 0;
+    for (std::size_t i = 0; i < BinaryContentEvent::kParameterCount; ++i) {
+        BinaryContentEvent::Parameter value = event.Parameters(i);
+        if (const auto* text = std::get_if<std::string_view>(&value)) {
+            Require(text->size() <= 255);
+            for (char c : *text) sink = sink + static_cast<std::uint8_t>(c);
+        } else if (const auto* data = std::get_if<std::span<const std::uint8_t>>(&value)) {
+            Require(data->size() <= 255);
+            for (std::uint8_t b : *data) sink = sink + b;
+        }
+    }
+}
+
 // What every loaded file must satisfy: the combined track holds every event once, in time order.
 void CheckFile(BinaryContentFile& file) {
     std::size_t eventCount = 0;
     for (const auto& track : file.tracks) {
         eventCount += track.midiEvents.size();
         Require(!track.programs.empty() && track.programs.front() == 0);
+        for (const BinaryContentEvent* event : track.midiEvents) CheckParameters(*event);
     }
     if (BinaryContentTrack* combined = file.CombinedTrack()) {
         Require(file.tracks.size() >= 2);

@@ -54,6 +54,10 @@ private:
     std::size_t pos_ = 0;
 };
 
+}  // namespace
+
+namespace detail {
+
 // Reads the events of one track buffer, in one pass.
 class TrackParser {
 public:
@@ -62,24 +66,32 @@ public:
         : data_(data), trackIndex_(trackIndex), track_(track), events_(events) {}
 
     void Run() {
+        const std::size_t n = data_.size();
         std::size_t i = 0;
-        while (i < data_.size()) {
+        while (i < n) {
             BinaryContentEvent& event = events_.emplace_back();
-            i = ReadEvent(i, event);
-            track_.totalTime += event.sampleTime;
+            // A channel message takes at most 7 bytes (a 4-byte delta, the status, 2 data bytes): far
+            // enough from the end, its bytes are read without a check each.
+            i = i + kLongestChannelMessage <= n ? ReadEvent<false>(i, event) : ReadEvent<true>(i, event);
         }
+        // The sum of the events' delta times, which is where the running tick ends.
+        track_.totalTime = tick_;
     }
 
 private:
-    // Reads the event at `i` into `event`; returns the index where the next one starts.
+    static constexpr std::size_t kLongestChannelMessage = 7;
+
+    // Reads the event at `i` into `event`; returns the index where the next one starts. Unless
+    // `Checked`, the bytes from i to i + 6 must be present.
+    template <bool Checked>
     std::size_t ReadEvent(std::size_t i, BinaryContentEvent& event) {
-        std::uint16_t k = 0;
-        std::uint32_t delta = ReadDelta(i, k);
+        std::size_t k;
+        std::uint32_t delta = ReadDelta<Checked>(i, k);
         event.sampleTime = event.deltaTime = delta;
         tick_ += delta;
         event.deltaTimeFromStart = tick_;
 
-        std::uint8_t b = At(i + k);
+        std::uint8_t b = At<Checked>(i + k);
         std::size_t s;
         if (b >= 0x80) {
             status_ = b;
@@ -87,62 +99,61 @@ private:
             s = i + k;
         } else {
             // Running status: the byte at i + k is already data.
-            if (status_ == 0) {
+            if (status_ == 0) [[unlikely]] {
                 throw std::runtime_error("Track " + std::to_string(trackIndex_) +
                                          " starts without a status byte");
             }
             s = i + k - 1;
         }
-        if (status_ == 0xFF) return ReadMeta(s, event);
-        std::uint8_t kind = status_ & 0xF0;
-        if (kind == 0xF0) return SkipSystemMessage(s);
-        return ReadChannelMessage(kind, s, event);
+        if (status_ >= 0xF0) [[unlikely]] {
+            if (status_ == 0xFF) return ReadMeta(s, event);
+            return SkipSystemMessage(s);
+        }
+        return ReadChannelMessage<Checked>(s, event);
     }
 
-    std::size_t ReadChannelMessage(std::uint8_t kind, std::size_t s, BinaryContentEvent& event) {
+    template <bool Checked>
+    std::size_t ReadChannelMessage(std::size_t s, BinaryContentEvent& event) {
         event.channel = channel_;
-        event.Parameters[0] = channel_;
-        switch (kind) {
-            case 0x80:
-            case 0x90:
-                event.parameter1 = At(s + 1);
-                event.parameter2 = At(s + 2);
-                event.Parameters[1] = event.parameter1;
-                event.Parameters[2] = event.parameter2;
-                if (kind == 0x90) ++track_.notesPlayed;
-                event.midiChannelEvent =
-                    kind == 0x90 && event.parameter2 != 0 ? ChannelEvent::Note_On : ChannelEvent::Note_Off;
+        switch (status_ >> 4) {
+            case 0x8:
+            case 0x9:
+                event.parameter1 = At<Checked>(s + 1);
+                event.parameter2 = At<Checked>(s + 2);
+                if (status_ >= 0x90) {
+                    ++track_.notesPlayed;
+                    event.midiChannelEvent =
+                        event.parameter2 != 0 ? ChannelEvent::Note_On : ChannelEvent::Note_Off;
+                } else {
+                    event.midiChannelEvent = ChannelEvent::Note_Off;
+                }
                 return s + 3;
-            case 0xA0:
+            case 0xA:
                 event.midiChannelEvent = ChannelEvent::Note_Aftertouch;
-                event.parameter1 = At(s + 1);
-                event.parameter2 = At(s + 2);
+                event.parameter1 = At<Checked>(s + 1);
+                event.parameter2 = At<Checked>(s + 2);
                 return s + 3;
-            case 0xB0:
+            case 0xB:
                 event.midiChannelEvent = ChannelEvent::Controller;
-                event.parameter1 = At(s + 1);
-                event.parameter2 = At(s + 2);
-                event.Parameters[1] = event.parameter1;
-                event.Parameters[2] = event.parameter2;
+                event.parameter1 = At<Checked>(s + 1);
+                event.parameter2 = At<Checked>(s + 2);
                 return s + 3;
-            case 0xC0: {
+            case 0xC: {
                 event.midiChannelEvent = ChannelEvent::Program_Change;
-                event.parameter1 = At(s + 1);
-                event.Parameters[1] = event.parameter1;
+                event.parameter1 = At<Checked>(s + 1);
                 auto& list = channel_ == 9 ? track_.drumPrograms : track_.programs;
                 if (std::find(list.begin(), list.end(), event.parameter1) == list.end())
                     list.push_back(event.parameter1);
                 return s + 2;
             }
-            case 0xD0:
+            case 0xD:
                 event.midiChannelEvent = ChannelEvent::Channel_Aftertouch;
-                event.parameter1 = At(s + 1);
+                event.parameter1 = At<Checked>(s + 1);
                 return s + 2;
-            default:  // 0xE0
+            default:  // 0xE
                 event.midiChannelEvent = ChannelEvent::Pitch_Bend;
-                event.parameter1 = At(s + 1);
-                event.parameter2 = At(s + 2);
-                event.Parameters[1] = (event.parameter2 * 128 + event.parameter1 - 8192) * 0.0001220703125;
+                event.parameter1 = At<Checked>(s + 1);
+                event.parameter2 = At<Checked>(s + 2);
                 return s + 3;
         }
     }
@@ -158,63 +169,69 @@ private:
         return static_cast<std::size_t>(end - data_.begin()) + 1;
     }
 
-    // Meta events: the type at s + 1, a single length byte at s + 2, the data from s + 3.
+    // Meta events: the type at s + 1, a single length byte at s + 2, the data from s + 3. The event
+    // keeps where its data starts and the length byte; its values are read from there on request, so
+    // every byte a value takes is checked here.
     std::size_t ReadMeta(std::size_t s, BinaryContentEvent& event) {
-        std::uint8_t type = At(s + 1);
+        std::uint8_t type = At<true>(s + 1);
         MetaEvent meta = MetaKind(type);
         // An unrecognised type advances by the status byte only.
         if (meta == MetaEvent::None) return s + 1;
         event.midiMetaEvent = meta;
-        std::uint8_t length = At(s + 2);
+        std::uint8_t length = At<true>(s + 2);
         std::size_t next = s + 3 + length;
         switch (meta) {
             case MetaEvent::Text_Event:
             case MetaEvent::Copyright_Notice:
             case MetaEvent::Sequence_Or_Track_Name:
                 event.parameter1 = length;
-                event.Parameters[0] = length;
-                event.Parameters[1] = Text(s + 3, length);
+                SetPayload(event, s + 3, length, length);
                 if (meta == MetaEvent::Sequence_Or_Track_Name)
-                    track_.trackName = std::string(std::get<std::string_view>(event.Parameters[1]));
+                    track_.trackName = std::string(Text(s + 3, length));
                 return next;
             case MetaEvent::Instrument_Name:
             case MetaEvent::Cue_Point:
-                event.Parameters[0] = Text(s + 3, length);
+            case MetaEvent::Sequencer_Specific_Event:
+                SetPayload(event, s + 3, length, length);
                 return next;
             case MetaEvent::Lyric_Text:
-                event.Parameters[0] = Text(s + 3, length);
-                track_.lyricText = std::string(std::get<std::string_view>(event.Parameters[0]));
+                SetPayload(event, s + 3, length, length);
+                track_.lyricText = std::string(Text(s + 3, length));
                 return next;
             case MetaEvent::Marker_Text:
-                event.Parameters[0] = Text(s + 3, length);
-                track_.markerText = std::string(std::get<std::string_view>(event.Parameters[0]));
+                SetPayload(event, s + 3, length, length);
+                track_.markerText = std::string(Text(s + 3, length));
                 return next;
             case MetaEvent::Midi_Channel_Prefix_Assignment:
                 event.parameter1 = length;
-                event.Parameters[0] = event.parameter1;
-                event.Parameters[1] = At(s + 3);
+                SetPayload(event, s + 3, 1, length, Check::Bytes);
                 return s + 4;
             case MetaEvent::End_of_Track:
                 return s + 3;
             case MetaEvent::Tempo:
-                event.Parameters[4] = length;
-                event.Parameters[0] =
-                    static_cast<std::uint32_t>(At(s + 3) << 16 | At(s + 4) << 8 | At(s + 5));
+                SetPayload(event, s + 3, 3, length, Check::Bytes);
                 return s + 6;
             case MetaEvent::Smpte_Offset:
             case MetaEvent::Time_Signature:
             case MetaEvent::Key_Signature:
-                for (std::size_t j = 0; j < std::min<std::size_t>(length, 4); ++j)
-                    event.Parameters[j] = At(s + 3 + j);
+                SetPayload(event, s + 3, std::min<std::size_t>(length, 4), length, Check::Bytes);
                 return next;
-            case MetaEvent::Sequencer_Specific_Event: {
-                event.Parameters[4] = length;
-                event.Parameters[0] = Range(s + 3, length);
-                return next;
-            }
             default:  // Sequence_Number
                 return next;
         }
+    }
+
+    // Points the event at its data: the `used` bytes from `from`, which must all be present. Texts and
+    // byte arrays are checked as one range (a failure names their last byte), values byte by byte (a
+    // failure names the first byte missing).
+    enum class Check { Range, Bytes };
+    void SetPayload(BinaryContentEvent& event, std::size_t from, std::size_t used, std::uint8_t length,
+                    Check check = Check::Range) const {
+        if (used > 0 && from + used > data_.size())
+            PastTheEnd(check == Check::Range ? from + used - 1 : std::max(from, data_.size()));
+        // Data of no bytes may start past the end; it then views the end.
+        event.payload_ = data_.data() + std::min(from, data_.size());
+        event.payloadLength_ = length;
     }
 
     static MetaEvent MetaKind(std::uint8_t type) {
@@ -254,27 +271,44 @@ private:
         }
     }
 
-    std::uint32_t ReadDelta(std::size_t i, std::uint16_t& k) {
-        // The common one-byte delta without the general reader's checks.
-        if (i < data_.size() && data_[i] < 0x80) {
+    template <bool Checked>
+    std::uint32_t ReadDelta(std::size_t i, std::size_t& k) {
+        // The loop in Run only starts an event where a byte is left.
+        std::uint8_t b = data_[i];
+        // The common one-byte delta.
+        if (b < 0x80) [[likely]] {
             k = 1;
-            return data_[i];
+            return b;
         }
-        return BinaryContentFile::ReadDeltaTime(data_, static_cast<int>(i), k);
+        if constexpr (Checked) {
+            std::uint16_t numOfBytes = 0;
+            std::uint32_t value = BinaryContentFile::ReadDeltaTime(data_, static_cast<int>(i), numOfBytes);
+            k = numOfBytes;
+            return value;
+        } else {
+            std::uint32_t value = b & 0x7F;
+            for (k = 1; k < 4; ++k) {
+                b = data_[i + k];
+                value = value * 128 + (b & 0x7F);
+                if (!(b & 0x80)) {
+                    ++k;
+                    return value;
+                }
+            }
+            throw std::runtime_error("Invalid Var Int");
+        }
     }
 
+    template <bool Checked>
     std::uint8_t At(std::size_t x) const {
-        if (x >= data_.size()) [[unlikely]]
-            PastTheEnd(x);
+        if constexpr (Checked) {
+            if (x >= data_.size()) [[unlikely]]
+                PastTheEnd(x);
+        }
         return data_[x];
     }
-    Bytes Range(std::size_t from, std::size_t length) const {
-        if (length > 0) At(from + length - 1);
-        return data_.subspan(from, length);
-    }
     std::string_view Text(std::size_t from, std::size_t length) const {
-        Bytes text = Range(from, length);
-        return {reinterpret_cast<const char*>(text.data()), text.size()};
+        return {reinterpret_cast<const char*>(data_.data()) + std::min(from, data_.size()), length};
     }
     [[noreturn]] void PastTheEnd(std::size_t x) const {
         throw std::out_of_range("An event of track " + std::to_string(trackIndex_) +
@@ -291,10 +325,48 @@ private:
     std::uint64_t tick_ = 0;
 };
 
+}  // namespace detail
+
+namespace {
+
 template <class T>
 void AppendMissing(std::vector<T>& to, const std::vector<T>& from) {
     for (const T& value : from)
         if (std::find(to.begin(), to.end(), value) == to.end()) to.push_back(value);
+}
+
+// Merges the sorted ranges [a, middle) and [middle, end) into `out`. The keys are distinct and the next
+// key is chosen without a branch: which range it comes from is as good as random.
+void MergeTwo(const std::uint64_t* a, const std::uint64_t* middle, const std::uint64_t* end,
+              std::uint64_t* out) {
+    const std::uint64_t* b = middle;
+    while (a != middle && b != end) {
+        const bool fromB = *b < *a;
+        *out++ = fromB ? *b : *a;
+        b += fromB;
+        a += !fromB;
+    }
+    out = std::copy(a, middle, out);
+    std::copy(b, end, out);
+}
+
+// Merges the sorted runs of `keys` (run r from runs[r] to runs[r + 1]) into one sorted sequence, two
+// neighbouring runs at a time.
+void MergeRuns(std::vector<std::uint64_t>& keys, std::vector<std::size_t> runs) {
+    if (runs.size() <= 2) return;
+    std::vector<std::uint64_t> merged(keys.size());
+    while (runs.size() > 2) {
+        std::vector<std::size_t> next{0};
+        next.reserve(runs.size() / 2 + 2);
+        for (std::size_t r = 0; r + 1 < runs.size(); r += 2) {
+            std::size_t end = r + 2 < runs.size() ? runs[r + 2] : runs[r + 1];
+            MergeTwo(keys.data() + runs[r], keys.data() + runs[r + 1], keys.data() + end,
+                     merged.data() + runs[r]);
+            next.push_back(end);
+        }
+        keys.swap(merged);
+        runs = std::move(next);
+    }
 }
 
 }  // namespace
@@ -320,6 +392,11 @@ void BinaryContentFile::Load(std::span<const std::uint8_t> bytes) {
     mheader.TimeFormat = (division & 0x8000) ? BinaryContentHelper::MidiTimeFormat::FamesPerSecond
                                              : BinaryContentHelper::MidiTimeFormat::TicksPerBeat;
 
+    // One block holds the events of every track. Most events take three or four bytes, so a third of
+    // the input is a generous estimate; the tracks point at their events once all are read, as the
+    // block may still grow until then.
+    events_.reserve(bytes.size() / 3 + 1);
+    std::vector<std::size_t> firstEvents;
     // Tracks are made as they are read: a count in the header claims no memory before its chunks exist.
     for (int t = 0; t < trackCount; ++t) {
         if (reader.Id() != "MTrk") throw std::runtime_error("Invalid track!");
@@ -327,13 +404,15 @@ void BinaryContentFile::Load(std::span<const std::uint8_t> bytes) {
         if (length < 0) throw std::runtime_error("Negative track length " + std::to_string(length));
         Bytes data = reader.Block(static_cast<std::size_t>(length), "Track " + std::to_string(t));
 
-        BinaryContentTrack& track = tracks.emplace_back();
-        std::vector<BinaryContentEvent>& events = events_.emplace_back();
-        // Most events take three or four bytes.
-        events.reserve(data.size() / 3 + 1);
-        TrackParser(data, t, track, events).Run();
-        track.midiEvents.reserve(events.size());
-        for (BinaryContentEvent& event : events) track.midiEvents.push_back(&event);
+        firstEvents.push_back(events_.size());
+        detail::TrackParser(data, t, tracks.emplace_back(), events_).Run();
+    }
+    firstEvents.push_back(events_.size());
+    for (std::size_t t = 0; t < tracks.size(); ++t) {
+        auto& pointers = tracks[t].midiEvents;
+        pointers.resize(firstEvents[t + 1] - firstEvents[t]);
+        BinaryContentEvent* event = events_.data() + firstEvents[t];
+        for (BinaryContentEvent*& pointer : pointers) pointer = event++;
     }
 }
 
@@ -361,32 +440,41 @@ void BinaryContentFile::CombineTracks() {
         eventCount += track.midiEvents.size();
     }
 
-    // Grouping by absolute tick, groups in tick order, each group in track then file order: a sort of
-    // (tick, position in the concatenation of the tracks) keys.
+    // Grouping by absolute tick, groups in tick order and each group in track then file order, is the
+    // order of (tick, position in the concatenation of the tracks) keys. A track's keys are already in
+    // that order unless its 32-bit tick sum wraps around, so a track is sorted only then and the tracks
+    // are merged pairwise. The absolute ticks stay in the keys: sampleTime is written once, with the
+    // combined delta.
     std::vector<BinaryContentEvent*> all;
     std::vector<std::uint64_t> keys;
     all.reserve(eventCount);
     keys.reserve(eventCount);
+    std::vector<std::size_t> runs{0};
+    runs.reserve(tracks.size() + 1);
     for (const BinaryContentTrack& track : tracks) {
         std::uint32_t tick = 0;
+        bool ordered = true;
         for (BinaryContentEvent* event : track.midiEvents) {
-            tick += event->sampleTime;
-            event->sampleTime = tick;
+            std::uint32_t next = tick + event->sampleTime;
+            ordered &= next >= tick;
+            tick = next;
             keys.push_back(static_cast<std::uint64_t>(tick) << 32 | all.size());
             all.push_back(event);
         }
+        if (!ordered) std::sort(keys.begin() + static_cast<std::ptrdiff_t>(runs.back()), keys.end());
+        runs.push_back(keys.size());
     }
-    std::sort(keys.begin(), keys.end());
+    MergeRuns(keys, runs);
 
-    combined.midiEvents.reserve(eventCount);
+    combined.midiEvents.resize(eventCount);
     std::uint32_t previous = 0;
-    for (std::uint64_t key : keys) {
-        BinaryContentEvent* event = all[static_cast<std::uint32_t>(key)];
-        std::uint32_t tick = event->sampleTime;
-        event->sampleTime = combined.midiEvents.empty() ? tick : tick - previous;
+    for (std::size_t j = 0; j < eventCount; ++j) {
+        BinaryContentEvent* event = all[static_cast<std::uint32_t>(keys[j])];
+        std::uint32_t tick = static_cast<std::uint32_t>(keys[j] >> 32);
+        event->sampleTime = tick - previous;
         combined.totalTime += event->sampleTime;
         previous = tick;
-        combined.midiEvents.push_back(event);
+        combined.midiEvents[j] = event;
     }
     combinedTrack = std::move(combined);
 }

@@ -63,8 +63,8 @@ private:
 
     // The bytes read, which the events' texts and byte arrays view.
     std::vector<std::uint8_t> content_;
-    // Event storage, one block per track; never resized once its track is read.
-    std::vector<std::vector<BinaryContentEvent>> events_;
+    // The events of every track, in track then file order; never resized once all tracks are read.
+    std::vector<BinaryContentEvent> events_;
 };
 
 }  // namespace Quorvale::Synth::BinaryContent

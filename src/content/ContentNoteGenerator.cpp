@@ -25,6 +25,23 @@ const std::vector<BinaryContentEvent*>* EventsInTimeOrder(BinaryContentFile& fil
     return nullptr;
 }
 
+// The first tempo event of the tracks, or null.
+const BinaryContentEvent* FirstTempo(const BinaryContentFile& file) {
+    for (const BinaryContentTrack& track : file.tracks)
+        for (const BinaryContentEvent* event : track.midiEvents)
+            if (event->midiMetaEvent == MetaEvent::Tempo && event->midiChannelEvent == ChannelEvent::None)
+                return event;
+    return nullptr;
+}
+
+// GetSuitableDifficulty of every pitch.
+std::array<Difficulty, 256> DifficultyTable() {
+    std::array<Difficulty, 256> table;
+    for (std::size_t pitch = 0; pitch < table.size(); ++pitch)
+        table[pitch] = ContentNoteGenerator::GetSuitableDifficulty(static_cast<std::uint8_t>(pitch));
+    return table;
+}
+
 }  // namespace
 
 Difficulty ContentNoteGenerator::GetSuitableDifficulty(std::uint8_t note) {
@@ -50,40 +67,43 @@ void ContentNoteGenerator::GenerateNotes(const std::any& source, Difficulty diff
 
     BinaryContentFile file(*bytes);
 
-    // One tempo for the whole song: the first tempo event of the tracks, else the default.
-    auto tempos = file.getAllMidiEventsofType(ChannelEvent::None, MetaEvent::Tempo, false);
-    if (!tempos.empty())
-        file.SetMicroSecondsPerQuarterNote(std::get<std::uint32_t>(tempos.front()->Parameters[0]));
+    // One tempo for the whole song: the first tempo event of the tracks (track by track, in file order,
+    // as getAllMidiEventsofType lists them), else the default.
+    if (const BinaryContentEvent* tempo = FirstTempo(file))
+        file.SetMicroSecondsPerQuarterNote(std::get<std::uint32_t>(tempo->Parameters(0)));
     // The division is read as ticks per quarter note whatever the header's time format says.
     const float secondsPerTick =
         static_cast<float>(file.MPQN) / 1000000 / static_cast<float>(file.mheader.deltaTicksPerQuarterNote);
 
     std::vector<NoteData> notes;
-    std::array<std::vector<const BinaryContentEvent*>, 256> pending;
     if (const auto* events = EventsInTimeOrder(file)) {
+        // Each note is a start and an end: at most half the events.
+        notes.reserve(events->size() / 2);
+        const auto difficultyOf = DifficultyTable();
+        // Pending start ticks by pitch; the latest start closes first.
+        std::array<std::vector<std::uint64_t>, 256> pending;
         for (const BinaryContentEvent* event : *events) {
             if (event->midiMetaEvent != MetaEvent::None) continue;
-            auto& starts = pending[event->parameter1];
+            const std::uint8_t pitch = event->parameter1;
+            auto& starts = pending[pitch];
             if (event->midiChannelEvent == ChannelEvent::Note_On) {
-                starts.push_back(event);
+                starts.push_back(event->deltaTimeFromStart);
                 continue;
             }
             // An end without a pending start has nothing to close.
             if (event->midiChannelEvent != ChannelEvent::Note_Off || starts.empty()) continue;
-            const BinaryContentEvent* start = starts.back();
+            const std::uint64_t startTick = starts.back();
             starts.pop_back();
-            if (GetSuitableDifficulty(event->parameter1) != difficulty) continue;
+            if (difficultyOf[pitch] != difficulty) continue;
 
-            std::uint64_t startTick = start->deltaTimeFromStart;
-            std::uint64_t length = event->deltaTimeFromStart - startTick;
-            NoteData note;
+            const std::uint64_t length = event->deltaTimeFromStart - startTick;
+            NoteData& note = notes.emplace_back();
             note.timeAppear = secondsPerTick * static_cast<float>(startTick);
             note.duration = length > kLongestTapTicks ? secondsPerTick * static_cast<float>(length) : 0.0f;
-            note.nodeID = event->parameter1;
+            note.nodeID = pitch;
             note.type = note.duration > 0 ? NoteDataType::Multi : NoteDataType::Single;
-            note.stringIndex = event->parameter1 % 12;
-            note.noteOrder = static_cast<std::int32_t>(notes.size());
-            notes.push_back(note);
+            note.stringIndex = pitch % 12;
+            note.noteOrder = static_cast<std::int32_t>(notes.size() - 1);
         }
     }
 

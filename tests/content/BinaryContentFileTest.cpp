@@ -73,12 +73,12 @@ TEST(BinaryContentFileTest, NotesWithRunningStatusAndDeltasFromTheTrackStart) {
     EXPECT_EQ(off.midiChannelEvent, Channel::Note_Off);
     EXPECT_EQ(off.parameter1, 60);
     EXPECT_EQ(off.deltaTimeFromStart, 16u);
-    EXPECT_EQ(std::get<std::uint8_t>(off.Parameters[1]), 60);
-    EXPECT_EQ(std::get<std::uint8_t>(off.Parameters[2]), 0);
+    EXPECT_EQ(std::get<std::uint8_t>(off.Parameters(1)), 60);
+    EXPECT_EQ(std::get<std::uint8_t>(off.Parameters(2)), 0);
     const auto& noteOff = EventOf(file, 2);
     EXPECT_EQ(noteOff.midiChannelEvent, Channel::Note_Off);
     EXPECT_EQ(noteOff.channel, 5);
-    EXPECT_EQ(std::get<std::uint8_t>(noteOff.Parameters[0]), 5);
+    EXPECT_EQ(std::get<std::uint8_t>(noteOff.Parameters(0)), 5);
     EXPECT_EQ(noteOff.deltaTime, 128u);
     EXPECT_EQ(noteOff.deltaTimeFromStart, 144u);
     EXPECT_EQ(track.notesPlayed, 2u);
@@ -123,22 +123,22 @@ TEST(BinaryContentFileTest, MetaEventsStoreTheirValuesAndTheTrackTexts) {
     ASSERT_EQ(track.midiEvents.size(), 11u);
 
     EXPECT_EQ(EventOf(file, 0).midiMetaEvent, Meta::Tempo);
-    EXPECT_EQ(std::get<std::uint32_t>(EventOf(file, 0).Parameters[0]), 500000u);
-    EXPECT_EQ(std::get<std::uint8_t>(EventOf(file, 0).Parameters[4]), 3);
+    EXPECT_EQ(std::get<std::uint32_t>(EventOf(file, 0).Parameters(0)), 500000u);
+    EXPECT_EQ(std::get<std::uint8_t>(EventOf(file, 0).Parameters(4)), 3);
     // The tempo event advances 6 bytes from its status: the text event is read next.
     EXPECT_EQ(EventOf(file, 1).midiMetaEvent, Meta::Text_Event);
-    EXPECT_EQ(std::get<std::string_view>(EventOf(file, 1).Parameters[1]), "h\xC3\xA9lo");
+    EXPECT_EQ(std::get<std::string_view>(EventOf(file, 1).Parameters(1)), "h\xC3\xA9lo");
     EXPECT_EQ(EventOf(file, 1).parameter1, 5);
-    EXPECT_EQ(std::get<std::uint8_t>(EventOf(file, 1).Parameters[0]), 5);
+    EXPECT_EQ(std::get<std::uint8_t>(EventOf(file, 1).Parameters(0)), 5);
     EXPECT_EQ(track.trackName, "CD");
     EXPECT_EQ(track.lyricText, "l");
     EXPECT_EQ(track.markerText, "m");
     EXPECT_EQ(EventOf(file, 6).midiMetaEvent, Meta::Midi_Channel_Prefix_Assignment);
-    EXPECT_EQ(std::get<std::uint8_t>(EventOf(file, 6).Parameters[1]), 7);
-    EXPECT_EQ(std::get<std::uint8_t>(EventOf(file, 7).Parameters[3]), 8);
-    EXPECT_EQ(std::get<std::uint8_t>(EventOf(file, 8).Parameters[1]), 1);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(EventOf(file, 8).Parameters[2]));
-    auto sequencerData = std::get<std::span<const std::uint8_t>>(EventOf(file, 9).Parameters[0]);
+    EXPECT_EQ(std::get<std::uint8_t>(EventOf(file, 6).Parameters(1)), 7);
+    EXPECT_EQ(std::get<std::uint8_t>(EventOf(file, 7).Parameters(3)), 8);
+    EXPECT_EQ(std::get<std::uint8_t>(EventOf(file, 8).Parameters(1)), 1);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(EventOf(file, 8).Parameters(2)));
+    auto sequencerData = std::get<std::span<const std::uint8_t>>(EventOf(file, 9).Parameters(0));
     EXPECT_EQ(Bytes(sequencerData.begin(), sequencerData.end()), (Bytes{1, 2, 3}));
     EXPECT_EQ(EventOf(file, 10).midiMetaEvent, Meta::End_of_Track);
     EXPECT_FALSE(EventOf(file, 10).isChannelEvent());
@@ -154,7 +154,7 @@ TEST(BinaryContentFileTest, UnknownMetaTypesStepOverTheStatusByteOnly) {
     EXPECT_TRUE(EventOf(file, 0).isChannelEvent());
     EXPECT_EQ(EventOf(file, 1).midiMetaEvent, Meta::Text_Event);
     EXPECT_EQ(EventOf(file, 1).deltaTime, 0x21u);
-    EXPECT_EQ(std::get<std::string_view>(EventOf(file, 1).Parameters[1]), "ok");
+    EXPECT_EQ(std::get<std::string_view>(EventOf(file, 1).Parameters(1)), "ok");
 }
 
 TEST(BinaryContentFileTest, SystemMessagesSkipToTheirEndByte) {
@@ -192,10 +192,11 @@ TEST(BinaryContentFileTest, ChannelMessagesOfEveryKind) {
         EXPECT_EQ(EventOf(file, c.index).channel, c.channel) << c.index;
         EXPECT_EQ(EventOf(file, c.index).parameter1, c.parameter1) << c.index;
     }
-    EXPECT_EQ(std::get<std::uint8_t>(EventOf(file, 1).Parameters[2]), 0x64);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(EventOf(file, 0).Parameters[1]));
-    EXPECT_DOUBLE_EQ(std::get<double>(EventOf(file, 3).Parameters[1]), -1.0);
-    EXPECT_DOUBLE_EQ(std::get<double>(EventOf(file, 4).Parameters[1]), 0.0);
+    EXPECT_EQ(std::get<std::uint8_t>(EventOf(file, 1).Parameters(2)), 0x64);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(EventOf(file, 0).Parameters(1)));
+    EXPECT_DOUBLE_EQ(std::get<double>(EventOf(file, 3).Parameters(1)), -1.0);
+    EXPECT_DOUBLE_EQ(std::get<double>(EventOf(file, 4).Parameters(1)), 0.0);
+    EXPECT_THROW(EventOf(file, 0).Parameters(BinaryContentEvent::kParameterCount), std::out_of_range);
     const auto& track = file.tracks.at(0);
     EXPECT_EQ(track.programs, (Bytes{0, 5}));
     EXPECT_EQ(track.drumPrograms, (Bytes{0, 0x19}));
@@ -231,6 +232,31 @@ TEST(BinaryContentFileTest, CombiningOrdersByTickThenTrackAndRewritesSampleTimes
     ASSERT_EQ(ons.size(), 2u);
     EXPECT_EQ(ons[0], expected[0]);
     EXPECT_EQ(ons[1], expected[3]);
+}
+
+TEST(BinaryContentFileTest, CombiningOrdersTheThirtyTwoBitTicksOfManyTracksEvenWhenATrackWrapsAround) {
+    // Track 1 reaches tick 16 x 0x0FFFFFFF, then wraps around to tick 16; tracks 2 and 3 have one event
+    // each, at ticks 10 and 20. An odd number of tracks takes the merge through more than one round.
+    constexpr std::uint32_t kLongest = 0x0FFFFFFF;
+    Bytes wrapping = Concat({Vlq(kLongest), {0x90, 0x3C, 0x40}});
+    for (int i = 1; i < 16; ++i) wrapping = Concat({wrapping, Vlq(kLongest), {0x3C, 0x40}});
+    wrapping = Concat({wrapping, {0x20, 0x3C, 0x00}});
+    BinaryContentFile file(File({wrapping, {0x0A, 0x91, 0x3E, 0x40}, {0x14, 0x92, 0x40, 0x40}}));
+    BinaryContentTrack* combined = file.CombinedTrack();
+    ASSERT_NE(combined, nullptr);
+    ASSERT_EQ(combined->midiEvents.size(), 19u);
+
+    std::vector<const BinaryContentEvent*> expected{&EventOf(file, 0, 1), &EventOf(file, 16, 0),
+                                                    &EventOf(file, 0, 2)};
+    std::vector<std::uint32_t> deltas{10, 6, 4, kLongest - 20};
+    for (std::size_t i = 0; i < 16; ++i) expected.push_back(&EventOf(file, i, 0));
+    deltas.resize(19, kLongest);
+    for (std::size_t i = 0; i < 19; ++i) {
+        EXPECT_EQ(combined->midiEvents[i], expected[i]) << i;
+        EXPECT_EQ(combined->midiEvents[i]->sampleTime, deltas[i]) << i;
+    }
+    EXPECT_EQ(combined->totalTime, 16ull * kLongest);
+    EXPECT_EQ(EventOf(file, 16, 0).deltaTimeFromStart, 16ull * kLongest + 32);
 }
 
 TEST(BinaryContentFileTest, OneTrackHasNoCombinedTrackAndQueriesReadTheTrack) {
