@@ -1,7 +1,5 @@
 #include "content/GlobalKey.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 
 #include "engine/core/Application.h"
@@ -38,10 +36,7 @@ void GlobalKey::SetContentKey(ContentKey key) {
 }
 
 std::string GlobalKey::DefaultKeyPath() {
-    if (const char* env = std::getenv("MOLEHOP_CONTENT_KEY"); env && *env) return env;
-    std::filesystem::path assets(Engine::Application::streamingAssetsPath());
-    if (!assets.has_filename()) assets = assets.parent_path();  // a trailing separator
-    return (assets.parent_path() / "config" / "content-key.json").string();
+    return Engine::Application::configFilePath("MOLEHOP_CONTENT_KEY", "content-key.json");
 }
 
 }  // namespace Quorvale::Content

@@ -39,13 +39,8 @@ const bool kResetRegistered = [] {
     return true;
 }();
 
-// The key file: named by MOLEHOP_ENCODING_KEY, else config/encoding-key.json beside the packaged data
-// folder (as the content key is found).
 std::string KeyFilePath() {
-    if (const char* env = std::getenv("MOLEHOP_ENCODING_KEY"); env && *env) return env;
-    fs::path assets(Engine::Application::streamingAssetsPath());
-    if (!assets.has_filename()) assets = assets.parent_path();  // a trailing separator
-    return (assets.parent_path() / "config" / "encoding-key.json").string();
+    return Engine::Application::configFilePath("MOLEHOP_ENCODING_KEY", "encoding-key.json");
 }
 
 std::string ReadKeyFile() {

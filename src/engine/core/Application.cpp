@@ -148,6 +148,13 @@ std::string Application::streamingAssetsPath() {
     return MOLEHOP_ASSETS_DIR;
 }
 
+std::string Application::configFilePath(const char* envVariable, const std::string& fileName) {
+    if (const char* named = std::getenv(envVariable); named && *named) return named;
+    std::filesystem::path assets(streamingAssetsPath());
+    if (!assets.has_filename()) assets = assets.parent_path();  // a trailing separator
+    return (assets.parent_path() / "config" / fileName).string();
+}
+
 std::string Application::productName() {
     return State().productName;
 }

@@ -45,6 +45,9 @@ public:
     static std::string persistentDataPath();
     // The packaged, read-only data folder (the "streaming assets").
     static std::string streamingAssetsPath();
+    // A configuration file (keys and the like): the file the environment variable `envVariable` names,
+    // else config/<fileName> beside the packaged data folder.
+    static std::string configFilePath(const char* envVariable, const std::string& fileName);
 
     // Identity, set by the host from the build settings. Defaults: "Molehop", "com.quorvale.molehop",
     // the project version.
