@@ -1,9 +1,10 @@
 #include "content/ContentKey.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
+#include <vector>
+
+#include "engine/platform/File.h"
 
 namespace Quorvale::Content {
 
@@ -52,11 +53,9 @@ ContentKey ContentKey::Parse(std::string_view text) {
 }
 
 ContentKey ContentKey::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("Content key: cannot read " + path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(text.str());
+    std::vector<std::uint8_t> bytes;
+    if (Engine::File::ReadAllBytes(path, bytes)) throw std::runtime_error("Content key: cannot read " + path);
+    return Parse(std::string(bytes.begin(), bytes.end()));
 }
 
 }  // namespace Quorvale::Content

@@ -2,11 +2,10 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "content/Difficulty.h"
 #include "content/NoteGeneration.h"
+#include "engine/platform/File.h"
 #include "services/Development.h"
 
 namespace Quorvale::Content {
@@ -55,9 +54,9 @@ std::optional<std::vector<std::uint8_t>> SampleReadContents::LoadFile(const std:
     if (filePath.empty()) return std::nullopt;
     std::error_code error;
     if (!std::filesystem::is_regular_file(filePath, error)) return std::nullopt;
-    std::ifstream file(filePath, std::ios::binary);
-    if (!file) return std::nullopt;
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes;
+    if (Engine::File::ReadAllBytes(filePath, bytes)) return std::nullopt;
+    return bytes;
 }
 
 Engine::Routine SampleReadContents::LoadFileForAndroid(

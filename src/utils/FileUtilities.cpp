@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 #include <optional>
 #include <system_error>
 
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/File.h"
 #include "engine/platform/JsonUtility.h"
 #include "utils/Encryption.h"
 
@@ -45,11 +45,11 @@ std::string KeyFilePath() {
 
 std::string ReadKeyFile() {
     std::string file = KeyFilePath();
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    std::vector<std::uint8_t> bytes;
+    if (Engine::File::ReadAllBytes(file, bytes))
         throw MissingEncodingKeyException("No ENCYPT_GAME_KEY is configured: cannot read " + file +
                                           " (MOLEHOP_ENCODING_KEY may name another file)");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text(bytes.begin(), bytes.end());
     std::string key;
     try {
         key = Engine::JsonUtility::FromJson<KeyFile>(text).encypt_game_key;
@@ -112,10 +112,9 @@ std::vector<std::uint8_t> FileUtilities::LoadFile(std::string_view filePath, boo
     if (filePath.empty()) return {};
     std::string path = Resolve(filePath, isAbsolutePath);
     if (!fs::is_regular_file(path)) return {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) Fail("Cannot read the file", path);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) Fail("Cannot read the file", path);
+    std::vector<std::uint8_t> bytes;
+    if (auto error = Engine::File::ReadAllBytes(path, bytes))
+        throw fs::filesystem_error("Cannot read the file", fs::path(path), error);
     return bytes;
 }
 

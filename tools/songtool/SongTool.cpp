@@ -18,6 +18,7 @@
 #include "content/ContentNoteGenerator.h"
 #include "content/CryptoHelper.h"
 #include "content/GlobalKey.h"
+#include "engine/platform/File.h"
 #include "services/Development.h"
 
 namespace {
@@ -107,9 +108,9 @@ std::optional<std::string> Option(const Arguments& args, const std::string& name
 }
 
 Bytes ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    Bytes bytes;
+    if (Engine::File::ReadAllBytes(path, bytes)) throw std::runtime_error("cannot read " + path);
+    return bytes;
 }
 
 void WriteFile(const std::string& path, const Bytes& bytes) {

@@ -1,14 +1,10 @@
 #include "engine/platform/WebRequest.h"
 
 #include <curl/curl.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -19,6 +15,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/AudioDecoder.h"
+#include "engine/platform/File.h"
 #include "engine/platform/ImageConversion.h"
 
 namespace Engine {
@@ -40,35 +37,6 @@ bool HasScheme(std::string_view url) {
     if (colon == std::string_view::npos || colon == 0) return false;
     return std::all_of(url.begin(), url.begin() + static_cast<std::ptrdiff_t>(colon),
                        [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; });
-}
-
-// Reads a whole file; on failure `error` says why.
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = "Cannot read " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        error = "Cannot read " + path + ": " + std::strerror(EISDIR);
-        return false;
-    }
-    std::uint8_t chunk[1 << 16];
-    for (;;) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = "Cannot read " + path + ": " + std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    ::close(fd);
-    return true;
 }
 
 void InitCurlOnce() {
@@ -237,11 +205,12 @@ void WebRequest::Start() {
 
 void WebRequest::ReadLocal(const std::string& path) {
     Transfer& t = *transfer_;
-    if (ReadWholeFile(path, t.body, t.error)) {
+    if (auto error = File::ReadAllBytes(path, t.body)) {
+        t.error = "Cannot read " + path + ": " + error.message();
+        t.body.clear();
+    } else {
         t.received = t.body.size();
         t.expected = t.body.size();
-    } else {
-        t.body.clear();
     }
     t.Finish();
 }
