@@ -1,6 +1,5 @@
 #pragma once
-#include <vector>
-
+#include "engine/core/ComponentList.h"
 #include "engine/core/Runtime.h"
 
 namespace Engine {
@@ -16,8 +15,7 @@ public:
     void Unregister(Animator& animator);
 
 private:
-    std::vector<Animator*> animators_;
-    bool advancing_ = false;
+    ComponentList<Animator> animators_;
 };
 
 }  // namespace Engine

@@ -1,7 +1,5 @@
 #include "engine/audio/AudioSystem.h"
 
-#include <algorithm>
-
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/VirtualAudioBackend.h"
 
@@ -13,21 +11,21 @@ AudioSystem::~AudioSystem() = default;
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     if (!backend) return;
-    for (AudioSource* source : sources_) source->Stop();
+    sources_.ForEach([](AudioSource& source) { source.Stop(); });
     backend_ = std::move(backend);
 }
 
 void AudioSystem::AfterRoutines() {
     backend_->Advance(Runtime::Current().unscaledDeltaTime());
-    for (AudioSource* source : sources_) source->DropEndedOneShots();
+    sources_.ForEach([](AudioSource& source) { source.DropEndedOneShots(); });
 }
 
 void AudioSystem::Register(AudioSource& source) {
-    sources_.push_back(&source);
+    sources_.Add(source);
 }
 
 void AudioSystem::Unregister(AudioSource& source) {
-    std::erase(sources_, &source);
+    sources_.Remove(source);
 }
 
 }  // namespace Engine

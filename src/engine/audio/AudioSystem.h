@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
-#include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/ComponentList.h"
 #include "engine/core/Runtime.h"
 
 namespace Engine {
@@ -29,7 +29,7 @@ public:
 
 private:
     std::unique_ptr<AudioBackend> backend_;
-    std::vector<AudioSource*> sources_;
+    ComponentList<AudioSource> sources_;
 };
 
 }  // namespace Engine

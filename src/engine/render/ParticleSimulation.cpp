@@ -1,25 +1,23 @@
 #include "engine/render/ParticleSimulation.h"
 
-#include <algorithm>
-
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace Engine {
 
 void ParticleSimulation::AfterRoutines() {
-    for (ParticleSystem* system : systems_) {
-        if (!system->isActiveAndEnabled()) continue;
-        system->Simulate(system->main().useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
-    }
+    systems_.ForEach([](ParticleSystem& system) {
+        if (!system.isActiveAndEnabled()) return;
+        system.Simulate(system.main().useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+    });
 }
 
 void ParticleSimulation::Register(ParticleSystem& system) {
-    systems_.push_back(&system);
+    systems_.Add(system);
 }
 
 void ParticleSimulation::Unregister(ParticleSystem& system) {
-    std::erase(systems_, &system);
+    systems_.Remove(system);
 }
 
 }  // namespace Engine

@@ -1,6 +1,5 @@
 #pragma once
-#include <vector>
-
+#include "engine/core/ComponentList.h"
 #include "engine/core/Runtime.h"
 
 namespace Engine {
@@ -16,7 +15,7 @@ public:
     void Unregister(ParticleSystem& system);
 
 private:
-    std::vector<ParticleSystem*> systems_;
+    ComponentList<ParticleSystem> systems_;
 };
 
 }  // namespace Engine
