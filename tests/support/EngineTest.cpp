@@ -1,7 +1,9 @@
 #include "support/EngineTest.h"
 
 #include <atomic>
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include <unistd.h>
 
@@ -49,6 +51,16 @@ void EngineTest::RestartRuntime(Engine::RuntimeOptions options) {
 
 void EngineTest::StepFrames(int frames, double dt) {
     for (int i = 0; i < frames; ++i) runtime_->Step(dt);
+}
+
+bool EngineTest::StepUntil(const std::function<bool()>& done, double seconds, int pauseMs) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        runtime_->Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+    }
+    return true;
 }
 
 }  // namespace Testing

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,10 @@ protected:
     Engine::RuntimeOptions DefaultOptions() const;
     // Steps `frames` frames of `dt` seconds.
     void StepFrames(int frames, double dt = 1.0 / 60.0);
+    // Steps frames, each followed by a real pause of `pauseMs` so that worker threads and servers can
+    // answer between frames as they would in a running game, until `done` holds; false when it still
+    // does not after `seconds` of wall time.
+    bool StepUntil(const std::function<bool()>& done, double seconds = 10.0, int pauseMs = 1);
 
     TempFolder data_;
 

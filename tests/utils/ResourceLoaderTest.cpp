@@ -29,18 +29,7 @@ protected:
     DownloadFileUtil& util() { return DownloadFileUtil::Instance(); }
     ResourceLoaderManager& loader() { return ResourceLoaderManager::Instance(); }
 
-    // Steps frames, each after a short real pause so that the server can answer between them as it
-    // would between the frames of a running game, until `done` holds; false after 10 s of wall time.
-    template <class F>
-    bool StepUntil(F done) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            runtime().Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
-        }
-        return true;
-    }
+    bool StepUntil(const std::function<bool()>& done) { return EngineTest::StepUntil(done, 10.0, 3); }
 
     // One download through OnDownloadFile; the handle it ends with (empty after a failure).
     struct Outcome {

@@ -34,17 +34,6 @@ protected:
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << contents;
     }
-
-    // Steps frames until the request is done; false when it is not within `seconds` of wall time.
-    bool StepUntilDone(WebRequest& request, double seconds = 10.0) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!request.isDone()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            runtime().Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
 };
 
 std::string AsText(const std::vector<std::uint8_t>& bytes) {
@@ -108,7 +97,7 @@ TEST_F(WebRequestTest, ADownloadDeliversItsBytesOnceDone) {
     server.Serve("/data.bin", body);
 
     auto request = WebRequest::Get(server.Url("/data.bin"));
-    ASSERT_TRUE(StepUntilDone(*request));
+    ASSERT_TRUE(StepUntil([&] { return request->isDone(); }));
     EXPECT_EQ(request->error(), "");
     EXPECT_EQ(request->responseCode(), 200);
     EXPECT_EQ(AsText(request->bytes()), body);
@@ -143,11 +132,7 @@ TEST_F(WebRequestTest, AStallingBodyHoldsItsProgressUntilAborted) {
     server.ServeStalling("/stall", std::string(250, 'x'), 1000);
     WebRequest request(server.Url("/stall"));
 
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (request.progress() < 0.25f && std::chrono::steady_clock::now() < end) {
-        runtime().Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    StepUntil([&] { return request.progress() >= 0.25f; });
     EXPECT_FLOAT_EQ(request.progress(), 0.25f);
     // Nothing more comes: the progress stays and the request stays not done.
     for (int i = 0; i < 20; ++i) {
@@ -183,11 +168,7 @@ TEST_F(WebRequestTest, ARoutineWaitsForADownload) {
         co_await WaitUntil{[&request] { return request->isDone(); }};
         out = request->text();
     }(server.Url("/hello"), received));
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (received.empty() && std::chrono::steady_clock::now() < end) {
-        runtime().Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    StepUntil([&] { return !received.empty(); });
     EXPECT_EQ(received, "hello");
 }
 
