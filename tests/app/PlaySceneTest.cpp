@@ -76,14 +76,17 @@ TEST_F(PlaySceneTest, ASeededLevelFollowsTheLayoutRules) {
         const MoleInfo& mole = moles[i];
         EXPECT_TRUE(mole.IndexLand >= -1 && mole.IndexLand <= 1);
         EXPECT_FLOAT_EQ(mole.Position.x, 0.8f * static_cast<float>(mole.IndexLand));
-        if (i < static_cast<std::size_t>(PlaySceneValues::kNumStartPlatform)) EXPECT_EQ(mole.IndexLand, 0);
+        if (i < static_cast<std::size_t>(PlaySceneValues::kNumStartPlatform)) {
+            EXPECT_EQ(mole.IndexLand, 0);
+        }
         if (i == 0 || i < static_cast<std::size_t>(PlaySceneValues::kNumStartPlatform)) continue;
         float gap = map_->_listTime[static_cast<std::size_t>(mole.IndexTime)] -
                     map_->_listTime[static_cast<std::size_t>(mole.IndexTime - 1)];
-        if (gap < 0.35f)
+        if (gap < 0.35f) {
             EXPECT_EQ(mole.IndexLand, moles[i - 1].IndexLand);
-        else if (gap < 1.0f)
+        } else if (gap < 1.0f) {
             EXPECT_LE(std::abs(mole.IndexLand - moles[i - 1].IndexLand), 1);
+        }
     }
 
     // Hazards: from platform 7, on flagged platforms, beside the platform, in the three-step cycle.
@@ -96,8 +99,11 @@ TEST_F(PlaySceneTest, ASeededLevelFollowsTheLayoutRules) {
         EXPECT_TRUE(mole.isMove);
         EXPECT_EQ(hazards[k].checkBomb, cycle[k % 3]);
         float x = hazards[k].barrierX;
-        if (mole.IndexLand == 0) EXPECT_TRUE(x == 0.8f || x == -0.8f);
-        if (mole.IndexLand != 0) EXPECT_FLOAT_EQ(x, mole.IndexLand > 0 ? -0.5f : 0.5f);
+        if (mole.IndexLand == 0) {
+            EXPECT_TRUE(x == 0.8f || x == -0.8f);
+        } else {
+            EXPECT_FLOAT_EQ(x, mole.IndexLand > 0 ? -0.5f : 0.5f);
+        }
     }
     int moving = 0;
     for (int i = 0; i < static_cast<int>(moles.size()); ++i) {
