@@ -291,25 +291,26 @@ void MapManager::ChangeBackground() {
 }
 
 Engine::Routine MapManager::ChangeCurved() {
-    co_await Engine::WaitForSeconds{Engine::Random::Range(10.0f, 15.0f)};
-    // From 0 up to +10 once, then swinging between +10 and -10.
-    switch (dem) {
-        case 0:
-            dem = 1;
-            StartCoroutine(Curved(200, 1.0f));
-            break;
-        case 1:
-            dem = 2;
-            StartCoroutine(Curved(400, -1.0f));
-            break;
-        case 2:
-            dem = 1;
-            StartCoroutine(Curved(400, 1.0f));
-            break;
-        default:
-            break;
+    while (true) {
+        co_await Engine::WaitForSeconds{Engine::Random::Range(10.0f, 15.0f)};
+        // From 0 up to +10 once, then swinging between +10 and -10.
+        switch (dem) {
+            case 0:
+                dem = 1;
+                StartCoroutine(Curved(200, 1.0f));
+                break;
+            case 1:
+                dem = 2;
+                StartCoroutine(Curved(400, -1.0f));
+                break;
+            case 2:
+                dem = 1;
+                StartCoroutine(Curved(400, 1.0f));
+                break;
+            default:
+                break;
+        }
     }
-    StartCoroutine(ChangeCurved());
 }
 
 Engine::Routine MapManager::Curved(int times, float j) {
