@@ -114,6 +114,50 @@ TEST_F(RoutineTest, StoppedRoutinesEndWithTheirFramesAndWithTheirOwner) {
     EXPECT_EQ(runtime().routines().count(), 0u);
 }
 
+// Tries, while it is being torn down, to start work that would touch it in later frames.
+struct StartsWorkWhenDestroyed : MonoBehaviour {
+    int* ticks = nullptr;
+    Coroutine fromOnDisable, fromOnDestroy;
+    Routine Tick() {
+        while (true) {
+            co_await NextFrame{};
+            ++*ticks;
+            name();  // reads the component: a use after free if it is gone
+        }
+    }
+    void OnDisable() override { fromOnDisable = StartCoroutine(Tick()); }
+    void OnDestroy() override {
+        fromOnDestroy = StartCoroutine(Tick());
+        Invoke([this] { ++*ticks, name(); }, 0.0f);
+    }
+};
+
+TEST_F(RoutineTest, ComponentBeingDestroyedCannotStartRoutinesOrDelayedCalls) {
+    for (bool wholeObject : {true, false}) {
+        SCOPED_TRACE(wholeObject ? "object destroyed" : "component destroyed");
+        int ticks = 0;
+        auto& dying = GameObject::Create("dying").AddComponent<StartsWorkWhenDestroyed>();
+        dying.ticks = &ticks;
+        if (wholeObject)
+            Destroy(dying.gameObject());
+        else
+            Destroy(dying);
+        StepFrames(3);
+        EXPECT_EQ(ticks, 0);
+        EXPECT_EQ(runtime().routines().count(), 0u);
+    }
+}
+
+TEST_F(RoutineTest, DelayedDestroyOfAnObjectDestroyedMeanwhileDoesNothing) {
+    auto& doomed = GameObject::Create("doomed");
+    auto& part = doomed.AddComponent<Host>();
+    Destroy(part, 0.1f);
+    Destroy(doomed, 0.2f);
+    DestroyImmediate(doomed);
+    runtime().RunFor(0.5);
+    EXPECT_EQ(GameObject::Find("doomed"), nullptr);
+}
+
 TEST_F(RoutineTest, RoutineThatStopsItselfEndsAtItsNextWait) {
     int after = 0;
     host.StartCoroutine([](Host& h, int& a) -> Routine {

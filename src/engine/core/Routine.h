@@ -5,6 +5,8 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/Object.h"
+
 namespace Engine {
 
 class MonoBehaviour;
@@ -80,7 +82,9 @@ struct RoutineState {
 
     Routine routine;
     Routine::Handle leaf;  // the innermost routine of the await chain: the one to resume
+    // The component that started it; the routine never runs once that is gone.
     MonoBehaviour* owner = nullptr;
+    std::shared_ptr<LiveFlag> ownerAlive;
     Wait wait = Wait::None;
     int suspendedFrame = 0;
     double until = 0.0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Component.h"
 #include "engine/core/Debug.h"
 
 namespace Engine {
@@ -41,10 +42,11 @@ void LogRoutineException(std::exception_ptr error) {
 
 }  // namespace
 
-Coroutine RoutineScheduler::Start(MonoBehaviour* owner, Routine routine) {
+Coroutine RoutineScheduler::Start(MonoBehaviour& owner, Routine routine) {
     if (!routine.handle()) return {};
     auto state = std::make_shared<RoutineState>(std::move(routine));
-    state->owner = owner;
+    state->owner = &owner;
+    state->ownerAlive = owner.liveFlag();
     state->leaf = state->routine.handle();
     state->leaf.promise().state = state.get();
     states_.push_back(state);
@@ -99,6 +101,10 @@ void RoutineScheduler::Tick(int frame, double gameTime, double realTime) {
     for (std::size_t i = 0; i < states_.size(); ++i) {
         auto state = states_[i];  // a copy: resuming may append to states_
         if (state->finished) continue;
+        if (!state->ownerAlive->alive) {
+            Finish(*state);
+            continue;
+        }
         bool ready = false;
         try {
             ready = Ready(*state, frame, gameTime, realTime);

@@ -363,7 +363,7 @@ void Runtime::NotifyQuit() {
 
 void Runtime::Destroy(Object& object, float delay) {
     if (delay > 0.0f)
-        delayedDestroys_.push_back({object.liveFlag(), &object, gameTime_ + delay});
+        delayedDestroys_.push_back({Ref<Object>(object), gameTime_ + delay});
     else
         pendingDestroy_.emplace_back(&object);
 }
@@ -385,6 +385,7 @@ void Runtime::DestroyNow(Object& object) {
 }
 
 void Runtime::TearDownBehaviour(Behaviour& behaviour) {
+    behaviour.destroying_ = true;
     if (behaviour.enableCalled_) {
         behaviour.enableCalled_ = false;
         SafeCall([&] { behaviour.OnDisable(); });
@@ -454,11 +455,11 @@ void Runtime::DestroyComponentNow(Component& component) {
 
 void Runtime::EndOfFrame() {
     for (auto& d : delayedDestroys_)
-        if (d.flag->alive && gameTime_ + kTimeEpsilon >= d.due) {
-            pendingDestroy_.emplace_back(d.object);
-            d.due = -1.0;
+        if (d.object && gameTime_ + kTimeEpsilon >= d.due) {
+            pendingDestroy_.push_back(d.object);
+            d.object.Reset();
         }
-    std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return d.due < 0.0 || !d.flag->alive; });
+    std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.object; });
 
     // OnDestroy may destroy more: run until nothing is pending.
     while (!pendingDestroy_.empty()) {

@@ -152,8 +152,7 @@ private:
         int scheduledFrame;
     };
     struct DelayedDestroy {
-        std::shared_ptr<LiveFlag> flag;
-        Object* object;
+        Ref<Object> object;
         double due;
     };
 
