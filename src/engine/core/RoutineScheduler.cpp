@@ -23,7 +23,7 @@ bool Ready(RoutineState& s, int frame, double gameTime, double realTime) {
         case RoutineState::Wait::RealTime:
             return realTime + kTimeEpsilon >= s.until;
         case RoutineState::Wait::Until:
-            return !s.predicate || s.predicate();
+            return s.test(s.predicate);
         case RoutineState::Wait::Other:
             return !s.other || s.other->finished;
     }
@@ -57,6 +57,7 @@ Coroutine RoutineScheduler::Start(MonoBehaviour& owner, Routine routine) {
 void RoutineScheduler::Resume(RoutineState& state) {
     state.running = true;
     state.wait = RoutineState::Wait::None;
+    state.test = nullptr;
     state.predicate = nullptr;
     state.other.reset();
     state.leaf.resume();
@@ -71,6 +72,7 @@ void RoutineScheduler::Resume(RoutineState& state) {
 
 void RoutineScheduler::Finish(RoutineState& state) {
     state.finished = true;
+    state.test = nullptr;
     state.predicate = nullptr;
     state.other.reset();
     state.routine.Reset();
