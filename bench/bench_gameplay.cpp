@@ -55,10 +55,22 @@ struct LongSong {
     }
 };
 
+// A fresh play scene (its round flow has built the level), with the level taken down again so that
+// SetListTime can build it anew.
 MapManager& LoadPlayScene(Runtime& runtime) {
     runtime.LoadSceneNow("Game Play");
-    runtime.Step();  // Start: the pool is filled
-    return *MapManager::Instance();
+    runtime.Step();
+    MapManager& map = *MapManager::Instance();
+    for (auto& platform : map.ListPlatform()) platform->SetActive(false);
+    for (auto& star : map._listStar) star->SetActive(false);
+    map.ListPlatform().clear();
+    map._listStar.clear();
+    map._listTime.clear();
+    map._listPlatformType.clear();
+    map._listPosAllPlatform.clear();
+    map._indexCreateStar = 0;
+    map._prePositionMole = Vector3(0.0f);
+    return map;
 }
 
 template <class F>
@@ -72,7 +84,7 @@ void BM_SetListTime(benchmark::State& state) {
     LongSong song(static_cast<int>(state.range(0)));
     Runtime runtime(song.Options());
     RegisterGameScenes(runtime);
-    LoadPlayScene(runtime).SetListTime(PlaySceneValues::kGameSpeed);  // leaves the persistent copies
+    LoadPlayScene(runtime);  // the round flow's build leaves the persistent copies
     for (auto _ : state) {
         MapManager& map = LoadPlayScene(runtime);
         state.SetIterationTime(Seconds([&] { map.SetListTime(PlaySceneValues::kGameSpeed); }));

@@ -155,13 +155,29 @@ void BuildPlayScene() {
     auto& ballNode = GameObject::Create("Player", &carrier.transform());
     auto& player = ballNode.AddComponent<PlayerManager>();
     player.AniCuve = PlayTemplates::HopCurve();
-    auto& steering = GameObject::Create("Ball", &ballNode.transform());
-    steering.SetTag("Player");
-    steering.transform().SetLocalScale(Vector3(0.35f));
-    steering.transform().SetLocalPosition({0.0f, 0.18f, 0.0f});
-    AddShape(steering, PrimitiveType::Sphere, Color(0.95f, 0.3f, 0.4f));
-    auto& collider = steering.AddComponent<SphereCollider>();
+    auto& steering = GameObject::Create("Steering", &ballNode.transform());
+    auto& ball = GameObject::Create("Ball", &steering.transform());
+    ball.SetTag("Player");
+    ball.transform().SetLocalScale(Vector3(0.35f));
+    AddShape(ball, PrimitiveType::Sphere, Color(0.95f, 0.3f, 0.4f));
+    auto& collider = ball.AddComponent<SphereCollider>();
     collider.SetIsTrigger(true);
+    // The hop: the ball's height over one second, played at the rate that makes it last the flight.
+    player._jumpClip = std::make_shared<AnimationClip>("Jump");
+    auto hop = std::make_shared<AnimatorController>("Ball");
+    hop->AddState("Idle");
+    hop->AddState("Jump", player._jumpClip).speedParameter = "Speed";
+    hop->AddParameter("Speed", AnimatorControllerParameterType::Float, 1.0f);
+    auto& animator = ball.AddComponent<Animator>();
+    animator.SetRuntimeAnimatorController(hop);
+    player._player = steering.transform();
+    player._playerAni = animator;
+    player._ball = ball.transform();
+    player._moveMaxX = kSteerMaxX;
+    player._sensivity = kSensivity;
+    auto& tail = GameObject::Create("Tail", &ball.transform());
+    tail.AddComponent<ParticleSystem>().main().startSize = 0.15f;
+    round.fxTail = tail;
     CreateBoss(movement, carrier.transform());
 
     auto& camera = GameObject::Create("Main Camera", &carrier.transform());
@@ -169,6 +185,7 @@ void BuildPlayScene() {
     camera.transform().SetLocalPosition({0.0f, 3.0f, -5.0f});
     camera.transform().SetLocalEulerAngles({20.0f, 0.0f, 0.0f});
     camera.AddComponent<Camera>();
+    round.CameraMain = camera;
     CreateBackgrounds(map, camera.transform());
 
     auto& curved = GameObject::Create("CurvedWorld", &carrier.transform());

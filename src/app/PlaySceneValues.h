@@ -19,6 +19,11 @@ inline constexpr int kNumStartPlatform = 6;
 // along the arc read as an arc, low enough that the ball never leaves the camera's view.
 inline constexpr float kHopHeight = 1.2f;
 
+// Steering: the ball goes at most 1.2 units to either side (half a lane beyond the outer lanes), and a
+// drag over 40% of the screen width steers that far, so one lane is a third of a thumb's sweep.
+inline constexpr float kSteerMaxX = 1.2f;
+inline constexpr float kSensivity = 0.4f;
+
 // Object pool. Counts cover the longest stretch alive at once, so that play never creates objects;
 // every kind may still grow, because a song may be denser than the shipped ones.
 // Platforms: the 6 ahead plus those still playing their 1 s hit sequence (up to 3 at the shortest

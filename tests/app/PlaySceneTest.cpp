@@ -17,10 +17,9 @@ protected:
     void Load() {
         RegisterGameScenes(runtime());
         runtime().LoadSceneNow("Game Play");
-        runtime().Step();  // Start: the pool is filled
+        runtime().Step();  // Start: the pool is filled, then the round flow builds the level
         map_ = MapManager::Instance();
         ASSERT_NE(map_, nullptr);
-        map_->SetListTime(PlaySceneValues::kGameSpeed);
     }
     // Steps frames until game time reaches `seconds`.
     void RunTo(double seconds) {
@@ -149,7 +148,6 @@ TEST_F(PlaySceneTest, ASelectionBeyondTheCatalogueGivesAnEmptyLevel) {
     PlayerPrefsController::SetMusicPlay(40);
     runtime().LoadSceneNow("Game Play");
     runtime().Step();
-    MapManager::Instance()->SetListTime(PlaySceneValues::kGameSpeed);
     EXPECT_EQ(MapManager::Instance()->countPlatform, 0);
     EXPECT_EQ(log().Count("selected song 40 is not in the catalogue", LogType::Error), 1);
 }
