@@ -270,7 +270,9 @@ std::shared_ptr<AudioClip> WebRequest::GetAudioClip() {
     if (!clipTried_ && HasData()) {
         clipTried_ = true;
         try {
-            clip_ = AudioDecoder::Decode(transfer_->body, LastPieceOfUrl());
+            // The clip keeps the encoded bytes and decodes them only when its samples are asked for.
+            auto encoded = std::make_shared<const std::vector<std::uint8_t>>(transfer_->body);
+            clip_ = AudioDecoder::DecodeLazily(std::move(encoded), LastPieceOfUrl());
         } catch (const AudioFormatException& e) {
             Debug::LogWarning("WebRequest: " + url_ + " is not a sound: " + e.what());
         }
