@@ -132,3 +132,51 @@ TEST_F(PlayerPrefsTest, AnSQLiteFileOfAnotherShapeIsKeptAsideToo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two processes open the same new store at the same moment, each writes its own keys: none is refused
+// and none is lost, however their opening (the switch to the write-ahead log, the table) interleaves.
+TEST_F(PlayerPrefsTest, TwoProcessesOpeningANewStoreAtOnceLoseAndRefuseNoWrite) {
+    constexpr int kTries = 40;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        SCOPED_TRACE(attempt);
+        fs::path file = data_.path() / ("shared-" + std::to_string(attempt) + ".db");
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        auto openAndWrite = [&](const char* who) {
+            char go;
+            if (::read(start[0], &go, 1) != 1) return false;
+            try {
+                PrefsStore store(file);
+                for (int i = 0; i < 5; ++i)
+                    store.Write(std::string(who) + std::to_string(i), std::int64_t{i});
+                return true;
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "%s: %s\n", who, e.what());
+                return false;
+            }
+        };
+        if (child == 0) ::_exit(openAndWrite("child") ? 0 : 1);
+        // Both wait on the same pipe; two bytes release them together.
+        ASSERT_EQ(::write(start[1], "gg", 2), 2);
+        bool parentWrote = openAndWrite("parent");
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::close(start[0]);
+        ::close(start[1]);
+        EXPECT_TRUE(parentWrote);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+
+        PrefsStore store(file);
+        for (const char* who : {"parent", "child"})
+            for (int i = 0; i < 5; ++i)
+                EXPECT_TRUE(store.Contains(std::string(who) + std::to_string(i))) << who << i;
+        if (HasFailure()) break;
+    }
+}
+
+}  // namespace
