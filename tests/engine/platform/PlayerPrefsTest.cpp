@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "support/EngineTest.h"
@@ -176,6 +177,37 @@ TEST_F(PlayerPrefsTest, TwoProcessesOpeningANewStoreAtOnceLoseAndRefuseNoWrite) 
             for (int i = 0; i < 5; ++i)
                 EXPECT_TRUE(store.Contains(std::string(who) + std::to_string(i))) << who << i;
         if (HasFailure()) break;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What a power loss leaves: the database file as last synced, without the log that was never synced.
+// A set reaches that file when the application pauses or quits and when a scene loads.
+TEST_F(PlayerPrefsTest, APauseAQuitAndASceneLoadSyncTheStoreToTheDisk) {
+    runtime().RegisterScene(0, "start", [] {});
+    struct Case {
+        const char* name;
+        std::function<void(Runtime&)> trigger;
+    };
+    for (const Case& c : {Case{"pause", [](Runtime& r) { r.SetApplicationPaused(true); }},
+                          Case{"quit", [](Runtime& r) { r.NotifyQuit(); }},
+                          Case{"scene load", [](Runtime& r) { r.LoadSceneNow(0); }},
+                          Case{"save", [](Runtime&) { PlayerPrefs::Save(); }}}) {
+        SCOPED_TRACE(c.name);
+        auto fileOnDisk = [&] {
+            fs::path copy = data_.path() / "after-power-loss.db";
+            fs::remove(copy);
+            fs::copy_file(store(), copy);
+            return std::make_unique<PrefsStore>(copy);
+        };
+        PlayerPrefs::SetString("level", c.name);
+        EXPECT_FALSE(fileOnDisk()->Read("level") == PrefsStore::Value(std::string(c.name)));
+        c.trigger(runtime());
+        EXPECT_EQ(fileOnDisk()->Read("level"), PrefsStore::Value(std::string(c.name)));
+        EXPECT_EQ(PlayerPrefs::GetString("level"), c.name);
     }
 }
 
