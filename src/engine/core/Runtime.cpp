@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Debug.h"
+#include "engine/platform/PlayerPrefs.h"
 
 namespace Engine {
 
@@ -267,6 +268,7 @@ void Runtime::LoadSceneImmediately(const SceneDef& def) {
     SafeCall(scene.builder);
     EndBatch();
     Compact();
+    PlayerPrefs::SyncToDisk();  // what the last scene stored reaches the disk
 }
 
 void Runtime::DontDestroyOnLoad(GameObject& object) {
@@ -365,12 +367,14 @@ void Runtime::SetApplicationPaused(bool paused) {
     std::vector<Ref<Behaviour>> targets(behaviours_.begin(), behaviours_.end());
     for (auto& b : targets)
         if (b && b->enableCalled_) SafeCall([&] { b->OnApplicationPause(paused); });
+    if (paused) PlayerPrefs::SyncToDisk();  // a paused app may be killed without a word
 }
 
 void Runtime::NotifyQuit() {
     std::vector<Ref<Behaviour>> targets(behaviours_.begin(), behaviours_.end());
     for (auto& b : targets)
         if (b && b->enableCalled_) SafeCall([&] { b->OnApplicationQuit(); });
+    PlayerPrefs::SyncToDisk();
 }
 
 // ---- Destruction ----
