@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "MusicCommands.h"
 #include "content/BinaryContentWriter.h"
 #include "content/ContentKey.h"
 #include "content/ContentNoteGenerator.h"
@@ -257,10 +258,11 @@ void Build(const Arguments& args) {
 int SongTool::Run(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     // The tool reports its failures itself; the library's log lines stay out of its output.
     Development::SetActiveLog(false);
+    if (!args.empty() && MusicCommands::Handles(args[0])) return MusicCommands::Run(args, out, err);
     try {
         for (const std::string& arg : args) {
             if (arg == "--help" || arg == "-h") {
-                out << kUsage;
+                out << kUsage << MusicCommands::Usage();
                 return 0;
             }
         }
