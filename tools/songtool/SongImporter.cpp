@@ -78,9 +78,12 @@ std::string SongImporter::BaseName(const std::string& name) {
 
 Level SongImporter::LevelFrom(const std::vector<double>& beats, const std::vector<double>& onsets) {
     Charter::Density density = Charter::DensityOf(ChartDifficulty::Normal);
+    // The tracker carries its beat on past the music's end; the last platform is on the last sound.
+    double end = onsets.empty() ? 0 : onsets.back() + Level::kMinGap;
     std::vector<double> platforms;
     for (double b : beats)
-        if (b >= Charter::kLeadIn && (platforms.empty() || b - platforms.back() >= density.platformGap))
+        if (b >= Charter::kLeadIn && b <= end &&
+            (platforms.empty() || b - platforms.back() >= density.platformGap))
             platforms.push_back(b);
     Level level;
     std::size_t o = 0;

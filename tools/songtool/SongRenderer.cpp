@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "MidiFile.h"
 #include "engine/platform/Crypto.h"
 #include "engine/platform/File.h"
 
@@ -47,9 +48,10 @@ float RenderBlock(fluid_synth_t* synth, std::vector<float>& samples) {
     return peak;
 }
 
+// The hash of everything a render depends on; the leading version changes whenever the rendering does.
 std::string CacheKey(std::span<const std::uint8_t> midi, const SongRenderer::Settings& settings) {
     std::error_code ignored;
-    std::string recipe = "render 1|" + settings.soundFont + "|" +
+    std::string recipe = "render 2|" + settings.soundFont + "|" +
                          std::to_string(fs::file_size(settings.soundFont, ignored)) + "|" +
                          std::to_string(settings.sampleRate) + "|" + std::to_string(settings.loudness) + "|" +
                          std::to_string(settings.quality) + "|";
@@ -80,8 +82,13 @@ SongRenderer::Audio SongRenderer::Synthesize(std::span<const std::uint8_t> midi,
 
     Audio audio;
     audio.sampleRate = settings.sampleRate;
-    while (fluid_player_get_status(player.get()) == FLUID_PLAYER_PLAYING)
-        RenderBlock(synth.get(), audio.samples);
+    // The player keeps counting for seconds after the file's last tick; the file ends there.
+    auto playing = [&] {
+        int total = fluid_player_get_total_ticks(player.get());
+        return fluid_player_get_status(player.get()) == FLUID_PLAYER_PLAYING &&
+               (total <= 0 || fluid_player_get_current_tick(player.get()) < total);
+    };
+    while (playing()) RenderBlock(synth.get(), audio.samples);
     // The tail: until the reverb and the last releases have died away.
     auto most = static_cast<std::size_t>(kMaxTail * settings.sampleRate / kBlock);
     for (std::size_t i = 0; i < most && RenderBlock(synth.get(), audio.samples) > 1e-4f;) ++i;
@@ -129,6 +136,11 @@ bool SongRenderer::Render(const std::string& midiPath, const std::string& oggPat
     std::vector<std::uint8_t> midi;
     if (auto error = Engine::File::ReadAllBytes(midiPath, midi))
         throw std::runtime_error("cannot read " + midiPath + ": " + error.message());
+    try {
+        MidiFile::Parse(midi);  // the synthesiser's own reader says little about a broken file
+    } catch (const MidiFormatError& e) {
+        throw std::runtime_error(midiPath + ": " + e.what());
+    }
     fs::path cached;
     if (!cacheFolder.empty()) {
         cached = fs::path(cacheFolder) / (CacheKey(midi, settings) + ".ogg");
