@@ -194,7 +194,7 @@ public:
         verseChords_ = Progression(rng_, key.minor);
         do chorusChords_ = Progression(rng_, key.minor);
         while (chorusChords_ == verseChords_);
-        leadBase_ = PitchAtOrAbove(key.tonic, 62);
+        leadBase_ = PitchAtOrAbove(key.tonic, 57);
         bassBase_ = PitchAtOrAbove(key.tonic, 33);
         verseMelody_ = Melody(style.leadDensity * 0.7, -2, 6, 8, verseChords_);
         chorusMelody_ = Melody(std::min(1.0, style.leadDensity + 0.2), 2, 10, 8, chorusChords_);
@@ -392,6 +392,8 @@ private:
             auto [step, length] = rhythm[i];
             if (i == rhythm.size() / 2) direction = -1;
             int move = rng_.Weighted({0.6, 3, 1.4, 0.5}) * (rng_.Chance(0.75) ? direction : -direction);
+            // A move past the range turns back instead of sticking to its edge.
+            if (current + move > high || current + move < low) move = -move;
             current = std::clamp(current + move, low, high);
             if (step % 8 == 0 || length >= 4)
                 current = NearestChordTone(current, degrees[step / kBar], low, high);
@@ -411,24 +413,38 @@ private:
         return scaleStep;
     }
 
-    // A section's melody as two-bar units: A, A with a new ending, A, and a closing B that ends on a chord
-    // tone of the tonic.
+    // A section's melody as two-bar units: the motif A, A again over the next chords with a new ending,
+    // A, and a closing B that ends on a chord tone of the tonic.
     std::vector<Phrase> Melody(double density, int low, int high, int bars,
                                const std::array<int, 4>& chords) {
-        auto motif = Rhythm(density);
-        std::vector<Phrase> units;
+        auto degrees = [&](int unit) {
+            return std::array<int, 2>{chords[(2 * unit) % 4], chords[(2 * unit + 1) % 4]};
+        };
         int current = (low + high) / 2;
+        Phrase motif = Tune(Rhythm(density), low, high, current, degrees(0), false);
+        std::vector<Phrase> units;
         for (int unit = 0; unit < bars / 2; ++unit) {
-            bool closing = unit + 1 == bars / 2;
-            auto rhythm = closing ? Rhythm(density * 0.8) : motif;
-            if (unit == 1 && rhythm.size() > 2) {
-                rhythm.pop_back();
-                rhythm.back().second = std::max(2, 2 * kBar - rhythm.back().first - 4);
-            }
-            std::array<int, 2> degrees{chords[(2 * unit) % 4], chords[(2 * unit + 1) % 4]};
-            units.push_back(Tune(rhythm, low, high, current, degrees, closing));
+            if (unit + 1 == bars / 2)
+                units.push_back(Tune(Rhythm(density * 0.8), low, high, current, degrees(unit), true));
+            else if (unit % 2 == 1)
+                units.push_back(Answer(motif, degrees(unit), low, high));
+            else
+                units.push_back(motif);
         }
         return units;
+    }
+
+    // The motif over other chords: its strong notes moved to the nearest chord tones, its last note held
+    // a step higher, like a question.
+    Phrase Answer(Phrase phrase, const std::array<int, 2>& degrees, int low, int high) {
+        for (Phrase::Tone& t : phrase.tones)
+            if (t.step % 8 == 0 || t.length >= 4)
+                t.scaleStep = NearestChordTone(t.scaleStep, degrees[t.step / kBar], low, high);
+        Phrase::Tone& last = phrase.tones.back();
+        last.scaleStep =
+            NearestChordTone(std::min(last.scaleStep + 2, high), degrees[last.step / kBar], low, high);
+        last.length = std::max(last.length, 2 * kBar - last.step - 4);
+        return phrase;
     }
 
     static void AddNotes(MidiTrack& track, const std::vector<Note>& notes, int channel) {
