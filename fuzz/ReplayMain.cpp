@@ -6,7 +6,13 @@
 #include <iterator>
 #include <vector>
 
+// The entry replayed: the content reader's unless the build names another.
+#ifdef FUZZ_HEADER
+#include FUZZ_HEADER
+#else
 #include "BinaryContentFuzz.h"
+#define FUZZ_ENTRY FuzzBinaryContent
+#endif
 
 namespace {
 
@@ -17,7 +23,7 @@ int Replay(const std::filesystem::path& file) {
         return 1;
     }
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    FuzzBinaryContent(bytes.data(), bytes.size());
+    FUZZ_ENTRY(bytes.data(), bytes.size());
     return 0;
 }
 

@@ -22,6 +22,8 @@ namespace {
 // Below this peak (-60 dBFS) a file holds no music to follow.
 constexpr float kSilence = 0.001f;
 constexpr int kBarWidth = 30;
+// A tracked beat moves onto an onset this close to it.
+constexpr double kSnap = 0.06;
 
 std::vector<float> Mono(const Engine::AudioClip& clip) {
     const auto& data = clip.data();
@@ -81,10 +83,18 @@ Level SongImporter::LevelFrom(const std::vector<double>& beats, const std::vecto
     // The tracker carries its beat on past the music's end; the last platform is on the last sound.
     double end = onsets.empty() ? 0 : onsets.back() + Level::kMinGap;
     std::vector<double> platforms;
-    for (double b : beats)
+    for (double beat : beats) {
+        // A beat is predicted from the tempo; the note heard nearest it, when close, is where it sounds.
+        auto after = std::lower_bound(onsets.begin(), onsets.end(), beat);
+        double b = beat;
+        if (after != onsets.end() && *after - b <= kSnap) b = *after;
+        if (after != onsets.begin() && beat - *(after - 1) <= kSnap &&
+            beat - *(after - 1) < std::fabs(b - beat))
+            b = *(after - 1);
         if (b >= Charter::kLeadIn && b <= end &&
             (platforms.empty() || b - platforms.back() >= density.platformGap))
             platforms.push_back(b);
+    }
     Level level;
     std::size_t o = 0;
     for (std::size_t i = 0; i < platforms.size(); ++i) {
