@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "content/BinaryContentFile.h"
+#include "content/BinaryContentWriter.h"
 #include "engine/platform/File.h"
 
 namespace {
@@ -116,20 +117,7 @@ MidiTrack ReadTrack(std::span<const std::uint8_t> chunk, int number) {
     return track;
 }
 
-void Put(ByteVector& out, std::uint32_t value, int size) {
-    for (int shift = (size - 1) * 8; shift >= 0; shift -= 8)
-        out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-void PutVariableLength(ByteVector& out, std::uint32_t value) {
-    std::uint8_t groups[5];
-    int count = 0;
-    do {
-        groups[count++] = value & 0x7F;
-        value >>= 7;
-    } while (value);
-    while (count-- > 0) out.push_back(static_cast<std::uint8_t>(groups[count] | (count ? 0x80 : 0)));
-}
+using Quorvale::Synth::BinaryContent::BinaryContentWriter;
 
 ByteVector TrackBytes(const MidiTrack& track) {
     ByteVector out;
@@ -140,7 +128,7 @@ ByteVector TrackBytes(const MidiTrack& track) {
     bool ended = false;
     for (const MidiEvent* e : events) {
         if (ended) break;
-        PutVariableLength(out, e->tick - tick);
+        BinaryContentWriter::PutDelta(out, e->tick - tick);
         tick = e->tick;
         out.push_back(e->status);
         if (e->status == 0xFF) {
@@ -148,7 +136,7 @@ ByteVector TrackBytes(const MidiTrack& track) {
             ended = e->data1 == MidiFile::kMetaEndOfTrack;
         }
         if (e->status >= 0xF0) {
-            PutVariableLength(out, static_cast<std::uint32_t>(e->bytes.size()));
+            BinaryContentWriter::PutDelta(out, static_cast<std::uint32_t>(e->bytes.size()));
             out.insert(out.end(), e->bytes.begin(), e->bytes.end());
         } else {
             out.push_back(e->data1);
@@ -255,14 +243,14 @@ MidiFile MidiFile::Load(const std::string& path) {
 
 std::vector<std::uint8_t> MidiFile::Bytes() const {
     ByteVector out{'M', 'T', 'h', 'd'};
-    Put(out, 6, 4);
-    Put(out, format, 2);
-    Put(out, static_cast<std::uint32_t>(tracks.size()), 2);
-    Put(out, division, 2);
+    BinaryContentWriter::PutBigEndian(out, 6, 4);
+    BinaryContentWriter::PutBigEndian(out, format, 2);
+    BinaryContentWriter::PutBigEndian(out, static_cast<std::uint32_t>(tracks.size()), 2);
+    BinaryContentWriter::PutBigEndian(out, division, 2);
     for (const MidiTrack& track : tracks) {
         ByteVector body = TrackBytes(track);
         out.insert(out.end(), {'M', 'T', 'r', 'k'});
-        Put(out, static_cast<std::uint32_t>(body.size()), 4);
+        BinaryContentWriter::PutBigEndian(out, static_cast<std::uint32_t>(body.size()), 4);
         out.insert(out.end(), body.begin(), body.end());
     }
     return out;
