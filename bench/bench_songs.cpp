@@ -69,6 +69,13 @@ void BM_RenderToOgg(benchmark::State& state) {
     Report(state, MidiFile::Load(DenseMidi()).Length());
 }
 
+// The same output as the fluidsynth program's: a 16-bit WAV file, here at the common loudness.
+void BM_RenderToWav(benchmark::State& state) {
+    std::string out = (Folder() / "dense.wav").string();
+    for (auto _ : state) SongRenderer::Render(DenseMidi(), out, {});
+    Report(state, MidiFile::Load(DenseMidi()).Length());
+}
+
 // The fluidsynth program on the same MIDI and soundfont at the same rate, writing a WAV file.
 void BM_FluidsynthCommandLine(benchmark::State& state) {
     std::string out = (Folder() / "cli.wav").string();
@@ -133,6 +140,7 @@ void BM_ImportThreeMinuteSong(benchmark::State& state) {
 
 BENCHMARK(BM_RenderSynthesisOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_RenderToOgg)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_RenderToWav)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_FluidsynthCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_RenderShippedSongsInParallel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_ImportThreeMinuteSong)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

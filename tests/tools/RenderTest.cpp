@@ -101,6 +101,8 @@ TEST_F(RenderTest, FailuresAreReportedNotWritten) {
          "error: " + Path("silent.mid") + ": the song renders to silence\n"},
         {{"render", Path("s.ogg"), Path("a.ogg")},
          "error: " + Path("s.ogg") + ": not a MIDI file (no MThd header)\n"},
+        {{"render", Path("s.mid"), Path("a.mp3")},
+         "error: cannot tell the encoding of " + Path("a.mp3") + " (give .ogg, .flac or .wav)\n"},
         {{"render", Path("nothing.mid"), Path("a.ogg")},
          "error: cannot read " + Path("nothing.mid") + ": No such file or directory\n"},
     };

@@ -24,9 +24,10 @@ constexpr const char* kUsage =
       Writes the level OUT-BASE_beat.txt and OUT-BASE_type.txt: platforms on the beat notes of the
       track (default: "Lead", else the busiest melodic track) and on the kick where it rests, stars on
       the quicker notes between them.
-  songtool render MIDI OUT.ogg [--soundfont SF2] [--loudness LUFS] [--cache DIR]
+  songtool render MIDI OUT [--soundfont SF2] [--loudness LUFS] [--cache DIR]
       Renders the MIDI with FluidSynth (default soundfont: the General MIDI one of fluid-soundfont-gm),
-      at a common loudness (default -16 LUFS), as Ogg Vorbis; with --cache, reuses an earlier render.
+      at a common loudness (default -16 LUFS), as Ogg Vorbis, FLAC or WAV by OUT's extension (.ogg,
+      .flac, .wav); with --cache, reuses an earlier render kept in DIR.
   songtool import AUDIO --name NAME [--data DIR]
       Adds your own music (Ogg, FLAC, WAV, MP3) to the game: tracks its beats, writes a level and copies
       both into DIR/usersongs/ with an entry in DIR/usersongs/catalogue.json. DIR defaults to the game's

@@ -113,14 +113,25 @@ void SongRenderer::Normalize(Audio& audio, double loudness) {
     }
 }
 
-void SongRenderer::WriteOgg(const Audio& audio, const std::string& path, double quality) {
+SongRenderer::Encoding SongRenderer::EncodingOf(const std::string& path) {
+    std::string extension = fs::path(path).extension().string();
+    if (extension == ".ogg") return Encoding::OggVorbis;
+    if (extension == ".flac") return Encoding::Flac;
+    if (extension == ".wav") return Encoding::Wav;
+    throw std::invalid_argument("cannot tell the encoding of " + path + " (give .ogg, .flac or .wav)");
+}
+
+void SongRenderer::Write(const Audio& audio, const std::string& path, Encoding encoding, double quality) {
     SF_INFO info{};
     info.samplerate = audio.sampleRate;
     info.channels = 2;
-    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    info.format = encoding == Encoding::OggVorbis ? SF_FORMAT_OGG | SF_FORMAT_VORBIS
+                  : encoding == Encoding::Flac    ? SF_FORMAT_FLAC | SF_FORMAT_PCM_16
+                                                  : SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     if (!file) throw std::runtime_error("cannot write " + path + ": " + sf_strerror(nullptr));
-    sf_command(file, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
+    if (encoding == Encoding::OggVorbis)
+        sf_command(file, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
     // In blocks: the encoder takes stack space in proportion to one write.
     auto frames = static_cast<sf_count_t>(audio.samples.size() / 2);
     bool written = true;
@@ -131,8 +142,9 @@ void SongRenderer::WriteOgg(const Audio& audio, const std::string& path, double 
     if (sf_close(file) != 0 || !written) throw std::runtime_error("cannot write " + path);
 }
 
-bool SongRenderer::Render(const std::string& midiPath, const std::string& oggPath, const Settings& settings,
+bool SongRenderer::Render(const std::string& midiPath, const std::string& audioPath, const Settings& settings,
                           const std::string& cacheFolder) {
+    Encoding encoding = EncodingOf(audioPath);
     std::vector<std::uint8_t> midi;
     if (auto error = Engine::File::ReadAllBytes(midiPath, midi))
         throw std::runtime_error("cannot read " + midiPath + ": " + error.message());
@@ -143,9 +155,10 @@ bool SongRenderer::Render(const std::string& midiPath, const std::string& oggPat
     }
     fs::path cached;
     if (!cacheFolder.empty()) {
-        cached = fs::path(cacheFolder) / (CacheKey(midi, settings) + ".ogg");
+        cached =
+            fs::path(cacheFolder) / (CacheKey(midi, settings) + fs::path(audioPath).extension().string());
         if (fs::is_regular_file(cached)) {
-            fs::copy_file(cached, oggPath, fs::copy_options::overwrite_existing);
+            fs::copy_file(cached, audioPath, fs::copy_options::overwrite_existing);
             return true;
         }
         fs::create_directories(cacheFolder);
@@ -157,10 +170,10 @@ bool SongRenderer::Render(const std::string& midiPath, const std::string& oggPat
         throw std::runtime_error(midiPath + ": " + e.what());
     }
     // Written beside the target and renamed, so an interrupted render leaves no half file behind.
-    fs::path target = cached.empty() ? fs::path(oggPath) : cached;
+    fs::path target = cached.empty() ? fs::path(audioPath) : cached;
     fs::path partial = target.string() + ".part";
-    WriteOgg(audio, partial.string(), settings.quality);
+    Write(audio, partial.string(), encoding, settings.quality);
     fs::rename(partial, target);
-    if (!cached.empty()) fs::copy_file(cached, oggPath, fs::copy_options::overwrite_existing);
+    if (!cached.empty()) fs::copy_file(cached, audioPath, fs::copy_options::overwrite_existing);
     return false;
 }

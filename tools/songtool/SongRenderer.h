@@ -5,7 +5,7 @@
 #include <vector>
 
 // Renders MIDI to audio with FluidSynth and a General MIDI soundfont, brings it to a common loudness
-// and encodes it as Ogg Vorbis.
+// and encodes it as Ogg Vorbis (or FLAC or WAV).
 class SongRenderer {
 public:
     static constexpr const char* kDefaultSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
@@ -30,10 +30,15 @@ public:
     // Scales to the loudness, softly limiting the peaks that would pass full scale. Throws
     // std::runtime_error for silent audio.
     static void Normalize(Audio& audio, double loudness);
-    static void WriteOgg(const Audio& audio, const std::string& path, double quality);
+    enum class Encoding { OggVorbis, Flac, Wav };
+    // By the file name's extension: .ogg, .flac or .wav; another throws std::invalid_argument.
+    static Encoding EncodingOf(const std::string& path);
+    // `quality` applies to Ogg Vorbis; FLAC and WAV hold 16-bit samples.
+    static void Write(const Audio& audio, const std::string& path, Encoding encoding, double quality);
 
-    // The three steps from a MIDI file to an Ogg file. With a cache folder, a result rendered before
-    // from the same MIDI bytes, soundfont and settings is copied from there instead; returns true then.
-    static bool Render(const std::string& midiPath, const std::string& oggPath, const Settings& settings,
+    // The three steps from a MIDI file to an audio file. With a cache folder, a result rendered before
+    // from the same MIDI bytes, soundfont, settings and encoding is copied from there instead; returns
+    // true then.
+    static bool Render(const std::string& midiPath, const std::string& audioPath, const Settings& settings,
                        const std::string& cacheFolder = {});
 };
