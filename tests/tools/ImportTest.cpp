@@ -24,9 +24,28 @@ protected:
     Testing::TempFolder folder_;
 };
 
+// Platforms within 20 ms of a click, and every click after the tracker's first seconds with its
+// beat, a platform or (where clicks come quicker than platforms may) a star, but for one in twenty.
+void ExpectOnTheClicks(const std::string& base, double bpm, double first, double seconds) {
+    LevelFiles level(base);
+    ExpectPlayable(level, Level::kMinGap);
+    std::vector<double> clicks;
+    for (double t = first; t < seconds - 0.1; t += 60 / bpm) clicks.push_back(t);
+    auto platforms = level.Platforms();
+    for (float p : platforms) EXPECT_LE(Nearest(clicks, p), 0.020) << p;
+    std::vector<double> found(level.times.begin(), level.times.end());
+    int missed = 0, counted = 0;
+    for (double c : clicks) {
+        if (c < 5) continue;
+        missed += Nearest(found, c) > 0.020;
+        ++counted;
+    }
+    EXPECT_LE(missed, counted / 20) << missed << " of " << counted;
+}
+
 TEST_F(ImportTest, ClickTrackGivesBeatsOnTheClicksAndACatalogueEntry) {
     const double bpm = 100, first = 0.3, seconds = 40;
-    WriteWav(Path("Click Track.WAV"), ClickTrack(bpm, seconds, 44100, first), 44100);
+    WriteAudio(Path("Click Track.WAV"), ClickTrack(bpm, seconds, 44100, first), 44100);
     ToolRun run = Import(Path("Click Track.WAV"), "My Click: 100 BPM");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("] 100%"), std::string::npos) << "a progress bar for a long file";
@@ -41,21 +60,10 @@ TEST_F(ImportTest, ClickTrackGivesBeatsOnTheClicksAndACatalogueEntry) {
     EXPECT_EQ(song["typeSong"], 0);
     EXPECT_EQ(ReadText(User("my_click_100_bpm.wav")), ReadText(Path("Click Track.WAV")));
 
-    LevelFiles level(User("my_click_100_bpm"));
-    ExpectPlayable(level, Level::kMinGap);
-    std::vector<double> clicks;
-    for (double t = first; t < seconds - 0.1; t += 60 / bpm) clicks.push_back(t);
-    auto platforms = level.Platforms();
-    for (float p : platforms) EXPECT_LE(Nearest(clicks, p), 0.020) << p;
-    // Every click after the first seconds the tracker needs to lock on has its platform.
-    std::vector<double> found(platforms.begin(), platforms.end());
-    int missed = 0, counted = 0;
-    for (double c : clicks)
-        if (c > 5) missed += Nearest(found, c) > 0.020, ++counted;
-    EXPECT_LE(missed, counted / 20) << missed << " of " << counted;
+    ExpectOnTheClicks(User("my_click_100_bpm"), bpm, first, seconds);
 
     // A second song is added after the first.
-    WriteWav(Path("short.wav"), ClickTrack(120, 10, 22050, 0.5), 22050);
+    WriteAudio(Path("short.wav"), ClickTrack(120, 10, 22050, 0.5), 22050);
     run = Import(Path("short.wav"), "Short");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "") << "no progress bar for a short file";
@@ -64,8 +72,27 @@ TEST_F(ImportTest, ClickTrackGivesBeatsOnTheClicksAndACatalogueEntry) {
     EXPECT_EQ(catalogue["songs"][1]["audio"], "short.wav");
 }
 
+TEST_F(ImportTest, EveryFormatAndTempoKeepsItsBeats) {
+    struct Case {
+        const char* file;
+        int rate;
+        double bpm;
+    };
+    const Case cases[] = {
+        {"a.flac", 48000, 90}, {"b.ogg", 44100, 128}, {"c.mp3", 44100, 150}, {"d.wav", 22050, 170}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteAudio(Path(c.file), ClickTrack(c.bpm, 30, c.rate, 0.7), c.rate);
+        ToolRun run = Import(Path(c.file), c.file);
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::string base = c.file;
+        base[1] = '_';
+        ExpectOnTheClicks(User(base), c.bpm, 0.7, 30);
+    }
+}
+
 TEST_F(ImportTest, RefusesWhatItCannotUseAndAddsNothing) {
-    WriteWav(Path("song.wav"), ClickTrack(120, 8, 22050, 0.5), 22050);
+    WriteAudio(Path("song.wav"), ClickTrack(120, 8, 22050, 0.5), 22050);
     ASSERT_EQ(Import(Path("song.wav"), "Taken").status, 0);
     const std::string catalogue = ReadText(User("catalogue.json"));
     auto files = [&] {
@@ -78,11 +105,11 @@ TEST_F(ImportTest, RefusesWhatItCannotUseAndAddsNothing) {
 
     std::ofstream(Path("empty.ogg"));
     std::ofstream(Path("corrupt.mp3")) << std::string(4096, '\x5A');
-    WriteWav(Path("silent.wav"), std::vector<float>(44100 * 3, 0.0f), 44100);
-    WriteWav(Path("hum.wav"), std::vector<float>(44100 * 3, 0.0005f), 44100);
+    WriteAudio(Path("silent.wav"), std::vector<float>(44100 * 3, 0.0f), 44100);
+    WriteAudio(Path("hum.wav"), std::vector<float>(44100 * 3, 0.0005f), 44100);
     std::vector<float> one(44100 * 6, 0.0f);
     one[44100] = 0.9f;  // one click: no beat to follow
-    WriteWav(Path("one.wav"), one, 44100);
+    WriteAudio(Path("one.wav"), one, 44100);
     struct Case {
         std::string audio;
         std::string name;

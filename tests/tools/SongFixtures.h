@@ -99,14 +99,23 @@ inline double Nearest(const std::vector<double>& times, double t) {
     return best;
 }
 
-inline void WriteWav(const std::string& path, const std::vector<float>& mono, int rate) {
+// Writes mono samples in the format the file name's extension names (.wav, .flac, .ogg or .mp3).
+inline void WriteAudio(const std::string& path, const std::vector<float>& mono, int rate) {
+    std::string extension = path.substr(path.rfind('.') + 1);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    info.format = extension == "flac"  ? SF_FORMAT_FLAC | SF_FORMAT_PCM_16
+                  : extension == "ogg" ? SF_FORMAT_OGG | SF_FORMAT_VORBIS
+                  : extension == "mp3" ? SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III
+                                       : SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-    sf_writef_float(file, mono.data(), static_cast<sf_count_t>(mono.size()));
+    // In blocks: the lossy encoders take stack space in proportion to one write.
+    for (std::size_t at = 0; at < mono.size(); at += 4096)
+        sf_writef_float(file, mono.data() + at,
+                        static_cast<sf_count_t>(std::min<std::size_t>(4096, mono.size() - at)));
     sf_close(file);
 }
 

@@ -8,8 +8,13 @@
 
 namespace {
 
-constexpr uint_t kWindow = 1024;
-constexpr uint_t kHop = 512;
+// About 12 ms per hop and twice that per window whatever the rate (512 and 1024 samples at 44.1 kHz):
+// the tracker's delay compensation is tuned for hops of this length.
+uint_t HopFor(int sampleRate) {
+    uint_t hop = 64;
+    while (hop * 2 <= static_cast<uint_t>(sampleRate) / 64) hop *= 2;
+    return hop;
+}
 
 template <typename T, void (*Free)(T*)>
 using Owned = std::unique_ptr<T, std::integral_constant<decltype(Free), Free>>;
@@ -19,6 +24,7 @@ using Owned = std::unique_ptr<T, std::integral_constant<decltype(Free), Free>>;
 BeatTracker::Analysis BeatTracker::Analyse(std::span<const float> mono, int sampleRate,
                                            const std::function<void(double)>& progress) {
     auto rate = static_cast<uint_t>(sampleRate);
+    const uint_t kHop = HopFor(sampleRate), kWindow = 2 * kHop;
     Owned<aubio_tempo_t, del_aubio_tempo> tempo(new_aubio_tempo("default", kWindow, kHop, rate));
     Owned<aubio_onset_t, del_aubio_onset> onset(new_aubio_onset("default", kWindow, kHop, rate));
     Owned<fvec_t, del_fvec> in(new_fvec(kHop)), beat(new_fvec(1)), hit(new_fvec(1));

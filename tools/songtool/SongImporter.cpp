@@ -84,13 +84,12 @@ Level SongImporter::LevelFrom(const std::vector<double>& beats, const std::vecto
     double end = onsets.empty() ? 0 : onsets.back() + Level::kMinGap;
     std::vector<double> platforms;
     for (double beat : beats) {
-        // A beat is predicted from the tempo; the note heard nearest it, when close, is where it sounds.
+        // A beat is predicted from the tempo; it becomes a platform on the note heard nearest it, and
+        // not at all where no note sounds near it.
         auto after = std::lower_bound(onsets.begin(), onsets.end(), beat);
-        double b = beat;
-        if (after != onsets.end() && *after - b <= kSnap) b = *after;
-        if (after != onsets.begin() && beat - *(after - 1) <= kSnap &&
-            beat - *(after - 1) < std::fabs(b - beat))
-            b = *(after - 1);
+        double b = -1, distance = kSnap;
+        if (after != onsets.end() && *after - beat <= distance) b = *after, distance = *after - beat;
+        if (after != onsets.begin() && beat - *(after - 1) <= distance) b = *(after - 1);
         if (b >= Charter::kLeadIn && b <= end &&
             (platforms.empty() || b - platforms.back() >= density.platformGap))
             platforms.push_back(b);
