@@ -118,7 +118,9 @@ TEST_F(ImportTest, RefusesWhatItCannotUseAndAddsNothing) {
     const Case cases[] = {
         {Path("empty.ogg"), "Empty", "error: " + Path("empty.ogg") + " is empty\n"},
         {Path("corrupt.mp3"), "Corrupt",
-         "error: " + Path("corrupt.mp3") + " is not audio this tool reads (Ogg Vorbis, FLAC, WAV or MP3)\n"},
+         "error: " + Path("corrupt.mp3") +
+             " is not audio this tool reads (Ogg Vorbis, FLAC, WAV or MP3): "
+             "Cannot read the sound: Format not recognised.\n"},
         {Path("silent.wav"), "Silent", "error: " + Path("silent.wav") + " is silent\n"},
         {Path("hum.wav"), "Hum", "error: " + Path("hum.wav") + " is silent\n"},
         {Path("one.wav"), "One", "error: no steady beat found in " + Path("one.wav") + "\n"},

@@ -126,8 +126,9 @@ SongImporter::Result SongImporter::Import(const std::string& audioPath, const st
     std::shared_ptr<Engine::AudioClip> clip;
     try {
         clip = Engine::AudioDecoder::Decode(bytes, result.base);
-    } catch (const Engine::AudioFormatException&) {
-        throw std::runtime_error(audioPath + " is not audio this tool reads (Ogg Vorbis, FLAC, WAV or MP3)");
+    } catch (const Engine::AudioFormatException& e) {
+        throw std::runtime_error(audioPath +
+                                 " is not audio this tool reads (Ogg Vorbis, FLAC, WAV or MP3): " + e.what());
     }
     float peak = 0;
     for (float s : clip->data()) peak = std::max(peak, std::fabs(s));
