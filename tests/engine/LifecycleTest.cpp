@@ -2,6 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/tween/DOTween.h"
 #include "support/EngineTest.h"
 
 using namespace Engine;
@@ -67,6 +70,34 @@ TEST_F(LifecycleTest, FrameRunsStartsThenUpdatesInCreationOrderThenRoutinesThenL
     runtime().Step();
     EXPECT_EQ(journal, (Journal{"a.Start", "b.Start", "a.Update", "b.Update", "a.routine", "a.LateUpdate",
                                 "b.LateUpdate"}));
+}
+
+// Notes the calls of the frame that come from the systems: contacts, updates, routines, tweens.
+struct FrameWitness : MonoBehaviour {
+    Journal* journal = nullptr;
+    void Update() override { journal->push_back("Update"); }
+    void LateUpdate() override { journal->push_back("LateUpdate"); }
+    void OnTriggerEnter(Collider&) override { journal->push_back("OnTriggerEnter"); }
+};
+
+TEST_F(LifecycleTest, SystemsRunInTheFrameOrderWhateverWasUsedFirst) {
+    // The tween system is made before the physics world, and the routine and delayed call after both.
+    DOTween::To([] { return 0.0f; }, [](float) {}, 1.0f, 10.0f).OnUpdate([this] {
+        journal.push_back("tween");
+    });
+    auto& witness = GameObject::Create("witness").AddComponent<FrameWitness>();
+    witness.journal = &journal;
+    witness.gameObject().AddComponent<Rigidbody>().SetUseGravity(false);
+    witness.gameObject().AddComponent<SphereCollider>();
+    GameObject::Create("trigger").AddComponent<SphereCollider>().SetIsTrigger(true);
+    witness.StartCoroutine([](Journal& j) -> Routine {
+        co_await NextFrame{};
+        j.push_back("routine");
+    }(journal));
+    witness.Invoke([this] { journal.push_back("delayed call"); }, 0.0f);
+    runtime().Step();
+    EXPECT_EQ(journal,
+              (Journal{"OnTriggerEnter", "Update", "delayed call", "routine", "tween", "LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectIsNotAwokenUntilActivated) {

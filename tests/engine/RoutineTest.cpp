@@ -1,3 +1,5 @@
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -112,6 +114,90 @@ TEST_F(RoutineTest, StoppedRoutinesEndWithTheirFramesAndWithTheirOwner) {
     EXPECT_EQ(ticks, 4);  // ran once in the frame of the Destroy, never after
     EXPECT_FALSE(owned.running());
     EXPECT_EQ(runtime().routines().count(), 0u);
+}
+
+// Tries, while it is being torn down, to start work that would touch it in later frames.
+struct StartsWorkWhenDestroyed : MonoBehaviour {
+    int* ticks = nullptr;
+    Coroutine fromOnDisable, fromOnDestroy;
+    Routine Tick() {
+        while (true) {
+            co_await NextFrame{};
+            ++*ticks;
+            name();  // reads the component: a use after free if it is gone
+        }
+    }
+    void OnDisable() override { fromOnDisable = StartCoroutine(Tick()); }
+    void OnDestroy() override {
+        fromOnDestroy = StartCoroutine(Tick());
+        Invoke([this] { ++*ticks, name(); }, 0.0f);
+    }
+};
+
+TEST_F(RoutineTest, ComponentBeingDestroyedCannotStartRoutinesOrDelayedCalls) {
+    for (bool wholeObject : {true, false}) {
+        SCOPED_TRACE(wholeObject ? "object destroyed" : "component destroyed");
+        int ticks = 0;
+        auto& dying = GameObject::Create("dying").AddComponent<StartsWorkWhenDestroyed>();
+        dying.ticks = &ticks;
+        if (wholeObject)
+            Destroy(dying.gameObject());
+        else
+            Destroy(dying);
+        StepFrames(3);
+        EXPECT_EQ(ticks, 0);
+        EXPECT_EQ(runtime().routines().count(), 0u);
+    }
+}
+
+TEST_F(RoutineTest, DelayedDestroyOfAnObjectDestroyedMeanwhileDoesNothing) {
+    auto& doomed = GameObject::Create("doomed");
+    auto& part = doomed.AddComponent<Host>();
+    Destroy(part, 0.1f);
+    Destroy(doomed, 0.2f);
+    DestroyImmediate(doomed);
+    runtime().RunFor(0.5);
+    EXPECT_EQ(GameObject::Find("doomed"), nullptr);
+}
+
+// GCC 12 destroys a lambda or an aggregate written in a co_await operand twice. A WaitUntil whose
+// predicate owns something (here a shared_ptr captured by value) must be named before it is awaited,
+// and then releases its capture once; the temporary form does not compile.
+template <class Awaitable>
+concept AwaitableInPlace = requires(Awaitable&& a) {
+    std::move(a).operator co_await();
+};
+
+TEST_F(RoutineTest, WaitUntilWithAnOwningPredicateIsAwaitedByNameAndReleasesItOnce) {
+    auto owning = [r = std::make_shared<bool>()] { return *r; };
+    auto borrowing = [r = static_cast<bool*>(nullptr)] { return *r; };
+    static_assert(!AwaitableInPlace<WaitUntil<decltype(owning)>>);
+    static_assert(!AwaitableInPlace<WaitUntil<std::function<bool()>>>);
+    static_assert(AwaitableInPlace<WaitUntil<decltype(borrowing)>>);
+
+    auto request = std::make_shared<bool>(false);
+    Coroutine waiting = host.StartCoroutine([](std::shared_ptr<bool> r) -> Routine {
+        WaitUntil done{[r] { return *r; }};
+        co_await done;
+        WaitUntil again{std::function<bool()>([r] { return *r; })};
+        co_await again;
+        co_await WaitForSeconds{0.1f};
+    }(request));
+    StepFrames(2);
+    EXPECT_TRUE(waiting.running());
+    *request = true;
+    StepFrames(10);
+    EXPECT_FALSE(waiting.running());
+    EXPECT_EQ(request.use_count(), 1);
+
+    // Stopped while it waits: the frame, and the predicate in it, go at once.
+    Coroutine stopped = host.StartCoroutine([](std::shared_ptr<bool> r) -> Routine {
+        WaitUntil never{[r] { return !*r; }};
+        co_await never;
+    }(request));
+    EXPECT_EQ(request.use_count(), 3);  // the parameter and the capture
+    host.StopCoroutine(stopped);
+    EXPECT_EQ(request.use_count(), 1);
 }
 
 TEST_F(RoutineTest, RoutineThatStopsItselfEndsAtItsNextWait) {

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <map>
 #include <set>
 
 #include "Composer.h"
@@ -76,45 +78,57 @@ TEST_F(ChartTest, DensityGrowsWithDifficultyAndTheTrackCanBeChosen) {
     EXPECT_EQ(hardest.err, "error: unknown difficulty \"insane\" (easy, normal or hard)\n");
 }
 
-// The shipped catalogue: every song's MIDI, level and audio name, with the level the charter writes
-// from that MIDI today, and a length and tempo that suit the game.
+// The shipped songs, one per recipe in songs/: the first entries of the catalogue with the recipe's
+// title and unlock, a length and tempo that suit the game, and the level the charter writes from the
+// MIDI today, which the game's level checker finds clean.
 TEST_F(ChartTest, ShippedSongsHaveTheirCurrentLevels) {
     std::string source = std::getenv("MOLEHOP_SOURCE_DIR") ? std::getenv("MOLEHOP_SOURCE_DIR") : ".";
     auto catalogue = nlohmann::json::parse(ReadText(source + "/assets/catalogue.json"));
-    int free = 0, rewarded = 0;
+    std::vector<std::filesystem::path> recipes;
+    for (const auto& entry : std::filesystem::directory_iterator(source + "/songs"))
+        if (entry.path().extension() == ".recipe") recipes.push_back(entry.path());
+    ASSERT_GE(recipes.size(), 6u);
+    ASSERT_GE(catalogue["songs"].size(), recipes.size());
+
     std::set<std::string> styles, keys;
-    for (const auto& song : catalogue["songs"]) {
+    std::set<int> unlocks;
+    for (std::size_t index = 0; index < recipes.size(); ++index) {
+        const auto& song = catalogue["songs"][index];
         std::string base = song["name_beat"].get<std::string>();
         base = base.substr(0, base.size() - 5);
         SCOPED_TRACE(base);
+        std::map<std::string, std::string> recipe;
+        std::stringstream lines(ReadText(source + "/songs/" + base + ".recipe"));
+        for (std::string line; std::getline(lines, line);)
+            if (auto equals = line.find('='); equals != std::string::npos)
+                recipe[line.substr(0, equals)] = line.substr(equals + 1);
+        ASSERT_FALSE(recipe.empty()) << "a song of the catalogue's first entries without its recipe";
+        EXPECT_EQ(song["s_Name"], recipe["title"]);
+        EXPECT_EQ(song["typeSong"], recipe["unlock"] == "ad" ? 1 : 0);
         EXPECT_EQ(song["name_type"], base + "_type");
         EXPECT_EQ(song["audio"], "music/" + base + ".ogg");
-        (song["typeSong"] == 0 ? free : rewarded)++;
+        styles.insert(recipe["style"]);
+        keys.insert(recipe["key"]);
+        unlocks.insert(song["typeSong"].get<int>());
 
         MidiFile file = MidiFile::Load(source + "/songs/" + base + ".mid");
         EXPECT_GE(file.Length(), 90.0);
         EXPECT_LE(file.Length(), 180.0);
-        double bpm = 60.0 / (file.Seconds(Composer::kTicksPerQuarter) - file.Seconds(0));
+        double bpm = 60.0 / file.Seconds(Composer::kTicksPerQuarter);
         EXPECT_GE(bpm, 90 - 0.5);
         EXPECT_LE(bpm, 170 + 0.5);
-        std::stringstream recipe(ReadText(source + "/songs/" + base + ".recipe"));
-        for (std::string line; std::getline(recipe, line);) {
-            if (line.rfind("style=", 0) == 0) styles.insert(line);
-            if (line.rfind("key=", 0) == 0) keys.insert(line);
-        }
 
-        LevelFiles shipped(source + "/assets/" + base);
-        ExpectPlayable(shipped, Level::kMinGap);
+        std::string level = source + "/assets/" + base;
+        ExpectPlayable(LevelFiles(level), Level::kMinGap);
         Level current = Charter::Chart(file, {});
-        EXPECT_EQ(ReadText(source + "/assets/" + base + "_beat.txt"), current.BeatText())
-            << "run songs/recompose";
-        EXPECT_EQ(ReadText(source + "/assets/" + base + "_type.txt"), current.TypeText());
+        EXPECT_EQ(ReadText(level + "_beat.txt"), current.BeatText()) << "run songs/recompose";
+        EXPECT_EQ(ReadText(level + "_type.txt"), current.TypeText());
+        ToolRun check = Songtool({"check", level + "_beat.txt", level + "_type.txt"});
+        EXPECT_EQ(check.status, 0) << check.out << check.err;
     }
-    EXPECT_GE(free + rewarded, 6);
-    EXPECT_EQ(styles.size(), catalogue["songs"].size());
-    EXPECT_EQ(keys.size(), catalogue["songs"].size());
-    EXPECT_GE(free, 1);
-    EXPECT_GE(rewarded, 1);
+    EXPECT_EQ(styles.size(), recipes.size());
+    EXPECT_EQ(keys.size(), recipes.size());
+    EXPECT_EQ(unlocks, (std::set<int>{0, 1}));
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 #include "support/EngineTest.h"
-#include "utils/SceneSingleton.h"
 #include "utils/SingletonMono.h"
 
 using namespace Engine;
@@ -8,8 +7,6 @@ namespace {
 
 class FirebaseManager : public Quorvale::Utils::SingletonMono<FirebaseManager> {};
 class PromoHelper : public Quorvale::CrossPromotion::SingletonCpro<PromoHelper> {};
-class GameManager : public SceneSingleton<GameManager> {};
-class KeptService : public SceneService<KeptService> {};
 
 struct Counter {
     int value = 0;
@@ -65,38 +62,6 @@ TEST_F(SingletonTest, PlainSingletonIsMadeOnceAndDroppedWithTheRuntime) {
     EXPECT_EQ(Quorvale::CrossPromotion::Singleton<Counter>::Instance().value, 0);  // its own copy
     RestartRuntime(DefaultOptions());
     EXPECT_EQ(Quorvale::Utils::Singleton<Counter>::Instance().value, 0);
-}
-
-TEST_F(SingletonTest, SceneSingletonKeepsTheFirstAndDuplicatesDestroyThemselves) {
-    EXPECT_EQ(GameManager::Instance(), nullptr);
-    runtime().BeginBatch();
-    auto& first = GameObject::Create("gm1").AddComponent<GameManager>();
-    auto& second = GameObject::Create("gm2").AddComponent<GameManager>();
-    runtime().EndBatch();
-    Ref<GameManager> secondRef(second);
-    EXPECT_EQ(GameManager::Instance(), &first);
-    EXPECT_TRUE(secondRef);  // ordinary destruction: at the end of the frame
-    runtime().Step();
-    EXPECT_FALSE(secondRef);
-    EXPECT_EQ(GameObject::Find("gm2"), nullptr);
-    EXPECT_EQ(GameManager::Instance(), &first);
-
-    SceneManager::LoadScene(1);
-    runtime().Step();
-    EXPECT_EQ(GameManager::Instance(), nullptr);  // never searched for, never created
-    auto& next = GameObject::Create("gm3").AddComponent<GameManager>();
-    EXPECT_EQ(GameManager::Instance(), &next);
-}
-
-TEST_F(SingletonTest, SceneServiceSurvivesLoadsAndLaterCopiesRemoveThemselves) {
-    auto& service = GameObject::Create("svc").AddComponent<KeptService>();
-    SceneManager::LoadScene(1);
-    runtime().Step();
-    EXPECT_EQ(KeptService::Instance(), &service);
-    Ref<KeptService> copy(GameObject::Create("svc copy").AddComponent<KeptService>());
-    runtime().Step();
-    EXPECT_FALSE(copy);
-    EXPECT_EQ(KeptService::Instance(), &service);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "SongTool.h"
 
+#include "LevelCommand.h"
+
 #include <any>
 #include <cstdio>
 #include <cstdlib>
@@ -258,6 +260,7 @@ void Build(const Arguments& args) {
 int SongTool::Run(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     // The tool reports its failures itself; the library's log lines stay out of its output.
     Development::SetActiveLog(false);
+    if (!args.empty() && LevelCommand::Handles(args[0])) return LevelCommand::Run(args, out, err);
     if (!args.empty() && MusicCommands::Handles(args[0])) return MusicCommands::Run(args, out, err);
     try {
         for (const std::string& arg : args) {

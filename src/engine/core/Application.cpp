@@ -28,8 +28,8 @@ namespace Engine {
 namespace {
 
 // What the host set about the application, for the life of one runtime; also reaps the programs
-// OpenURL started, so that none is left a zombie.
-struct ApplicationState : EngineSystem {
+// OpenURL started (at each start and at the end), so that none is left a zombie.
+struct ApplicationState {
     std::string productName = "Molehop";
     std::string identifier = "com.quorvale.molehop";
     std::string version = MOLEHOP_VERSION;
@@ -37,8 +37,7 @@ struct ApplicationState : EngineSystem {
     ProgramLauncher launcher;
     std::vector<pid_t> children;
 
-    ~ApplicationState() override { Reap(); }
-    void EndFrame() override { Reap(); }
+    ~ApplicationState() { Reap(); }
 
     void Reap() {
         std::erase_if(children, [](pid_t child) { return ::waitpid(child, nullptr, WNOHANG) != 0; });
@@ -46,7 +45,7 @@ struct ApplicationState : EngineSystem {
 };
 
 ApplicationState& State() {
-    return Runtime::Current().System<ApplicationState>();
+    return Runtime::Current().Service<ApplicationState>();
 }
 
 bool SpawnProgram(const std::vector<std::string>& arguments) {
@@ -60,6 +59,7 @@ bool SpawnProgram(const std::vector<std::string>& arguments) {
         Debug::LogWarning("Application: cannot start " + arguments[0] + ": " + std::strerror(rc));
         return false;
     }
+    State().Reap();
     State().children.push_back(child);
     return true;
 }

@@ -17,6 +17,10 @@ bool Component::CompareTag(std::string_view tag) const {
     return gameObject_->CompareTag(tag);
 }
 
+bool Behaviour::beingDestroyed() const {
+    return destroying_ || gameObject().destroying_;
+}
+
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
@@ -29,7 +33,12 @@ Coroutine MonoBehaviour::StartCoroutine(Routine routine) {
                         "' is inactive!");
         return {};
     }
-    return Runtime::Current().routines().Start(this, std::move(routine));
+    if (beingDestroyed()) {
+        Debug::LogWarning("Coroutine couldn't be started because '" + gameObject().name() +
+                          "' is being destroyed");
+        return {};
+    }
+    return Runtime::Current().routines().Start(*this, std::move(routine));
 }
 
 void MonoBehaviour::StopCoroutine(const Coroutine& routine) {
@@ -40,10 +49,15 @@ void MonoBehaviour::StopAllCoroutines() {
 }
 
 void MonoBehaviour::Invoke(std::function<void()> action, float seconds) {
-    Runtime::Current().Invoke(*this, std::move(action), seconds, 0.0f);
+    InvokeRepeating(std::move(action), seconds, 0.0f);
 }
 
 void MonoBehaviour::InvokeRepeating(std::function<void()> action, float seconds, float repeatRate) {
+    if (beingDestroyed()) {
+        Debug::LogWarning("Invoke couldn't be scheduled because '" + gameObject().name() +
+                          "' is being destroyed");
+        return;
+    }
     Runtime::Current().Invoke(*this, std::move(action), seconds, repeatRate);
 }
 

@@ -46,6 +46,9 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, awake, and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const { return enableCalled_; }
+    // True from the start of its teardown (OnDisable, OnDestroy) on: it may no longer start routines
+    // or delayed calls, which would outlive it.
+    bool beingDestroyed() const;
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -64,6 +67,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;
+    bool destroying_ = false;
     int updateIndex_ = -1;
 };
 

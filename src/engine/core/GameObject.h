@@ -90,6 +90,7 @@ public:
 private:
     friend class Runtime;
     friend class Transform;
+    friend class Behaviour;
 
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {

@@ -28,20 +28,28 @@ void Routine::ChildAwaiter::await_resume() const {
 }
 
 void Coroutine::Awaiter::await_suspend(Routine::Handle h) const noexcept {
-    detail::Suspend(h, RoutineState::Wait::Other, 0.0, {}, target);
+    detail::SuspendOn(h, target);
 }
 
 namespace detail {
 
-void Suspend(Routine::Handle h, RoutineState::Wait wait, double until, std::function<bool()> predicate,
-             std::shared_ptr<RoutineState> other) {
+void Suspend(Routine::Handle h, RoutineState::Wait wait, double until) {
     RoutineState* state = h.promise().state;
     state->leaf = h;
     state->wait = wait;
     state->until = until;
-    state->predicate = std::move(predicate);
-    state->other = std::move(other);
     state->suspendedFrame = Runtime::Current().frameCount();
+}
+
+void SuspendUntil(Routine::Handle h, bool (*test)(const void*), const void* predicate) {
+    Suspend(h, RoutineState::Wait::Until);
+    h.promise().state->test = test;
+    h.promise().state->predicate = predicate;
+}
+
+void SuspendOn(Routine::Handle h, std::shared_ptr<RoutineState> other) {
+    Suspend(h, RoutineState::Wait::Other);
+    h.promise().state->other = std::move(other);
 }
 
 double GameTimeNow() {

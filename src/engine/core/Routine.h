@@ -1,9 +1,11 @@
 #pragma once
 #include <coroutine>
 #include <exception>
-#include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
+
+#include "engine/core/Object.h"
 
 namespace Engine {
 
@@ -80,11 +82,15 @@ struct RoutineState {
 
     Routine routine;
     Routine::Handle leaf;  // the innermost routine of the await chain: the one to resume
+    // The component that started it; the routine never runs once that is gone.
     MonoBehaviour* owner = nullptr;
+    std::shared_ptr<LiveFlag> ownerAlive;
     Wait wait = Wait::None;
     int suspendedFrame = 0;
     double until = 0.0;
-    std::function<bool()> predicate;
+    // A WaitUntil's predicate, which stays in the awaiting routine's frame while it waits.
+    bool (*test)(const void* predicate) = nullptr;
+    const void* predicate = nullptr;
     std::shared_ptr<RoutineState> other;
     bool running = false;
     bool finished = false;
@@ -117,11 +123,26 @@ private:
 };
 
 namespace detail {
-void Suspend(Routine::Handle h, RoutineState::Wait wait, double until = 0.0,
-             std::function<bool()> predicate = {}, std::shared_ptr<RoutineState> other = {});
+void Suspend(Routine::Handle h, RoutineState::Wait wait, double until = 0.0);
+void SuspendUntil(Routine::Handle h, bool (*test)(const void*), const void* predicate);
+void SuspendOn(Routine::Handle h, std::shared_ptr<RoutineState> other);
 double GameTimeNow();
 double RealTimeNow();
 }  // namespace detail
+
+// The awaitables a routine waits on.
+//
+// GCC 12 destroys an aggregate or a lambda written inside a `co_await` operand twice, once at a wrong
+// address, so whatever such a temporary owns is released twice. The rule for every awaitable here:
+// what can be built in the operand owns nothing (WaitForSeconds and NextFrame hold plain values), and
+// WaitUntil refuses at compile time to be awaited as a temporary when its predicate owns something (a
+// lambda capturing a shared_ptr or a string by value, a std::function). Name such a one first:
+//
+//   WaitUntil done{[request] { return request->isDone(); }};
+//   co_await done;
+//
+// A predicate that captures by reference or captures `this` can be awaited in place. Values a
+// function returns (a Routine, a Coroutine's wait) are destroyed once and are safe.
 
 // Waits `seconds` of game time (scaled; held while the time scale is 0). At least until the next frame.
 struct WaitForSeconds {
@@ -150,14 +171,31 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
-// Resumes in the first frame (from the next one on) in which `predicate` is true.
-struct WaitUntil {
-    std::function<bool()> predicate;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const {
-        detail::Suspend(h, RoutineState::Wait::Until, 0.0, predicate);
+// Resumes in the first frame (from the next one on) in which `predicate()` is true. The predicate is
+// kept here, in the awaiting routine's frame, and nothing is copied per frame.
+template <class Predicate>
+class WaitUntil {
+public:
+    explicit WaitUntil(Predicate predicate) : predicate_(std::move(predicate)) {}
+
+    struct Awaiter {
+        const Predicate* predicate;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(Routine::Handle h) const { detail::SuspendUntil(h, &Test, predicate); }
+        void await_resume() const noexcept {}
+    };
+
+    Awaiter operator co_await() const& { return Awaiter{&predicate_}; }
+    Awaiter operator co_await() && requires std::is_trivially_destructible_v<Predicate> {
+        return Awaiter{&predicate_};
     }
-    void await_resume() const noexcept {}
+    // A temporary whose predicate owns something: GCC 12 would release it twice (see above).
+    Awaiter operator co_await() && requires(!std::is_trivially_destructible_v<Predicate>) = delete;
+
+private:
+    static bool Test(const void* predicate) { return (*static_cast<const Predicate*>(predicate))(); }
+
+    Predicate predicate_;
 };
 
 }  // namespace Engine

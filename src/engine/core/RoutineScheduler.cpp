@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Component.h"
 #include "engine/core/Debug.h"
 
 namespace Engine {
@@ -22,7 +23,7 @@ bool Ready(RoutineState& s, int frame, double gameTime, double realTime) {
         case RoutineState::Wait::RealTime:
             return realTime + kTimeEpsilon >= s.until;
         case RoutineState::Wait::Until:
-            return !s.predicate || s.predicate();
+            return s.test(s.predicate);
         case RoutineState::Wait::Other:
             return !s.other || s.other->finished;
     }
@@ -41,10 +42,11 @@ void LogRoutineException(std::exception_ptr error) {
 
 }  // namespace
 
-Coroutine RoutineScheduler::Start(MonoBehaviour* owner, Routine routine) {
+Coroutine RoutineScheduler::Start(MonoBehaviour& owner, Routine routine) {
     if (!routine.handle()) return {};
     auto state = std::make_shared<RoutineState>(std::move(routine));
-    state->owner = owner;
+    state->owner = &owner;
+    state->ownerAlive = owner.liveFlag();
     state->leaf = state->routine.handle();
     state->leaf.promise().state = state.get();
     states_.push_back(state);
@@ -55,6 +57,7 @@ Coroutine RoutineScheduler::Start(MonoBehaviour* owner, Routine routine) {
 void RoutineScheduler::Resume(RoutineState& state) {
     state.running = true;
     state.wait = RoutineState::Wait::None;
+    state.test = nullptr;
     state.predicate = nullptr;
     state.other.reset();
     state.leaf.resume();
@@ -69,6 +72,7 @@ void RoutineScheduler::Resume(RoutineState& state) {
 
 void RoutineScheduler::Finish(RoutineState& state) {
     state.finished = true;
+    state.test = nullptr;
     state.predicate = nullptr;
     state.other.reset();
     state.routine.Reset();
@@ -99,6 +103,10 @@ void RoutineScheduler::Tick(int frame, double gameTime, double realTime) {
     for (std::size_t i = 0; i < states_.size(); ++i) {
         auto state = states_[i];  // a copy: resuming may append to states_
         if (state->finished) continue;
+        if (!state->ownerAlive->alive) {
+            Finish(*state);
+            continue;
+        }
         bool ready = false;
         try {
             ready = Ready(*state, frame, gameTime, realTime);

@@ -10,7 +10,7 @@ namespace Engine {
 // Runs started routines: resumes each one in the first frame its wait is over.
 class RoutineScheduler {
 public:
-    Coroutine Start(MonoBehaviour* owner, Routine routine);
+    Coroutine Start(MonoBehaviour& owner, Routine routine);
     void Stop(const Coroutine& routine);
     void StopAll(const MonoBehaviour* owner);
     // Resumes every routine whose wait is over in this frame.

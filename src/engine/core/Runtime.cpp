@@ -52,8 +52,11 @@ Runtime::~Runtime() {
         if (root) DestroyGameObjectNow(*root);
     routines_.Clear();
     delayedCalls_.clear();
+    posted_.clear();
     objects_.clear();
-    systems_.clear();
+    // Frame systems, then services, each in reverse order of their making.
+    for (auto system = systems_.rbegin(); system != systems_.rend(); ++system) system->reset();
+    while (!services_.empty()) services_.pop_back();
     for (auto& reset : StaticResets()) reset();
     current_ = nullptr;
 }
@@ -111,17 +114,22 @@ void Runtime::Frame() {
     gameTime_ += deltaTime_;
     unscaledTime_ += dt;
 
-    // Systems may be made during the frame, so index loops throughout.
-    for (std::size_t i = 0; i < systems_.size(); ++i) SafeCall([&] { systems_[i].second->BeginFrame(); });
-    for (std::size_t i = 0; i < systems_.size(); ++i)
-        SafeCall([&] { systems_[i].second->Physics(deltaTime()); });
+    // The frame, in its fixed order. A system made during the frame joins at its place in the order.
+    RunSystems([](EngineSystem& s) { s.BeginFrame(); });  // this frame's input, then the UI events
+    const float scaled = deltaTime();
+    RunSystems([scaled](EngineSystem& s) { s.Physics(scaled); });  // bodies move, contacts are reported
     StartAndUpdate();
     RunDelayedCalls();
     routines_.Tick(frameCount_, gameTime_, realtimeSinceStartup());
-    for (std::size_t i = 0; i < systems_.size(); ++i) SafeCall([&] { systems_[i].second->AfterRoutines(); });
+    RunSystems([](EngineSystem& s) { s.AfterRoutines(); });  // tweens, animators, particles, audio
     LateUpdatePass();
-    for (std::size_t i = 0; i < systems_.size(); ++i) SafeCall([&] { systems_[i].second->EndFrame(); });
-    EndOfFrame();
+    EndOfFrame();  // destructions, then a requested scene load
+}
+
+template <class Hook>
+void Runtime::RunSystems(Hook hook) {
+    for (auto& system : systems_)
+        if (system) SafeCall([&] { hook(*system); });
 }
 
 void Runtime::StartAndUpdate() {
@@ -166,7 +174,13 @@ bool Runtime::IsInvoking(const MonoBehaviour& owner) const {
                        [&](const DelayedCall& c) { return c.ownerKey == &owner && c.action && c.owner; });
 }
 
+void Runtime::Post(std::function<void()> action) {
+    if (action) posted_.push_back(std::move(action));
+}
+
 void Runtime::RunDelayedCalls() {
+    // Actions posted during this pass wait for the next frame.
+    for (auto& action : std::exchange(posted_, {})) SafeCall(action);
     for (std::size_t i = 0; i < delayedCalls_.size(); ++i) {
         DelayedCall& call = delayedCalls_[i];
         if (!call.action || !call.owner) {
@@ -363,7 +377,7 @@ void Runtime::NotifyQuit() {
 
 void Runtime::Destroy(Object& object, float delay) {
     if (delay > 0.0f)
-        delayedDestroys_.push_back({object.liveFlag(), &object, gameTime_ + delay});
+        delayedDestroys_.push_back({Ref<Object>(object), gameTime_ + delay});
     else
         pendingDestroy_.emplace_back(&object);
 }
@@ -385,6 +399,7 @@ void Runtime::DestroyNow(Object& object) {
 }
 
 void Runtime::TearDownBehaviour(Behaviour& behaviour) {
+    behaviour.destroying_ = true;
     if (behaviour.enableCalled_) {
         behaviour.enableCalled_ = false;
         SafeCall([&] { behaviour.OnDisable(); });
@@ -454,11 +469,11 @@ void Runtime::DestroyComponentNow(Component& component) {
 
 void Runtime::EndOfFrame() {
     for (auto& d : delayedDestroys_)
-        if (d.flag->alive && gameTime_ + kTimeEpsilon >= d.due) {
-            pendingDestroy_.emplace_back(d.object);
-            d.due = -1.0;
+        if (d.object && gameTime_ + kTimeEpsilon >= d.due) {
+            pendingDestroy_.push_back(d.object);
+            d.object.Reset();
         }
-    std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return d.due < 0.0 || !d.flag->alive; });
+    std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.object; });
 
     // OnDestroy may destroy more: run until nothing is pending.
     while (!pendingDestroy_.empty()) {

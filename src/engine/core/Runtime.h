@@ -1,10 +1,13 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -26,20 +29,46 @@ struct RuntimeOptions {
     bool playing = true;
 };
 
-// A facility of the engine that takes part in the frame (input, physics, tweens, rendering...).
-// One instance per runtime, made on first use by Runtime::System<T>().
+// A facility of the engine that takes part in every frame. Each is one of FrameSystems, made on first
+// use by Runtime::System<T>() and run by Runtime::Frame in the order of that list.
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
-    // Step 1 of the frame: snapshot input.
+    // With this frame's input.
     virtual void BeginFrame() {}
-    // Step 2: move bodies by the scaled delta and report contacts.
+    // Moves bodies by the scaled delta and reports contacts.
     virtual void Physics(float /*deltaTime*/) {}
-    // Step 5, after routines and delayed calls: advance tweens, animators, audio.
+    // After routines and delayed calls: tweens, animators, particles, audio.
     virtual void AfterRoutines() {}
-    // After LateUpdate, before destructions.
-    virtual void EndFrame() {}
 };
+
+class InputSystem;
+class PhysicsWorld;
+class TweenSystem;
+class AnimatorSystem;
+class ParticleSimulation;
+class AudioSystem;
+namespace UI {
+class EventSystem;
+}
+
+template <class... Systems>
+struct SystemOrder {
+    static constexpr std::size_t count = sizeof...(Systems);
+    // The place of T in the order; `count` when it is not a frame system.
+    template <class T>
+    static constexpr std::size_t IndexOf() {
+        constexpr bool matches[] = {std::is_same_v<T, Systems>...};
+        for (std::size_t i = 0; i < count; ++i)
+            if (matches[i]) return i;
+        return count;
+    }
+};
+
+// Every frame system, in the order each step of the frame runs them: the input snapshot before the UI
+// events it makes, tweens before the animators and particles, audio last.
+using FrameSystems = SystemOrder<InputSystem, UI::EventSystem, PhysicsWorld, TweenSystem, AnimatorSystem,
+                                 ParticleSimulation, AudioSystem>;
 
 // Owns everything the engine runs: objects, scenes, time, routines, delayed calls, systems.
 // Exactly one is current; the engine's statics (Time, Random, SceneManager...) resolve to it.
@@ -121,11 +150,19 @@ public:
     void CancelInvoke(const MonoBehaviour& owner);
     bool IsInvoking(const MonoBehaviour& owner) const;
 
+    // Runs `action` on the main thread in the next frame, with the delayed calls (answers of platform
+    // services).
+    void Post(std::function<void()> action);
+
     std::mt19937& random() { return random_; }
 
-    // Systems.
+    // The frame system T (one of FrameSystems), made on first use.
     template <class T>
     T& System();
+    // Per-runtime state that takes no part in the frame (the settings store, name resolution, the
+    // requests in flight...): one T per runtime, made on first use, destroyed with the runtime.
+    template <class T>
+    T& Service();
 
     // Static state of the engine or of the game registers a reset; every runtime's teardown runs them
     // all, so that no test sees another's singletons, queues or caches.
@@ -152,12 +189,13 @@ private:
         int scheduledFrame;
     };
     struct DelayedDestroy {
-        std::shared_ptr<LiveFlag> flag;
-        Object* object;
+        Ref<Object> object;
         double due;
     };
 
     void Frame();
+    template <class Hook>
+    void RunSystems(Hook hook);
     void StartAndUpdate();
     void LateUpdatePass();
     void RunDelayedCalls();
@@ -173,8 +211,6 @@ private:
     const SceneDef* FindScene(std::string_view name) const;
     void AwakePending();
     void AwakeAndEnable(Behaviour& behaviour);
-    template <class F>
-    void Call(Behaviour& behaviour, F&& callback);
 
     RuntimeOptions options_;
     std::unique_ptr<Clock> clock_;
@@ -208,7 +244,14 @@ private:
     std::vector<DelayedCall> delayedCalls_;
     std::mt19937 random_;
 
-    std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
+    std::vector<std::function<void()>> posted_;
+
+    struct ServiceSlot {
+        std::type_index type;
+        std::unique_ptr<void, void (*)(void*)> instance;
+    };
+    std::array<std::unique_ptr<EngineSystem>, FrameSystems::count> systems_;
+    std::vector<ServiceSlot> services_;
 
     static Runtime* current_;
 };
@@ -239,12 +282,21 @@ std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
 
 template <class T>
 T& Runtime::System() {
-    for (auto& [type, system] : systems_)
-        if (type == std::type_index(typeid(T))) return static_cast<T&>(*system);
-    auto made = std::make_unique<T>();
-    T& ref = *made;
-    systems_.emplace_back(std::type_index(typeid(T)), std::move(made));
-    return ref;
+    constexpr std::size_t index = FrameSystems::IndexOf<T>();
+    static_assert(index < FrameSystems::count,
+                  "not a frame system: add it to FrameSystems or use Service<T>()");
+    auto& slot = systems_[index];
+    if (!slot) slot = std::make_unique<T>();
+    return static_cast<T&>(*slot);
+}
+
+template <class T>
+T& Runtime::Service() {
+    for (auto& slot : services_)
+        if (slot.type == std::type_index(typeid(T))) return *static_cast<T*>(slot.instance.get());
+    T* made = new T();
+    services_.push_back({std::type_index(typeid(T)), {made, [](void* p) { delete static_cast<T*>(p); }}});
+    return *made;
 }
 
 // The familiar free functions.

@@ -15,30 +15,12 @@ namespace Engine {
 
 namespace {
 
-struct Pending {
-    AdvertisingIdentifierCallback callback;
-    AdvertisingIdentifier::Answer answer;
-};
-
-struct AdvertisingIdentifierState : EngineSystem {
+struct AdvertisingIdentifierState {
     std::optional<AdvertisingIdentifier::Answer> scripted;
-    std::vector<Pending> pending;
-
-    void BeginFrame() override {
-        // A callback may ask again: that answer comes next frame.
-        auto due = std::exchange(pending, {});
-        for (auto& p : due) {
-            try {
-                p.callback(p.answer.advertisingId, p.answer.trackingEnabled, p.answer.error);
-            } catch (const std::exception& e) {
-                Debug::LogException(e);
-            }
-        }
-    }
 };
 
 AdvertisingIdentifierState& State() {
-    return Runtime::Current().System<AdvertisingIdentifierState>();
+    return Runtime::Current().Service<AdvertisingIdentifierState>();
 }
 
 // A random identifier in the usual form of advertising identifiers (a version-4 UUID).
@@ -60,7 +42,11 @@ std::string MakeIdentifier() {
 bool AdvertisingIdentifier::RequestAsync(AdvertisingIdentifierCallback callback) {
     auto& state = State();
     Answer answer = state.scripted ? *state.scripted : DesktopAnswer();
-    if (callback) state.pending.push_back({std::move(callback), std::move(answer)});
+    // Answered in the next frame (a callback that asks again gets its answer a frame later).
+    if (callback)
+        Runtime::Current().Post([callback = std::move(callback), answer = std::move(answer)] {
+            callback(answer.advertisingId, answer.trackingEnabled, answer.error);
+        });
     return true;
 }
 

@@ -6,12 +6,12 @@ namespace Engine {
 
 namespace {
 
-struct AndroidRegistry : EngineSystem {
+struct AndroidRegistry {
     std::map<std::string, std::shared_ptr<AndroidClassSubstitute>, std::less<>> classes;
 };
 
 AndroidRegistry& Registry() {
-    return Runtime::Current().System<AndroidRegistry>();
+    return Runtime::Current().Service<AndroidRegistry>();
 }
 
 }  // namespace

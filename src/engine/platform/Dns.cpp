@@ -14,7 +14,7 @@ namespace Engine {
 
 namespace {
 
-struct DnsState : EngineSystem {
+struct DnsState {
     Dns::Resolver resolver;
 };
 
@@ -49,12 +49,12 @@ std::string Dns::GetHostName() {
 }
 
 std::vector<std::string> Dns::GetHostAddresses(std::string_view hostName) {
-    auto& resolver = Runtime::Current().System<DnsState>().resolver;
+    auto& resolver = Runtime::Current().Service<DnsState>().resolver;
     return resolver ? resolver(hostName) : SystemResolve(hostName);
 }
 
 void Dns::SetResolver(Resolver resolver) {
-    Runtime::Current().System<DnsState>().resolver = std::move(resolver);
+    Runtime::Current().Service<DnsState>().resolver = std::move(resolver);
 }
 
 }  // namespace Engine

@@ -6,12 +6,12 @@ namespace Engine {
 
 namespace {
 
-struct VibrationLog : EngineSystem {
+struct VibrationLog {
     std::vector<int> durations;
 };
 
 VibrationLog& Log() {
-    return Runtime::Current().System<VibrationLog>();
+    return Runtime::Current().Service<VibrationLog>();
 }
 
 }  // namespace

@@ -9,12 +9,12 @@ namespace Engine {
 
 namespace {
 
-struct PlayerPrefsStore : EngineSystem {
+struct PlayerPrefsStore {
     std::unique_ptr<PrefsStore> store;
 };
 
 PrefsStore& Store() {
-    auto& owner = Runtime::Current().System<PlayerPrefsStore>();
+    auto& owner = Runtime::Current().Service<PlayerPrefsStore>();
     if (!owner.store)
         owner.store = std::make_unique<PrefsStore>(std::filesystem::path(Application::persistentDataPath()) /
                                                    "prefs.db");

@@ -12,13 +12,13 @@ namespace Engine {
 
 namespace {
 
-struct SystemInfoOverrides : EngineSystem {
+struct SystemInfoOverrides {
     std::optional<std::string> model, name, operatingSystem;
     std::optional<DeviceType> type;
 };
 
 SystemInfoOverrides& Overrides() {
-    return Runtime::Current().System<SystemInfoOverrides>();
+    return Runtime::Current().Service<SystemInfoOverrides>();
 }
 
 std::string FirstLine(const char* path) {

@@ -76,9 +76,9 @@ struct WebRequest::Transfer {
 };
 
 // The requests of one runtime, aborted when the runtime ends.
-struct WebRequest::Registry : EngineSystem {
+struct WebRequest::Registry {
     std::vector<WebRequest*> live;
-    ~Registry() override {
+    ~Registry() {
         for (WebRequest* request : live) {
             request->registry_ = nullptr;
             request->Abort();
@@ -172,7 +172,7 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
 WebRequest::WebRequest(std::string url) : url_(std::move(url)), transfer_(std::make_shared<Transfer>()) {
     transfer_->url = url_;
     if (Runtime::HasCurrent()) {
-        registry_ = &Runtime::Current().System<Registry>();
+        registry_ = &Runtime::Current().Service<Registry>();
         registry_->live.push_back(this);
     }
     Start();

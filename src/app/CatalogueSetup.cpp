@@ -1,0 +1,24 @@
+#include "app/CatalogueSetup.h"
+
+#include "engine/Engine.h"
+#include "gameplay/catalogue/SongCatalogue.h"
+#include "gameplay/catalogue/SoundManager.h"
+
+void EnsureSoundManager() {
+    if (SoundManager::Instance()) return;
+    auto& object = Engine::GameObject::Create("SoundManager");
+    auto& music = object.AddComponent<Engine::AudioSource>();
+    music.SetPlayOnAwake(false);
+    auto& effects = object.AddComponent<Engine::AudioSource>();
+    effects.SetPlayOnAwake(false);
+    auto& player = object.AddComponent<SoundManager>();
+    player.music = music;
+    player.buttonClick = effects;
+    try {
+        // Music clips are opened by the hosts that play sound; headless runs never decode music.
+        player.dataSong = SongCatalogue::Load();
+    } catch (const CatalogueException& e) {
+        Engine::Debug::LogError(std::string("Song catalogue: ") + e.what());
+        player.dataSong = std::make_shared<DataSong>();
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <memory>
+
+#include "engine/Engine.h"
+
+// The play scene's object templates and the procedural art they draw with.
+namespace PlayTemplates {
+
+// A mole on its mound (pool kind "Platform"): Platfrom and MoveToLeftRight on the root; children
+// 0 the mole, 1 the mound, 2 the effects, 3 the number label.
+std::shared_ptr<Engine::Template> Platform();
+// A star (pool kind "Star") or a diamond ("Diamond"): child 0 holds the pick-up effect, child 1 the
+// body whose child 2 is the approach marker.
+std::shared_ptr<Engine::Template> Star(bool diamond);
+// A barrier (pool kind "barrier") with its two bodies as children 0 and 1.
+std::shared_ptr<Engine::Template> Barrier();
+// A floating score text (pool kind "txtPoint").
+std::shared_ptr<Engine::Template> PointText();
+// The end rocket on the last platform.
+std::shared_ptr<Engine::Template> Rocket();
+// The boss projectile.
+std::shared_ptr<Engine::Template> BossShot();
+// The hop height over one second of hop progress.
+Engine::AnimationCurve HopCurve();
+// A vertical gradient between two colours, for the background pictures.
+std::shared_ptr<Engine::Sprite> GradientSprite(const Engine::Color& top, const Engine::Color& bottom);
+// A mesh renderer with a primitive shape and a plain material, on `object`.
+Engine::MeshRenderer& AddShape(Engine::GameObject& object, Engine::PrimitiveType shape,
+                               const Engine::Color& color);
+
+}  // namespace PlayTemplates

@@ -1,0 +1,5 @@
+#include "gameplay/AudioManager.h"
+
+void AudioManager::Start() {
+    if (!_musicSrc) _musicSrc = GetComponent<Engine::AudioSource>();
+}

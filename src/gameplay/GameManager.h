@@ -1,0 +1,41 @@
+#pragma once
+#include <memory>
+
+#include "engine/Engine.h"
+#include "gameplay/SceneSingleton.h"
+
+class MovementController;
+
+// The round flow of the play scene: builds the level when the scene starts, starts the ball, the
+// forward movement and the music at the start tap, ends the round on a fall or at the end of the song
+// and offers one continue per round.
+class GameManager : public SceneSingleton<GameManager> {
+public:
+    Engine::Ref<MovementController> _moveCtrl;
+    float _gameSpeed = 10.0f;  // units per second; the level's distances are beat times × this speed
+    bool _isTestMode = false;  // the ball never falls
+    float _disPerfect = 0.0f;
+    float _disMiss = 0.5f;  // largest sideways distance from a platform's centre that still lands
+    Engine::Ref<Engine::GameObject> fxTail;
+    Engine::Ref<Engine::GameObject> CameraMain;
+    Engine::Ref<Engine::GameObject> CameraEnd;
+    Engine::Ref<Engine::GameObject> CameraDie;
+    std::shared_ptr<Engine::Template> fxWater;  // the splash of a fall in the sea-themed scene
+    bool checkOne = false;                      // the round's one continue has been offered
+
+    float GameSpeed() const { return _gameSpeed; }
+    void SetGameSpeed(float speed) { _gameSpeed = speed; }
+    bool IsTestMode() const { return _isTestMode; }
+    float DisPerfect() const { return _disPerfect; }
+    float DisMiss() const { return _disMiss; }
+
+    // Builds the level and loads the first beat into the ball; nothing moves until StartGame.
+    void Start() override;
+
+    void StartGame();
+    void EndGame(bool isWin);
+    void ContinueGame();
+    void Continue();
+    // The splash under the ball after a fall in the sea-themed scene.
+    void delay2();
+};

@@ -1,0 +1,13 @@
+#include "gameplay/MoveToLeftRight.h"
+
+void MoveToLeftRight::Update() {
+    if (!isMove) return;
+    Engine::Vector3 position = transform().position();
+    float bound = check ? minX : maxX;
+    float step = speed * Engine::Time::deltaTime();
+    // MoveTowards: land exactly on the bound once within a step of it.
+    position.x =
+        std::abs(bound - position.x) <= step ? bound : position.x + (bound > position.x ? step : -step);
+    transform().SetPosition(position);
+    if (position.x == bound) check = !check;
+}

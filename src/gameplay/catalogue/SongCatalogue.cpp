@@ -1,0 +1,99 @@
+#include "gameplay/catalogue/SongCatalogue.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/platform/File.h"
+#include "engine/platform/JsonUtility.h"
+
+namespace {
+
+// One song as a catalogue file writes it.
+struct SongEntry {
+    std::string s_Name;
+    std::string name_bin;
+    std::string name_type;
+    std::string name_beat;
+    int typeSong = 0;
+    std::string s_TimeBeat;
+    std::string s_TimeBeatNhiphan;
+    std::string audio;
+    float timePerfect = 0.0f;
+    std::string link;
+};
+MOLEHOP_JSON_RECORD(SongEntry, s_Name, name_bin, name_type, name_beat, typeSong, s_TimeBeat,
+                    s_TimeBeatNhiphan, audio, timePerfect, link)
+
+struct CatalogueFile {
+    std::vector<SongEntry> songs;
+};
+MOLEHOP_JSON_RECORD(CatalogueFile, songs)
+
+TypeSong ToTypeSong(int value, const std::string& file, const std::string& name) {
+    if (value < 0 || value > static_cast<int>(TypeSong::Currency_Soft))
+        throw CatalogueException(file + ": song \"" + name + "\" has an unknown typeSong " +
+                                 std::to_string(value));
+    return static_cast<TypeSong>(value);
+}
+
+}  // namespace
+
+void SongCatalogue::Append(DataSong& data, const std::string& catalogueFile, const ClipOpener& openClip) {
+    std::vector<std::uint8_t> bytes;
+    if (auto error = Engine::File::ReadAllBytes(catalogueFile, bytes))
+        throw CatalogueException("cannot read " + catalogueFile + ": " + error.message());
+    CatalogueFile file;
+    try {
+        file = Engine::JsonUtility::FromJson<CatalogueFile>(std::string(bytes.begin(), bytes.end()));
+    } catch (const Engine::JsonException& e) {
+        throw CatalogueException(catalogueFile + ": " + e.what());
+    }
+    auto folder = std::filesystem::path(catalogueFile).parent_path();
+    std::vector<Song> added;
+    for (SongEntry& entry : file.songs) {
+        if (entry.name_beat.empty() || entry.name_type.empty())
+            throw CatalogueException(catalogueFile + ": song \"" + entry.s_Name +
+                                     "\" needs name_beat and name_type");
+        Song song;
+        song.s_Name = std::move(entry.s_Name);
+        song.name_bin = std::move(entry.name_bin);
+        song.name_type = std::move(entry.name_type);
+        song.name_beat = std::move(entry.name_beat);
+        song.typeSong = ToTypeSong(entry.typeSong, catalogueFile, song.s_Name);
+        song.s_TimeBeat = std::move(entry.s_TimeBeat);
+        song.s_TimeBeatNhiphan = std::move(entry.s_TimeBeatNhiphan);
+        song.timePerfect = entry.timePerfect;
+        song.link = std::move(entry.link);
+        if (!entry.audio.empty() && openClip) {
+            auto path = (folder / entry.audio).string();
+            std::error_code ignored;
+            if (std::filesystem::is_regular_file(path, ignored)) song.audio = openClip(path);
+        }
+        added.push_back(std::move(song));
+    }
+    // All or nothing: a file with one bad entry adds no song.
+    for (Song& song : added) {
+        song.id = static_cast<int>(data.songs.size());
+        data.songs.push_back(std::move(song));
+    }
+}
+
+std::shared_ptr<DataSong> SongCatalogue::Load(const ClipOpener& openClip) {
+    auto data = std::make_shared<DataSong>();
+    auto shipped = Engine::Application::streamingAssetsPath() + "/catalogue.json";
+    Append(*data, shipped, openClip);
+    if (data->songs.empty()) throw CatalogueException(shipped + " holds no song");
+    auto user = Engine::Application::persistentDataPath() + "/usersongs/catalogue.json";
+    std::error_code ignored;
+    if (std::filesystem::exists(user, ignored)) {
+        try {
+            Append(*data, user, openClip);
+        } catch (const CatalogueException& e) {
+            Engine::Debug::LogWarning(std::string("Song catalogue: the user's songs are left out: ") +
+                                      e.what());
+        }
+    }
+    return data;
+}

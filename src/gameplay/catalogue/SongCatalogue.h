@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "gameplay/catalogue/DataSong.h"
+
+// A catalogue file that cannot be read or is not a catalogue.
+class CatalogueException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the song catalogue: `catalogue.json` in the packaged data folder, then the player's own songs
+// from `usersongs/catalogue.json` in the persistent data folder, appended after the shipped ones so
+// that shipped indices never move. A file holds {"songs": [{"s_Name": ..., "name_beat": ...,
+// "name_type": ..., "audio": "music/x.ogg", "typeSong": 0, ...}, ...]}; `audio` is relative to the
+// file's folder. Every song's id is its index in the merged list.
+class SongCatalogue {
+public:
+    // Gives the clip of an existing music file; never called for a missing one (the song then has no
+    // music). Hosts choose how: the desktop host streams, the headless host never decodes music.
+    using ClipOpener = std::function<std::shared_ptr<Engine::AudioClip>(const std::string& path)>;
+
+    // The shipped catalogue (CatalogueException when it cannot be read) and the user's songs (a broken
+    // user catalogue is reported in the engine log and left out).
+    static std::shared_ptr<DataSong> Load(const ClipOpener& openClip = {});
+    // Appends the songs of one catalogue file. CatalogueException when it cannot be read or parsed.
+    static void Append(DataSong& data, const std::string& catalogueFile, const ClipOpener& openClip);
+};
