@@ -6,13 +6,7 @@
 #include <iterator>
 #include <vector>
 
-// The entry replayed: the content reader's unless the build names another.
-#ifdef FUZZ_HEADER
-#include FUZZ_HEADER
-#else
 #include "BinaryContentFuzz.h"
-#define FUZZ_ENTRY FuzzBinaryContent
-#endif
 
 namespace {
 
@@ -23,7 +17,7 @@ int Replay(const std::filesystem::path& file) {
         return 1;
     }
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    FUZZ_ENTRY(bytes.data(), bytes.size());
+    FuzzBinaryContent(bytes.data(), bytes.size());
     return 0;
 }
 
