@@ -134,10 +134,9 @@ Level Charter::Chart(const MidiFile& file, const Options& options) {
     for (std::size_t i = 0; i < sorted.size(); ++i) {
         level.Add(sorted[i], Level::kPlatform);
         if (i + 1 == sorted.size()) break;
-        std::set<double> stars{sorted[i], sorted[i + 1]};
         auto inside = Between(lead, sorted[i], sorted[i + 1]);
         for (Onset& o : inside) o.strength = -o.time;  // earliest first
-        std::set<double> chosen = stars;
+        std::set<double> chosen{sorted[i], sorted[i + 1]};
         Choose(chosen, inside, Level::kMinGap);
         int added = 0;
         for (double t : chosen)

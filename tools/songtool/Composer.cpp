@@ -273,13 +273,13 @@ private:
                 continue;
             }
             if (style_.kick[step] == 'x' && (!sparse || step % 8 == 0))
-                Hit(bar, step, kKick, Level(105, level));
+                Hit(bar, step, kKick, Scaled(105, level));
             if (!sparse || section.part == Part::Intro) {
                 char s = style_.snare[step];
-                if (s == 'x' && !sparse) Hit(bar, step, style_.snareNote, Level(100, level));
-                if (s == 'o' && !sparse) Hit(bar, step, style_.snareNote, Level(42, level));
+                if (s == 'x' && !sparse) Hit(bar, step, style_.snareNote, Scaled(100, level));
+                if (s == 'o' && !sparse) Hit(bar, step, style_.snareNote, Scaled(42, level));
                 char h = style_.hat[step];
-                if (h != '.') Hit(bar, step, style_.hatNote, Level((h == 'x' ? 72 : 50) + accent, level));
+                if (h != '.') Hit(bar, step, style_.hatNote, Scaled((h == 'x' ? 72 : 50) + accent, level));
             }
         }
     }
@@ -296,7 +296,7 @@ private:
         Hit(bar, step, toms[step - 12], rng_.Around(velocity, 4));
     }
 
-    int Level(int velocity, double level) { return static_cast<int>(rng_.Around(velocity, 5) * level); }
+    int Scaled(int velocity, double level) { return static_cast<int>(rng_.Around(velocity, 5) * level); }
 
     int Root(int degree) const { return bassBase_ + key_.scale[degree]; }
     std::array<int, 3> Triad(int degree) const {

@@ -32,7 +32,7 @@ void DeletePlayer(fluid_player_t* p) {
 }
 using Player = std::unique_ptr<fluid_player_t, Deleter<fluid_player_t, DeletePlayer>>;
 
-// FluidSynth's warnings and notes stay quiet; its errors reach the message of the failure instead.
+// FluidSynth logs nothing of its own; a failing call is reported by the code that made it.
 void QuietLog() {
     for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG, FLUID_ERR})
         fluid_set_log_function(level, nullptr, nullptr);
