@@ -91,6 +91,9 @@ TEST_F(RoundTest, ALandingLaysOutOneMorePlatformAndAimsTheNextHop) {
     ASSERT_TRUE(AimAt(1));
     std::size_t laidOut = map_->ListPlatform().size();
     GameObject* landed = map_->GetNextPlatformGO(0);
+    // The landed platform plays its hit sequence and goes back to the pool a second later.
+    EXPECT_TRUE(landed->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return !landed->activeSelf(); }, 1.1));
     ASSERT_TRUE(AimAt(2));
     EXPECT_EQ(map_->ListPlatform().size(), laidOut + 1);
     EXPECT_EQ(carrierSpeed(), 10.0f);  // no pause at a landing
@@ -99,15 +102,13 @@ TEST_F(RoundTest, ALandingLaysOutOneMorePlatformAndAimsTheNextHop) {
     float flight = ball_->_distanceNextPlatform / 10.0f;
     EXPECT_NEAR(ball_->_playerAni->GetFloat("Speed"), 1.0f / flight, 1e-3f);
     EXPECT_TRUE(ball_->_playerAni->GetCurrentAnimatorStateInfo(0).IsName("Jump"));
-    // The landed platform plays its hit sequence and goes back to the pool a second later.
-    EXPECT_TRUE(landed->activeSelf());
-    ASSERT_TRUE(RunUntil([&] { return !landed->activeSelf(); }, 1.1));
 }
 
 TEST_F(RoundTest, InTestModeTheBallLandsEverywhereAndWinsOnTheLastPlatform) {
     TestMode();
     round_->StartGame();
-    ASSERT_TRUE(AimAt(map_->countPlatform - 1));
+    ASSERT_TRUE(RunUntil([&] { return ball_->_indexNextPlatform == map_->countPlatform && !Judged(); },
+                         map_->_listTime.back() + 5.0));
     ASSERT_TRUE(RunUntil([&] { return Judged(); }, 5.0));
     // The win comes in the frame of the last landing, with no new hop.
     EXPECT_TRUE(ball_->_isAlive);
@@ -153,7 +154,7 @@ TEST_F(RoundTest, AContinueRewindsTheMusicAndReplaysTheMissedHop) {
 TEST_F(RoundTest, StarMarkersLightUpOneBeatAhead) {
     TestMode();
     round_->StartGame();
-    ASSERT_FALSE(map_->_listStar.empty());
+    ASSERT_TRUE(RunUntil([&] { return !map_->_listStar.empty(); }));
     GameObject& star = *map_->_listStar[0];
     GameObject& marker = star.transform().GetChild(1).GetChild(2).gameObject();
     EXPECT_FALSE(marker.activeSelf());
