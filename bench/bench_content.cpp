@@ -1,7 +1,8 @@
 // Reading song content: parsing (BinaryContentFile), merging the tracks (CombineTracks) and generating
 // the notes, on files of 100 KB, 1 MB and 10 MB of 16 tracks. Each is shown next to its floor, the least
 // work any reader of the same file must do, measured here on the same bytes:
-// - parse floor: one pass that decodes every event's delta time and status and steps over its data;
+// - parse floors: one pass that decodes every event's delta time and status and steps over its data,
+//   and the first writing of as many fresh events as the file holds;
 // - merge floor: one pass that writes every event's pointer and delta in order (the merge's output).
 // Goals: parse at least 400 MB/s at every size, peak memory at most 3 x the file, the merge no slower
 // than the parse. "peak_x" is the peak of the heap during the work over the file's size.
@@ -149,6 +150,20 @@ void BM_FloorParseScan(benchmark::State& state) {
     Report(state, bytes.size(), 0);
 }
 
+// What storing the events alone costs: one fresh block of as many events as the file holds, written
+// once. At 10 MB this is 70 MB of new memory, whose first touch (page faults) bounds any reader that
+// keeps every event.
+void BM_FloorStoreEvents(benchmark::State& state) {
+    const auto& bytes = Content(SizeOf(state));
+    std::size_t count = 0;
+    for (const auto& track : BinaryContentFile(bytes).tracks) count += track.midiEvents.size();
+    for (auto _ : state) {
+        std::vector<BinaryContentEvent> events(count);
+        benchmark::DoNotOptimize(events.data());
+    }
+    Report(state, bytes.size(), 0);
+}
+
 void BM_CombineTracks(benchmark::State& state) {
     const auto& bytes = Content(SizeOf(state));
     std::int64_t peak = 0;
@@ -220,6 +235,7 @@ void BM_GenerateNotes(benchmark::State& state) {
 #define MOLEHOP_CONTENT_SIZES ->Arg(100)->Arg(1024)->Arg(10240)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_ParseContent) MOLEHOP_CONTENT_SIZES;
 BENCHMARK(BM_FloorParseScan) MOLEHOP_CONTENT_SIZES;
+BENCHMARK(BM_FloorStoreEvents) MOLEHOP_CONTENT_SIZES;
 BENCHMARK(BM_CombineTracks) MOLEHOP_CONTENT_SIZES;
 BENCHMARK(BM_FloorMergeOutput) MOLEHOP_CONTENT_SIZES;
 BENCHMARK(BM_ParseAndCombineContent) MOLEHOP_CONTENT_SIZES;
