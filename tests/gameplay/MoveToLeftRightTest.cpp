@@ -13,6 +13,9 @@ TEST_F(MoveToLeftRightTest, CrossesBetweenTheBoundsAndTurnsExactlyAtThem) {
     auto& platform = GameObject::Create("platform");
     platform.transform().SetPosition({0.0f, 0.0f, 30.0f});
     auto& motion = platform.AddComponent<MoveToLeftRight>();
+    motion.minX = -0.8f;
+    motion.maxX = 0.8f;
+    motion.speed = 1.0f;
     StepFrames(10, 0.1);
     EXPECT_EQ(platform.transform().position().x, 0.0f);  // still until switched on
 
