@@ -454,16 +454,25 @@ void BinaryContentFile::CombineTracks() {
     // order of the events by their (32-bit) absolute tick, equal ticks kept in the order the tracks
     // list them: a stable sort of (tick, position in the tracks) keys. The absolute ticks stay in the
     // keys: sampleTime is written once, with the combined delta.
-    std::vector<BinaryContentEvent*> all;
+    //
+    // The tracks list the file's own events in its order, so a position is an index into them; only
+    // when a caller changed the lists is a table of positions made.
+    bool inPlace = true;
+    std::size_t position = 0;
+    for (const BinaryContentTrack& track : tracks)
+        for (const BinaryContentEvent* event : track.midiEvents)
+            inPlace &= position < events_.size() && event == &events_[position++];
+    std::vector<BinaryContentEvent*> listed;
+    if (!inPlace)
+        for (const BinaryContentTrack& track : tracks)
+            listed.insert(listed.end(), track.midiEvents.begin(), track.midiEvents.end());
     std::vector<std::uint64_t> keys;
-    all.reserve(eventCount);
     keys.reserve(eventCount);
     for (const BinaryContentTrack& track : tracks) {
         std::uint32_t tick = 0;
         for (BinaryContentEvent* event : track.midiEvents) {
             tick += event->sampleTime;
-            keys.push_back(static_cast<std::uint64_t>(tick) << 32 | all.size());
-            all.push_back(event);
+            keys.push_back(static_cast<std::uint64_t>(tick) << 32 | keys.size());
         }
     }
     SortByTick(keys);
@@ -471,7 +480,8 @@ void BinaryContentFile::CombineTracks() {
     combined.midiEvents.resize(eventCount);
     std::uint32_t previous = 0;
     for (std::size_t j = 0; j < eventCount; ++j) {
-        BinaryContentEvent* event = all[static_cast<std::uint32_t>(keys[j])];
+        auto at = static_cast<std::uint32_t>(keys[j]);
+        BinaryContentEvent* event = inPlace ? &events_[at] : listed[at];
         std::uint32_t tick = static_cast<std::uint32_t>(keys[j] >> 32);
         event->sampleTime = tick - previous;
         combined.totalTime += event->sampleTime;
