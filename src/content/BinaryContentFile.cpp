@@ -135,10 +135,8 @@ private:
             s = i + k;
         } else {
             // Running status: the byte at i + k is already data.
-            if (status_ == 0) [[unlikely]] {
-                throw std::runtime_error("Track " + std::to_string(trackIndex_) +
-                                         " starts without a status byte");
-            }
+            if (status_ == 0) [[unlikely]]
+                NoStatus();
             s = i + k - 1;
         }
         if (status_ >= 0xF0) [[unlikely]] {
@@ -177,9 +175,7 @@ private:
             case 0xC: {
                 event.midiChannelEvent = ChannelEvent::Program_Change;
                 event.parameter1 = At<Checked>(s + 1);
-                auto& list = channel_ == 9 ? track_.drumPrograms : track_.programs;
-                if (std::find(list.begin(), list.end(), event.parameter1) == list.end())
-                    list.push_back(event.parameter1);
+                AddProgram(event.parameter1);
                 return s + 2;
             }
             case 0xD:
@@ -192,6 +188,16 @@ private:
                 event.parameter2 = At<Checked>(s + 2);
                 return s + 3;
         }
+    }
+
+    // Program changes are few: kept out of the event loop, which stays small enough to inline.
+    [[gnu::noinline]] void AddProgram(std::uint8_t program) {
+        auto& list = channel_ == 9 ? track_.drumPrograms : track_.programs;
+        if (std::find(list.begin(), list.end(), program) == list.end()) list.push_back(program);
+    }
+
+    [[noreturn, gnu::noinline]] void NoStatus() const {
+        throw std::runtime_error("Track " + std::to_string(trackIndex_) + " starts without a status byte");
     }
 
     // System messages carry no length that is used: skip through the first 0xF7 from the status on.
