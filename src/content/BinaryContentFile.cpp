@@ -1,9 +1,11 @@
 #include "content/BinaryContentFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "content/BinaryContentLoadError.h"
 
@@ -364,20 +366,44 @@ void AppendMissing(std::vector<T>& to, const std::vector<T>& from) {
 }
 
 // Sorts `keys` by their upper 32 bits (an absolute tick), keeping the order of keys of equal tick: a
-// stable radix sort, 11 bits a pass, of only the bits the largest tick uses. Its cost does not depend on
-// how many tracks are interleaved nor on whether a track's ticks wrap around.
+// stable radix sort of only the bits the largest tick uses, in as few passes of at most 11 bits as
+// those need, all counted in one read. Its cost does not depend on how many tracks are interleaved nor
+// on whether a track's ticks wrap around.
 void SortByTick(std::vector<std::uint64_t>& keys) {
-    constexpr int kDigitBits = 11;
-    constexpr std::size_t kBuckets = std::size_t{1} << kDigitBits;
+    constexpr int kMaxDigitBits = 11;
     std::uint32_t usedBits = 0;
     for (std::uint64_t key : keys) usedBits |= static_cast<std::uint32_t>(key >> 32);
-    std::vector<std::uint64_t> sorted;
-    for (int shift = 32; shift < 64 && (usedBits >> (shift - 32)) != 0; shift += kDigitBits) {
-        if (sorted.empty()) sorted.resize(keys.size());
-        std::vector<std::size_t> start(kBuckets + 1, 0);
-        for (std::uint64_t key : keys) ++start[((key >> shift) & (kBuckets - 1)) + 1];
-        for (std::size_t b = 1; b <= kBuckets; ++b) start[b] += start[b - 1];
-        for (std::uint64_t key : keys) sorted[start[(key >> shift) & (kBuckets - 1)]++] = key;
+    const int bits = std::bit_width(usedBits);
+    if (bits == 0) return;
+    const int passes = (bits + kMaxDigitBits - 1) / kMaxDigitBits;
+    const int digitBits = (bits + passes - 1) / passes;
+    const std::size_t buckets = std::size_t{1} << digitBits;
+    const std::uint64_t mask = buckets - 1;
+
+    std::vector<std::size_t> starts(static_cast<std::size_t>(passes) * buckets, 0);
+    for (std::uint64_t key : keys)
+        for (int p = 0; p < passes; ++p) ++starts[p * buckets + ((key >> (32 + p * digitBits)) & mask)];
+    for (int p = 0; p < passes; ++p) {
+        std::size_t* count = starts.data() + p * buckets;
+        std::size_t sum = 0;
+        for (std::size_t b = 0; b < buckets; ++b) sum += std::exchange(count[b], sum);
+    }
+    // A track's ticks rise slowly, so neighbouring keys mostly share a bucket: its next place stays in
+    // a register until the bucket changes, rather than each key waiting on the last one's count.
+    std::vector<std::uint64_t> sorted(keys.size());
+    for (int p = 0; p < passes; ++p) {
+        std::size_t* next = starts.data() + p * buckets;
+        const int shift = 32 + p * digitBits;
+        std::uint64_t bucket = 0;
+        std::size_t at = next[0];
+        for (std::uint64_t key : keys) {
+            if (std::uint64_t digit = (key >> shift) & mask; digit != bucket) {
+                next[bucket] = at;
+                at = next[digit];
+                bucket = digit;
+            }
+            sorted[at++] = key;
+        }
         keys.swap(sorted);
     }
 }
