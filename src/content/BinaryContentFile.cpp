@@ -1,9 +1,11 @@
 #include "content/BinaryContentFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "content/BinaryContentLoadError.h"
 
@@ -135,10 +137,8 @@ private:
             s = i + k;
         } else {
             // Running status: the byte at i + k is already data.
-            if (status_ == 0) [[unlikely]] {
-                throw std::runtime_error("Track " + std::to_string(trackIndex_) +
-                                         " starts without a status byte");
-            }
+            if (status_ == 0) [[unlikely]]
+                NoStatus();
             s = i + k - 1;
         }
         if (status_ >= 0xF0) [[unlikely]] {
@@ -177,9 +177,7 @@ private:
             case 0xC: {
                 event.midiChannelEvent = ChannelEvent::Program_Change;
                 event.parameter1 = At<Checked>(s + 1);
-                auto& list = channel_ == 9 ? track_.drumPrograms : track_.programs;
-                if (std::find(list.begin(), list.end(), event.parameter1) == list.end())
-                    list.push_back(event.parameter1);
+                AddProgram(event.parameter1);
                 return s + 2;
             }
             case 0xD:
@@ -192,6 +190,16 @@ private:
                 event.parameter2 = At<Checked>(s + 2);
                 return s + 3;
         }
+    }
+
+    // Program changes are few: kept out of the event loop, which stays small enough to inline.
+    [[gnu::noinline]] void AddProgram(std::uint8_t program) {
+        auto& list = channel_ == 9 ? track_.drumPrograms : track_.programs;
+        if (std::find(list.begin(), list.end(), program) == list.end()) list.push_back(program);
+    }
+
+    [[noreturn, gnu::noinline]] void NoStatus() const {
+        throw std::runtime_error("Track " + std::to_string(trackIndex_) + " starts without a status byte");
     }
 
     // System messages carry no length that is used: skip through the first 0xF7 from the status on.
@@ -358,20 +366,44 @@ void AppendMissing(std::vector<T>& to, const std::vector<T>& from) {
 }
 
 // Sorts `keys` by their upper 32 bits (an absolute tick), keeping the order of keys of equal tick: a
-// stable radix sort, 11 bits a pass, of only the bits the largest tick uses. Its cost does not depend on
-// how many tracks are interleaved nor on whether a track's ticks wrap around.
+// stable radix sort of only the bits the largest tick uses, in as few passes of at most 11 bits as
+// those need, all counted in one read. Its cost does not depend on how many tracks are interleaved nor
+// on whether a track's ticks wrap around.
 void SortByTick(std::vector<std::uint64_t>& keys) {
-    constexpr int kDigitBits = 11;
-    constexpr std::size_t kBuckets = std::size_t{1} << kDigitBits;
+    constexpr int kMaxDigitBits = 11;
     std::uint32_t usedBits = 0;
     for (std::uint64_t key : keys) usedBits |= static_cast<std::uint32_t>(key >> 32);
-    std::vector<std::uint64_t> sorted;
-    for (int shift = 32; shift < 64 && (usedBits >> (shift - 32)) != 0; shift += kDigitBits) {
-        if (sorted.empty()) sorted.resize(keys.size());
-        std::vector<std::size_t> start(kBuckets + 1, 0);
-        for (std::uint64_t key : keys) ++start[((key >> shift) & (kBuckets - 1)) + 1];
-        for (std::size_t b = 1; b <= kBuckets; ++b) start[b] += start[b - 1];
-        for (std::uint64_t key : keys) sorted[start[(key >> shift) & (kBuckets - 1)]++] = key;
+    const int bits = std::bit_width(usedBits);
+    if (bits == 0) return;
+    const int passes = (bits + kMaxDigitBits - 1) / kMaxDigitBits;
+    const int digitBits = (bits + passes - 1) / passes;
+    const std::size_t buckets = std::size_t{1} << digitBits;
+    const std::uint64_t mask = buckets - 1;
+
+    std::vector<std::size_t> starts(static_cast<std::size_t>(passes) * buckets, 0);
+    for (std::uint64_t key : keys)
+        for (int p = 0; p < passes; ++p) ++starts[p * buckets + ((key >> (32 + p * digitBits)) & mask)];
+    for (int p = 0; p < passes; ++p) {
+        std::size_t* count = starts.data() + p * buckets;
+        std::size_t sum = 0;
+        for (std::size_t b = 0; b < buckets; ++b) sum += std::exchange(count[b], sum);
+    }
+    // A track's ticks rise slowly, so neighbouring keys mostly share a bucket: its next place stays in
+    // a register until the bucket changes, rather than each key waiting on the last one's count.
+    std::vector<std::uint64_t> sorted(keys.size());
+    for (int p = 0; p < passes; ++p) {
+        std::size_t* next = starts.data() + p * buckets;
+        const int shift = 32 + p * digitBits;
+        std::uint64_t bucket = 0;
+        std::size_t at = next[0];
+        for (std::uint64_t key : keys) {
+            if (std::uint64_t digit = (key >> shift) & mask; digit != bucket) {
+                next[bucket] = at;
+                at = next[digit];
+                bucket = digit;
+            }
+            sorted[at++] = key;
+        }
         keys.swap(sorted);
     }
 }
@@ -454,16 +486,25 @@ void BinaryContentFile::CombineTracks() {
     // order of the events by their (32-bit) absolute tick, equal ticks kept in the order the tracks
     // list them: a stable sort of (tick, position in the tracks) keys. The absolute ticks stay in the
     // keys: sampleTime is written once, with the combined delta.
-    std::vector<BinaryContentEvent*> all;
+    //
+    // The tracks list the file's own events in its order, so a position is an index into them; only
+    // when a caller changed the lists is a table of positions made.
+    bool inPlace = true;
+    std::size_t position = 0;
+    for (const BinaryContentTrack& track : tracks)
+        for (const BinaryContentEvent* event : track.midiEvents)
+            inPlace &= position < events_.size() && event == &events_[position++];
+    std::vector<BinaryContentEvent*> listed;
+    if (!inPlace)
+        for (const BinaryContentTrack& track : tracks)
+            listed.insert(listed.end(), track.midiEvents.begin(), track.midiEvents.end());
     std::vector<std::uint64_t> keys;
-    all.reserve(eventCount);
     keys.reserve(eventCount);
     for (const BinaryContentTrack& track : tracks) {
         std::uint32_t tick = 0;
         for (BinaryContentEvent* event : track.midiEvents) {
             tick += event->sampleTime;
-            keys.push_back(static_cast<std::uint64_t>(tick) << 32 | all.size());
-            all.push_back(event);
+            keys.push_back(static_cast<std::uint64_t>(tick) << 32 | keys.size());
         }
     }
     SortByTick(keys);
@@ -471,7 +512,8 @@ void BinaryContentFile::CombineTracks() {
     combined.midiEvents.resize(eventCount);
     std::uint32_t previous = 0;
     for (std::size_t j = 0; j < eventCount; ++j) {
-        BinaryContentEvent* event = all[static_cast<std::uint32_t>(keys[j])];
+        auto at = static_cast<std::uint32_t>(keys[j]);
+        BinaryContentEvent* event = inPlace ? &events_[at] : listed[at];
         std::uint32_t tick = static_cast<std::uint32_t>(keys[j] >> 32);
         event->sampleTime = tick - previous;
         combined.totalTime += event->sampleTime;

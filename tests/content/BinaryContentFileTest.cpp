@@ -234,9 +234,29 @@ TEST(BinaryContentFileTest, CombiningOrdersByTickThenTrackAndRewritesSampleTimes
     EXPECT_EQ(ons[1], expected[3]);
 }
 
+// The combined track is made from the tracks' lists as they stand, also after a caller changed them.
+TEST(BinaryContentFileTest, CombiningMergesTheListsTheTracksHoldNow) {
+    // Track 1: ticks 0, 10 and 20. Track 2: ticks 5 and 15.
+    BinaryContentFile file(File({{0x00, 0x90, 0x3C, 0x40, 0x0A, 0x3C, 0x00, 0x0A, 0x3E, 0x40},
+                                 {0x05, 0x91, 0x3E, 0x40, 0x0A, 0x3E, 0x00}}));
+    BinaryContentEvent* dropped = file.tracks[0].midiEvents[1];
+    file.tracks[0].midiEvents.erase(file.tracks[0].midiEvents.begin() + 1);  // the event at tick 10
+    BinaryContentTrack* combined = file.CombinedTrack();
+    ASSERT_NE(combined, nullptr);
+    // Without the dropped delta, track 1's last event is at tick 10: ticks 0, 5, 10 and 15.
+    std::vector<const BinaryContentEvent*> expected{&EventOf(file, 0, 0), &EventOf(file, 0, 1),
+                                                    &EventOf(file, 1, 0), &EventOf(file, 1, 1)};
+    ASSERT_EQ(combined->midiEvents.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(combined->midiEvents[i], expected[i]) << i;
+    std::vector<std::uint32_t> deltas;
+    for (const BinaryContentEvent* event : combined->midiEvents) deltas.push_back(event->sampleTime);
+    EXPECT_EQ(deltas, (std::vector<std::uint32_t>{0, 5, 5, 5}));
+    EXPECT_EQ(dropped->sampleTime, 10u);
+}
+
 TEST(BinaryContentFileTest, CombiningOrdersTheThirtyTwoBitTicksOfManyTracksEvenWhenATrackWrapsAround) {
     // Track 1 reaches tick 16 x 0x0FFFFFFF, then wraps around to tick 16; tracks 2 and 3 have one event
-    // each, at ticks 10 and 20. An odd number of tracks takes the merge through more than one round.
+    // each, at ticks 10 and 20. The order is that of the 32-bit ticks, whatever order a track's come in.
     constexpr std::uint32_t kLongest = 0x0FFFFFFF;
     Bytes wrapping = Concat({Vlq(kLongest), {0x90, 0x3C, 0x40}});
     for (int i = 1; i < 16; ++i) wrapping = Concat({wrapping, Vlq(kLongest), {0x3C, 0x40}});
