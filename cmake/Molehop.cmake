@@ -1,20 +1,97 @@
 # Helpers shared by every folder's CMakeLists.
 
 set(MOLEHOP_WARNINGS -Wall -Wextra)
+if(MOLEHOP_WERROR)
+  list(APPEND MOLEHOP_WARNINGS -Werror)
+endif()
 
-# molehop_library(<name> [DEPS <targets>...] [EXCLUDE <file names>...])
-# One static library from every .cpp below the calling folder but the excluded ones (programs' mains);
-# headers are included as "<folder>/<Header>.h" from src/.
+# The packaged data folder of a build tree is <build dir>/assets: the committed assets/ are copied there
+# (and config/ beside it, to <build dir>/config), and files made by the build (rendered music...) are
+# written there too, under MOLEHOP_STAGED_ASSETS_DIR. Application finds it by walking up from the
+# program's folder, so no source path is baked into a binary. The engine depends on this target, so
+# every program does.
+set(MOLEHOP_STAGED_ASSETS_DIR ${CMAKE_BINARY_DIR}/assets)
+add_custom_target(molehop_assets ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/assets ${MOLEHOP_STAGED_ASSETS_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/config ${CMAKE_BINARY_DIR}/config
+  COMMENT "Staging the packaged data in ${MOLEHOP_STAGED_ASSETS_DIR}"
+  VERBATIM)
+
+# The layers of src/, bottom up. Folders of one entry (comma-separated) form one layer. A library links
+# and includes only layers below its own: molehop_library checks the links when the configuration ends,
+# tests/layers checks the includes. tools/, tests/, bench/ and fuzz/ may use every layer.
+set(MOLEHOP_LAYERS engine sdk utils services "content,ads,crosspromo" services/startup "gameplay,screens" app
+                   desktop)
+
+# molehop_layer_of(<folder below src/> <out variable>): the layer's index in MOLEHOP_LAYERS.
+function(molehop_layer_of folder out)
+  set(index 0)
+  foreach(layer ${MOLEHOP_LAYERS})
+    string(REPLACE "," ";" members "${layer}")
+    if(folder IN_LIST members)
+      set(${out} ${index} PARENT_SCOPE)
+      return()
+    endif()
+    math(EXPR index "${index} + 1")
+  endforeach()
+  message(FATAL_ERROR "src/${folder} is in no layer of MOLEHOP_LAYERS (cmake/Molehop.cmake)")
+endfunction()
+
+# Deferred to the end of the configuration, when every library exists: a library may link only
+# libraries of lower layers.
+function(molehop_check_links name)
+  get_target_property(layer ${name} MOLEHOP_LAYER)
+  get_target_property(links ${name} LINK_LIBRARIES)
+  foreach(link ${links})
+    if(TARGET ${link})
+      get_target_property(linkLayer ${link} MOLEHOP_LAYER)
+      if(NOT linkLayer STREQUAL "linkLayer-NOTFOUND" AND NOT linkLayer LESS layer)
+        message(FATAL_ERROR "The library ${name} links ${link}, which is not in a layer below its own "
+                            "(MOLEHOP_LAYERS in cmake/Molehop.cmake)")
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+# molehop_library(<name> [FOLDERS <folders below src/>...] [DEPS <targets>...] [EXCLUDE <file names>...])
+# One static library from every .cpp of its folders (default: the calling folder) but the excluded ones
+# (programs' mains) and those of sub-folders that are libraries of their own (with a CMakeLists.txt).
+# Headers are included as "<folder>/<Header>.h". A library exports only its own folders, through links
+# in <build dir>/include/<name>/, so a library sees the headers of itself and of what it links, not
+# all of src/.
 function(molehop_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS;EXCLUDE" ${ARGN})
+  if(NOT ARG_FOLDERS)
+    file(RELATIVE_PATH ARG_FOLDERS ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  set(root ${CMAKE_BINARY_DIR}/include/${name})
+  set(sources)
+  foreach(folder ${ARG_FOLDERS})
+    set(dir ${PROJECT_SOURCE_DIR}/src/${folder})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    file(GLOB_RECURSE own_libraries ${dir}/*/CMakeLists.txt)
+    foreach(other ${own_libraries})
+      get_filename_component(other_dir ${other} DIRECTORY)
+      list(FILTER found EXCLUDE REGEX "^${other_dir}/")
+    endforeach()
+    list(APPEND sources ${found})
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${dir} ${root}/${folder} SYMBOLIC)
+  endforeach()
   foreach(excluded ${ARG_EXCLUDE})
     list(FILTER sources EXCLUDE REGEX "/${excluded}$")
   endforeach()
+  list(GET ARG_FOLDERS 0 first_folder)
+  molehop_layer_of(${first_folder} layer)
+
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(${name} PUBLIC ${root})
   target_compile_options(${name} PRIVATE ${MOLEHOP_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES MOLEHOP_LAYER ${layer})
+  # The name is put in now: a deferred call's arguments are otherwise read when it runs.
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL molehop_check_links [[${name}]])")
 endfunction()
 
 # molehop_tests(<name> [DEPS <targets>...])
@@ -31,4 +108,14 @@ function(molehop_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gmock GTest::gtest_main PkgConfig::httplib)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "MOLEHOP_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# molehop_fuzz_replay(<name> <source> <library>)
+# The corpus fuzz/corpus/<name>/ of the fuzz target fuzz/<Source>.cpp as a CTest regression case: every
+# file through the target's entry, built with this build's compiler and sanitizers.
+function(molehop_fuzz_replay name source library)
+  add_executable(fuzz_replay_${name} ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp ${PROJECT_SOURCE_DIR}/fuzz/${source})
+  target_compile_options(fuzz_replay_${name} PRIVATE ${MOLEHOP_WARNINGS})
+  target_link_libraries(fuzz_replay_${name} PRIVATE ${library})
+  add_test(NAME FuzzCorpus.${name} COMMAND fuzz_replay_${name} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
 endfunction()

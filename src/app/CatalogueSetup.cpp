@@ -15,7 +15,7 @@ void EnsureSoundManager() {
     player.music = music;
     player.buttonClick = effects;
     try {
-        // Music clips are opened by the hosts that play sound; headless runs never decode music.
+        // Music is decoded only when a host that plays sound asks for its samples.
         player.dataSong = SongCatalogue::Load();
     } catch (const CatalogueException& e) {
         Engine::Debug::LogError(std::string("Song catalogue: ") + e.what());

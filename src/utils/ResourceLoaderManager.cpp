@@ -49,20 +49,30 @@ void ResourceLoaderManager::DownLoadTexture(const std::string& url, TextureCallb
     }
     if (WWW download = GetWWW(url)) {
         auto tex = download->texture();
-        if (IsLive(tex)) {
+        // A kept download that is not an image is forgotten, and the caller told.
+        if (!IsLive(tex)) {
+            ClearWWW(url);
+            tex = nullptr;
+        } else {
             dicTextureLoader[url] = tex;
-            if (callback) callback(tex);
         }
+        if (callback) callback(tex);
         return;
     }
     auto onResult = [this, url, callback, error, needRetry, maxRetry, wait](WWW w) {
         if (w && w->error().empty()) {
             auto tex = w->texture();
-            if (tex) dicTextureLoader[url] = tex;
+            if (tex)
+                dicTextureLoader[url] = tex;
+            else
+                ClearWWW(url);  // not an image: a later request downloads again rather than fail silently
             if (callback) callback(tex);
             return;
         }
-        if (!needRetry) return;
+        if (!needRetry) {
+            if (error) error();
+            return;
+        }
         if (maxRetry <= 0) {
             if (error) error();
             return;
@@ -87,10 +97,11 @@ void ResourceLoaderManager::DownloadSprite(const std::string& url, SpriteCallbac
         return;
     }
     dicWait[url].push_back(std::move(callback));
-    // A failed download forgets its waiters, so that a later request tries again.
+    // A failed download answers its waiters with no sprite and forgets them, so that a later request
+    // tries again.
     DownLoadTexture(
         url, [this, url](std::shared_ptr<Engine::Texture2D> tex) { OnSpriteTexture(url, tex); },
-        [this, url] { dicWait.erase(url); }, true, 0, 0);
+        [this, url] { OnSpriteTexture(url, nullptr); }, true, 0, 0);
 }
 
 void ResourceLoaderManager::OnSpriteTexture(const std::string& url,
@@ -100,7 +111,11 @@ void ResourceLoaderManager::OnSpriteTexture(const std::string& url,
         waiters = std::move(waiting->second);
         dicWait.erase(waiting);
     }
-    if (!IsLive(tex)) return;
+    if (!IsLive(tex)) {
+        for (auto& waiter : waiters)
+            if (waiter) waiter(nullptr);
+        return;
+    }
 
     const int width = tex->width(), height = tex->height();
     Engine::Rect square = height < width
@@ -131,13 +146,21 @@ void ResourceLoaderManager::DownloadSpriteDefault(const std::string& url, Sprite
     }
     auto onTexture = [this, source, file, callback, cacheLocal,
                       isLocal](std::shared_ptr<Engine::Texture2D> tex) {
-        if (!IsLive(tex)) return;
+        if (!IsLive(tex)) {
+            if (callback) callback(nullptr);
+            return;
+        }
         auto sprite = MakeSprite(tex, Engine::Rect(0, 0, tex->width(), tex->height()));
         dicSpriteLoader[source] = sprite;
         if (cacheLocal && !isLocal) SaveToLocalCacheFile(*tex, file);
         if (callback) callback(sprite);
     };
-    DownLoadTexture(source, onTexture, nullptr, false, 0, 0);
+    DownLoadTexture(
+        source, onTexture,
+        [callback] {
+            if (callback) callback(nullptr);
+        },
+        false, 0, 0);
 }
 
 std::string ResourceLoaderManager::GetCacheName(const std::string& url) {

@@ -33,12 +33,15 @@ public:
     void AddWWW(const std::string& key, const WWW& w);
     void ClearWWW(const std::string& url);
 
+    // `callback` gets the texture, or null when the download is not an image (which is then not kept).
+    // A failed download calls `error` (after `maxRetry` retries with `needRetry`).
     void DownLoadTexture(const std::string& url, TextureCallback callback, ErrorCallback error = nullptr,
                          bool needRetry = false, int maxRetry = 3, float wait = 0);
-    // A square sprite cut from the centre of the image.
+    // A square sprite cut from the centre of the image. Every callback waiting for the URL is called,
+    // with null when the download failed or is not an image.
     void DownloadSprite(const std::string& url, SpriteCallback callback);
-    // A sprite of the whole image; with `cacheLocal` the image is kept as a PNG file and read from it
-    // the next time.
+    // A sprite of the whole image (null on failure); with `cacheLocal` the image is kept as a PNG file
+    // and read from it the next time.
     void DownloadSpriteDefault(const std::string& url, SpriteCallback callback, bool cacheLocal);
 
     void SaveToLocalCacheFile(const Engine::Texture2D& tex, const std::string& file) const;

@@ -102,6 +102,40 @@ TEST_F(CatalogueTest, ShippedSongsComeFirstAndUserSongsAreAppended) {
     EXPECT_EQ(opened[0], (packaged_.path() / "music/a.ogg").string());
 }
 
+TEST_F(CatalogueTest, MusicIsOpenedWithoutDecoding) {
+    // One second of 8 kHz mono 16-bit silence.
+    std::string wav = "RIFF";
+    auto put32 = [&wav](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) wav += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    auto put16 = [&wav](std::uint16_t v) {
+        wav += static_cast<char>(v & 0xFF);
+        wav += static_cast<char>(v >> 8);
+    };
+    put32(36 + 16000);
+    wav += "WAVEfmt ";
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(8000);
+    put32(16000);
+    put16(2);
+    put16(16);
+    wav += "data";
+    put32(16000);
+    wav += std::string(16000, '\0');
+    Write(packaged_.path() / "music/a.wav", wav);
+    Write(packaged_.path() / "music/b.ogg", "not a sound");
+    UsePackaged(R"({"songs":[)" + Entry("a", "music/a.wav") + "," + Entry("b", "music/b.ogg") + "]}");
+    auto data = SongCatalogue::Load();
+    ASSERT_TRUE(data->songs[0].audio);
+    EXPECT_FLOAT_EQ(data->songs[0].audio->length(), 1.0f);
+    EXPECT_TRUE(data->songs[0].audio->decodedOnDemand());
+    EXPECT_FALSE(data->songs[0].audio->loaded());  // nothing decoded yet
+    EXPECT_FALSE(data->songs[1].audio);
+    EXPECT_EQ(log().Count("no music from", LogType::Warning), 1);
+}
+
 TEST_F(CatalogueTest, BrokenCataloguesAreReported) {
     UsePackaged(R"({"songs":[)" + Entry("a") + "]}");
     Write(data_.path() / "usersongs/catalogue.json",

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 
 namespace Testing {
@@ -22,6 +23,25 @@ LocalHttpServer::LocalHttpServer() : server_(std::make_unique<httplib::Server>()
         Route route = found->second;
         lock.unlock();
         response.status = route.status;
+        if (route.chunks > 0) {
+            auto sent = std::make_shared<int>(0);
+            response.set_chunked_content_provider(
+                route.contentType, [this, route, sent](std::size_t, httplib::DataSink& sink) {
+                    if (*sent == route.chunks) {
+                        sink.done();
+                        return true;
+                    }
+                    if (*sent > 0) {
+                        std::unique_lock wait(mutex_);
+                        if (stopping_.wait_for(wait, std::chrono::milliseconds(route.chunkIntervalMs),
+                                               [this] { return stopped_; }))
+                            return false;
+                    }
+                    ++*sent;
+                    return sink.write(route.body.data(), route.body.size());
+                });
+            return;
+        }
         if (route.stallAfterBodyOf == 0) {
             response.set_content(route.body, route.contentType.c_str());
             return;
@@ -61,6 +81,14 @@ void LocalHttpServer::Serve(std::string path, std::string body, int status, std:
 void LocalHttpServer::ServeStalling(std::string path, std::string head, std::size_t declaredLength) {
     std::lock_guard lock(mutex_);
     routes_[std::move(path)] = Route{200, "application/octet-stream", std::move(head), declaredLength};
+}
+
+void LocalHttpServer::ServeChunked(std::string path, std::string chunk, int count, int intervalMs) {
+    std::lock_guard lock(mutex_);
+    Route route{200, "application/octet-stream", std::move(chunk), 0};
+    route.chunks = count;
+    route.chunkIntervalMs = intervalMs;
+    routes_[std::move(path)] = std::move(route);
 }
 
 int LocalHttpServer::RequestCount(const std::string& path) const {

@@ -29,6 +29,9 @@ public:
     // server stops.
     void ServeStalling(std::string path, std::string head, std::size_t declaredLength);
 
+    // Sends `chunk` `count` times as a chunked body (no length announced), `intervalMs` apart.
+    void ServeChunked(std::string path, std::string chunk, int count, int intervalMs);
+
     // Requests received for `path` so far (unknown paths included).
     int RequestCount(const std::string& path) const;
     // "http://127.0.0.1:<port>" followed by `path`.
@@ -41,6 +44,8 @@ private:
         std::string contentType;
         std::string body;
         std::size_t stallAfterBodyOf = 0;  // non-zero: the declared length of a stalling body
+        int chunks = 0;                    // non-zero: the body is `chunks` times `body`, chunked
+        int chunkIntervalMs = 0;
     };
 
     std::unique_ptr<httplib::Server> server_;

@@ -128,6 +128,20 @@ TEST_F(FileUtilitiesTest, TheKeyComesFromTheConfiguredKeyFileAndIsRequired) {
     } catch (const MissingEncodingKeyException& e) {
         EXPECT_NE(std::string(e.what()).find("encypt_game_key"), std::string::npos) << e.what();
     }
+
+    // A key file the JSON library cannot read is no key either, and the error keeps the key to itself.
+    for (const char* text : {R"({"encypt_game_key": 1e999})", R"({"encypt_game_key": Mh'KEYPART'TAIL})"}) {
+        SCOPED_TRACE(text);
+        RestartRuntime(DefaultOptions());
+        std::ofstream(other, std::ios::trunc) << text;
+        try {
+            FileUtilities::ENCYPT_GAME_KEY();
+            ADD_FAILURE() << "no exception";
+        } catch (const MissingEncodingKeyException& e) {
+            for (const char* secret : {"1e999", "KEYPART", "TAIL"})
+                EXPECT_EQ(std::string(e.what()).find(secret), std::string::npos) << e.what();
+        }
+    }
     ::unsetenv("MOLEHOP_ENCODING_KEY");
 }
 

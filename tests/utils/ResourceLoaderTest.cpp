@@ -100,6 +100,18 @@ TEST_F(ResourceLoaderTest, StallTimeOutCountsChecksInTenthsOfSecondTimeout) {
     }
 }
 
+// A chunked body tells no length; its progress used to stay 0 and the stall check gave it up after
+// about a second even while its bytes kept arriving.
+TEST_F(ResourceLoaderTest, ASteadilyArrivingChunkedDownloadIsNotTakenForAStall) {
+    server.ServeChunked("/song.ogg", std::string(2000, 'o'), 25, 50);  // over a second
+    Outcome& outcome = Download(server.Url("/song.ogg"), 1, false, 0);
+    // Frames of a running game (about 16 ms each): ten checks without new bytes are a stall.
+    ASSERT_TRUE(EngineTest::StepUntil([&] { return outcome.called; }, 10.0, 16));
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->bytes().size(), 50000u);
+    EXPECT_EQ(server.RequestCount("/song.ogg"), 1);
+}
+
 TEST_F(ResourceLoaderTest, DownloadSpriteCutsTheCentreSquare) {
     server.Serve("/wide.png", Png(300, 200), 200, "image/png");
     server.Serve("/tall.png", Png(200, 301), 200, "image/png");
@@ -124,15 +136,51 @@ TEST_F(ResourceLoaderTest, RequestsForADownloadInFlightShareItAndAFailureLetsALa
     StepFrames(3);
     EXPECT_EQ(answers.size(), 2u);
 
-    // Each failed download tries the URL anew (four attempts of the routine), and no callback is called.
+    // Each failed download tries the URL anew (four attempts of the routine) and answers with no sprite.
     int failedAnswers = 0;
-    loader().DownloadSprite(server.Url("/gone.png"), [&](std::shared_ptr<Sprite>) { ++failedAnswers; });
+    auto failed = [&](std::shared_ptr<Sprite> s) { failedAnswers += s == nullptr; };
+    loader().DownloadSprite(server.Url("/gone.png"), failed);
     ASSERT_TRUE(StepUntil([&] { return loader().dicWait.empty(); }));
     EXPECT_EQ(server.RequestCount("/gone.png"), 4);
-    loader().DownloadSprite(server.Url("/gone.png"), [&](std::shared_ptr<Sprite>) { ++failedAnswers; });
+    EXPECT_EQ(failedAnswers, 1);
+    loader().DownloadSprite(server.Url("/gone.png"), failed);
     ASSERT_TRUE(StepUntil([&] { return loader().dicWait.empty(); }));
     EXPECT_EQ(server.RequestCount("/gone.png"), 8);
-    EXPECT_EQ(failedAnswers, 0);
+    EXPECT_EQ(failedAnswers, 2);
+}
+
+// A download that is not an image used to stay cached: later texture requests for it returned without
+// a word and sprite requests waited for ever.
+TEST_F(ResourceLoaderTest, ADownloadThatIsNotAnImageIsNotKeptAndEveryRequestForItIsAnswered) {
+    server.Serve("/cover.png", "<html>not found</html>");
+    const std::string url = server.Url("/cover.png");
+    Outcome& kept = Download(url, 5, true, 0);
+    ASSERT_TRUE(StepUntil([&] { return kept.called; }));
+    ASSERT_TRUE(loader().GetWWW(url));
+
+    int textureAnswers = 0;
+    loader().DownLoadTexture(url, [&](std::shared_ptr<Texture2D> t) { textureAnswers += t == nullptr; });
+    EXPECT_EQ(textureAnswers, 1);
+    EXPECT_FALSE(loader().GetWWW(url));
+    EXPECT_TRUE(loader().dicTextureLoader.empty());
+
+    int spriteAnswers = 0;
+    for (int i = 0; i < 3; ++i)
+        loader().DownloadSprite(url, [&](std::shared_ptr<Sprite> s) { spriteAnswers += s == nullptr; });
+    ASSERT_TRUE(StepUntil([&] { return spriteAnswers == 3; }));
+    EXPECT_TRUE(loader().dicWait.empty());
+    EXPECT_TRUE(loader().dicSpriteLoader.empty());
+    EXPECT_FALSE(loader().GetWWW(url));
+
+    std::vector<std::shared_ptr<Sprite>> whole;
+    loader().DownloadSpriteDefault(
+        url, [&](std::shared_ptr<Sprite> s) { whole.push_back(s); }, false);
+    ASSERT_TRUE(StepUntil([&] { return whole.size() == 1; }));
+    EXPECT_EQ(whole[0], nullptr);
+    loader().DownloadSpriteDefault(
+        server.Url("/missing.png"), [&](std::shared_ptr<Sprite> s) { whole.push_back(s); }, false);
+    ASSERT_TRUE(StepUntil([&] { return whole.size() == 2; }));
+    EXPECT_EQ(whole[1], nullptr);
 }
 
 TEST_F(ResourceLoaderTest, CachedImagesAreWrittenAsPngAndReadBackThroughFileUrls) {

@@ -13,12 +13,10 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/AdvertisingIdentifier.h"
+#include "engine/platform/PackagedDataFolder.h"
 
 extern char** environ;
 
-#ifndef MOLEHOP_ASSETS_DIR
-#define MOLEHOP_ASSETS_DIR "assets"
-#endif
 #ifndef MOLEHOP_VERSION
 #define MOLEHOP_VERSION "0.0.0"
 #endif
@@ -144,8 +142,7 @@ std::string Application::persistentDataPath() {
 std::string Application::streamingAssetsPath() {
     const auto& configured = Runtime::Current().options().streamingAssetsPath;
     if (!configured.empty()) return configured;
-    if (const char* env = std::getenv("MOLEHOP_ASSETS"); env && *env) return env;
-    return MOLEHOP_ASSETS_DIR;
+    return PackagedDataFolder::Default().string();
 }
 
 std::string Application::configFilePath(const char* envVariable, const std::string& fileName) {

@@ -43,7 +43,8 @@ public:
 
     // The folder the game may write to; survives restarts. Made when missing.
     static std::string persistentDataPath();
-    // The packaged, read-only data folder (the "streaming assets").
+    // The packaged, read-only data folder (the "streaming assets"): the runtime's option, else
+    // $MOLEHOP_ASSETS, else the first assets/ folder up from the program's folder (PackagedDataFolder).
     static std::string streamingAssetsPath();
     // A configuration file (keys and the like): the file the environment variable `envVariable` names,
     // else config/<fileName> beside the packaged data folder.

@@ -6,15 +6,15 @@ namespace Engine {
 
 namespace {
 
-// The parser quotes what it read last ("; last read: '...'"); the text may hold secrets, which must
-// not reach a log through the message.
-std::string WithoutQuotedText(std::string message) {
-    constexpr std::string_view kQuoted = "; last read: '";
-    if (auto start = message.find(kQuoted); start != std::string::npos) {
-        auto end = message.find('\'', start + kQuoted.size());
-        message.erase(start, end == std::string::npos ? std::string::npos : end + 1 - start);
-    }
-    return message;
+// The library's own messages quote what it read ("last read: '...'", "number overflow parsing '...'"),
+// and the text may hold a secret: only the kind of error and where it is are kept.
+std::string Describe(const nlohmann::json::exception& e) {
+    if (const auto* parse = dynamic_cast<const nlohmann::json::parse_error*>(&e))
+        return "JSON parse error at byte " + std::to_string(parse->byte) + " (error " + std::to_string(e.id) +
+               ")";
+    if (dynamic_cast<const nlohmann::json::out_of_range*>(&e))
+        return "JSON parse error: a number out of range (error " + std::to_string(e.id) + ")";
+    return "JSON error " + std::to_string(e.id);
 }
 
 }  // namespace
@@ -22,9 +22,13 @@ std::string WithoutQuotedText(std::string message) {
 nlohmann::json JsonUtility::Parse(std::string_view text) {
     try {
         return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw JsonException("JSON parse error: " + WithoutQuotedText(e.what()));
+    } catch (const nlohmann::json::exception& e) {
+        throw JsonException(Describe(e));
     }
+}
+
+void JsonUtility::Rethrow(const nlohmann::json::exception& e) {
+    throw JsonException(Describe(e));
 }
 
 void JsonUtility::WrongType(const std::string& path, std::string_view expected, const nlohmann::json& found) {

@@ -58,11 +58,20 @@ public:
     // Fills the fields of `record` that the text holds; the others keep their values.
     template <JsonRecord T>
     static void FromJsonOverwrite(std::string_view text, T& record) {
-        Read(Parse(text), record, "");
+        nlohmann::json parsed = Parse(text);
+        try {
+            Read(parsed, record, "");
+        } catch (const nlohmann::json::exception& e) {
+            Rethrow(e);
+        }
     }
     template <JsonRecord T>
     static std::string ToJson(const T& record, bool prettyPrint = false) {
-        return Write(record).dump(prettyPrint ? 4 : -1);
+        try {
+            return Write(record).dump(prettyPrint ? 4 : -1);
+        } catch (const nlohmann::json::exception& e) {
+            Rethrow(e);  // a string that is not UTF-8
+        }
     }
 
     // The same on parsed values; `path` names the value in error messages ("" for the top).
@@ -71,9 +80,11 @@ public:
     template <class T>
     static nlohmann::json Write(const T& value);
 
+    // Every error of the JSON library becomes a JsonException, whose message never quotes the text.
     static nlohmann::json Parse(std::string_view text);
 
 private:
+    [[noreturn]] static void Rethrow(const nlohmann::json::exception& e);
     [[noreturn]] static void WrongType(const std::string& path, std::string_view expected,
                                        const nlohmann::json& found);
     static bool IsWholeNumber(const nlohmann::json& value);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Application.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 
 namespace Engine {
@@ -72,6 +73,17 @@ void PlayerPrefs::DeleteAll() {
 
 void PlayerPrefs::Save() {
     Store().Flush();
+}
+
+void PlayerPrefs::SyncToDisk() {
+    if (!Runtime::HasCurrent()) return;
+    auto& owner = Runtime::Current().Service<PlayerPrefsStore>();
+    if (!owner.store) return;
+    try {
+        owner.store->Flush();
+    } catch (const PlayerPrefsException& e) {
+        Debug::LogError(std::string("PlayerPrefs: cannot sync the settings to the disk: ") + e.what());
+    }
 }
 
 }  // namespace Engine

@@ -7,10 +7,16 @@
 namespace Engine {
 
 // The game's key-value settings: ints, floats and strings by key, in
-// `<persistent data folder>/prefs.db`. Every set is committed before it returns, so a value survives
-// the process being killed right after. A get of an absent key, or of a key that holds another type,
+// `<persistent data folder>/prefs.db`. A get of an absent key, or of a key that holds another type,
 // gives the default. The store belongs to the current runtime and is opened on first use; main thread
 // only. Failures of the disk (full, not writable) throw PlayerPrefsException.
+//
+// What survives what: every set is committed to the store's write-ahead log before it returns, so it
+// survives the process being killed right after (a few tens of microseconds a set; the log is not
+// synced each time). The store reaches the disk, safe against a power loss or an OS crash too, at
+// Save(), when the application is paused or quits, and when a scene loads (the runtime calls
+// SyncToDisk then). A power loss can thus lose the sets since the last of those, never more, and
+// never leaves the store damaged.
 class PlayerPrefs {
 public:
     static int GetInt(std::string_view key, int defaultValue = 0);
@@ -25,6 +31,9 @@ public:
     static void DeleteAll();
     // Sets are already durable against a crash of the process; Save also syncs to the disk.
     static void Save();
+    // Save when this runtime has opened the store; a failure is logged, not thrown. The runtime calls it
+    // when the application is paused or quits and when a scene loads.
+    static void SyncToDisk();
 };
 
 }  // namespace Engine

@@ -2,9 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "engine/core/Debug.h"
 
@@ -29,8 +31,36 @@ bool IsCorruption(int rc) {
     throw PlayerPrefsException("PlayerPrefs: " + message);
 }
 
+// How long an operation waits for another connection (another process) to release the store.
+constexpr int kBusyTimeoutMs = 5000;
+
+bool IsBusy(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// SQLite's busy handler does not cover every wait: switching the journal mode while another connection
+// opens the same new file, or a lock it cannot take without risking a deadlock, fail at once as busy.
+// Such steps are tried again until the busy time-out has passed, so no write is refused for it.
+template <class Step>
+int RetryWhileBusy(Step&& step) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    int rc = step();
+    while (IsBusy(rc) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        rc = step();
+    }
+    return rc;
+}
+
 void Exec(sqlite3* db, const char* sql) {
-    if (int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) Fail(db, rc, sql);
+    int rc = RetryWhileBusy([&] { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); });
+    if (rc != SQLITE_OK) Fail(db, rc, sql);
+}
+
+// One step of a prepared statement (a statement that failed as busy may simply be stepped again).
+int Step(sqlite3_stmt* statement) {
+    return RetryWhileBusy([&] { return sqlite3_step(statement); });
 }
 
 // The first file name beside `file` that is not taken: prefs.db.corrupt-1, prefs.db.corrupt-2...
@@ -69,7 +99,8 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 Statement Prepare(sqlite3* db, const char* sql) {
     sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    int rc = RetryWhileBusy(
+        [&] { return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr); });
     // A plain error here means a table of another shape: not a store this code wrote.
     if ((rc & 0xff) == SQLITE_ERROR)
         throw CorruptStore(std::string("unexpected contents: ") + sqlite3_errmsg(db));
@@ -92,7 +123,7 @@ void CheckHeader(const std::filesystem::path& file) {
 
 void QuickCheck(sqlite3* db) {
     Statement check = Prepare(db, "PRAGMA quick_check");
-    int rc = sqlite3_step(check.get());
+    int rc = Step(check.get());
     if (rc != SQLITE_ROW) Fail(db, rc, "cannot check the store");
     std::string verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
     if (verdict != "ok") throw CorruptStore("damaged: " + verdict);
@@ -129,7 +160,7 @@ void PrefsStore::Open() {
     int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     try {
         if (rc != SQLITE_OK) Fail(db_, rc, "cannot open " + file_.string());
-        sqlite3_busy_timeout(db_, 2000);
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
         // Committed transactions survive a crash of the process; Flush syncs to the disk as well.
         Exec(db_, "PRAGMA journal_mode=WAL");
         Exec(db_, "PRAGMA synchronous=NORMAL");
@@ -190,7 +221,7 @@ void PrefsStore::Write(std::string_view key, const Value& value) {
             const auto& s = std::get<std::string>(value);
             sqlite3_bind_text(use.get(), 2, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
         }
-        if (int rc = sqlite3_step(use.get()); rc != SQLITE_DONE) Fail(db_, rc, "cannot write a setting");
+        if (int rc = Step(use.get()); rc != SQLITE_DONE) Fail(db_, rc, "cannot write a setting");
     });
 }
 
@@ -198,7 +229,7 @@ std::optional<PrefsStore::Value> PrefsStore::Read(std::string_view key) {
     return Run([&]() -> std::optional<Value> {
         StatementUse use(statements_->read.get());
         BindKey(use.get(), key);
-        int rc = sqlite3_step(use.get());
+        int rc = Step(use.get());
         if (rc == SQLITE_DONE) return std::nullopt;
         if (rc != SQLITE_ROW) Fail(db_, rc, "cannot read a setting");
         switch (sqlite3_column_type(use.get(), 0)) {
@@ -224,14 +255,14 @@ void PrefsStore::Erase(std::string_view key) {
     Run([&] {
         StatementUse use(statements_->erase.get());
         BindKey(use.get(), key);
-        if (int rc = sqlite3_step(use.get()); rc != SQLITE_DONE) Fail(db_, rc, "cannot delete a setting");
+        if (int rc = Step(use.get()); rc != SQLITE_DONE) Fail(db_, rc, "cannot delete a setting");
     });
 }
 
 void PrefsStore::EraseAll() {
     Run([&] {
         StatementUse use(statements_->eraseAll.get());
-        if (int rc = sqlite3_step(use.get()); rc != SQLITE_DONE) Fail(db_, rc, "cannot delete the settings");
+        if (int rc = Step(use.get()); rc != SQLITE_DONE) Fail(db_, rc, "cannot delete the settings");
     });
 }
 

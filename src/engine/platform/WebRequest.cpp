@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +24,8 @@ namespace Engine {
 namespace {
 
 constexpr const char* kAborted = "Request aborted";
+// The scale of the progress estimate of a body of unknown length.
+constexpr double kUnknownLengthScale = 1024.0 * 1024.0;
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
@@ -50,6 +53,8 @@ void InitCurlOnce() {
 // `done` (release); the main thread reads them only after seeing `done` (acquire).
 struct WebRequest::Transfer {
     std::string url;
+    Limits limits;
+    bool tooLarge = false;  // the worker's: the body passed limits.maxBodyBytes
     std::atomic<bool> done{false};
     std::atomic<bool> abort{false};
     std::atomic<std::uint64_t> received{0};
@@ -78,6 +83,7 @@ struct WebRequest::Transfer {
 // The requests of one runtime, aborted when the runtime ends.
 struct WebRequest::Registry {
     std::vector<WebRequest*> live;
+    Limits limits;
     ~Registry() {
         for (WebRequest* request : live) {
             request->registry_ = nullptr;
@@ -89,6 +95,11 @@ struct WebRequest::Registry {
 std::size_t WebRequest::Transfer::OnBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     std::size_t n = size * count;
+    // A chunked body announces no length for the library to check against the cap.
+    if (t->limits.maxBodyBytes > 0 && t->body.size() + n > t->limits.maxBodyBytes) {
+        t->tooLarge = true;
+        return 0;  // ends the transfer
+    }
     t->body.insert(t->body.end(), data, data + n);
     t->received.store(t->body.size(), std::memory_order_relaxed);
     return n;
@@ -120,6 +131,14 @@ void WebRequest::Transfer::Run() {
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 30L);
+    if (limits.maxBodyBytes > 0)
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
+    if (limits.timeoutSeconds > 0)
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.timeoutSeconds * 1000.0));
+    if (limits.lowSpeedSeconds > 0 && limits.lowSpeedBytesPerSecond > 0) {
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, std::lround(limits.lowSpeedSeconds)));
+    }
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, curlError);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
@@ -148,6 +167,8 @@ void WebRequest::Transfer::Run() {
 
     if (abort.load()) {
         error = kAborted;
+    } else if (tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        error = "The body is larger than the limit of " + std::to_string(limits.maxBodyBytes) + " bytes";
     } else if (running || result != CURLE_OK) {
         error = curlError[0] ? curlError : curl_easy_strerror(result);
     } else {
@@ -155,6 +176,7 @@ void WebRequest::Transfer::Run() {
         if (status < 200 || status >= 300)
             error = statusLine.empty() ? "HTTP/1.1 " + std::to_string(status) : statusLine;
     }
+    if (!error.empty() && status == 0) std::vector<std::uint8_t>().swap(body);  // a part is no body
     {
         std::lock_guard lock(mutex);
         multi = nullptr;
@@ -163,6 +185,14 @@ void WebRequest::Transfer::Run() {
     curl_easy_cleanup(easy);
     curl_multi_cleanup(multiHandle);
     Finish();
+}
+
+void WebRequest::SetLimits(const Limits& limits) {
+    Runtime::Current().Service<Registry>().limits = limits;
+}
+
+WebRequest::Limits WebRequest::limits() {
+    return Runtime::HasCurrent() ? Runtime::Current().Service<Registry>().limits : Limits{};
 }
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
@@ -174,6 +204,7 @@ WebRequest::WebRequest(std::string url) : url_(std::move(url)), transfer_(std::m
     if (Runtime::HasCurrent()) {
         registry_ = &Runtime::Current().Service<Registry>();
         registry_->live.push_back(this);
+        transfer_->limits = registry_->limits;
     }
     Start();
 }
@@ -222,9 +253,10 @@ bool WebRequest::isDone() const {
 float WebRequest::progress() const {
     if (isDone()) return 1.0f;
     auto expected = transfer_->expected.load(std::memory_order_relaxed);
-    if (expected == 0) return 0.0f;
-    double share = static_cast<double>(transfer_->received.load(std::memory_order_relaxed)) / expected;
-    return static_cast<float>(std::min(share, 1.0));
+    auto received = static_cast<double>(transfer_->received.load(std::memory_order_relaxed));
+    // Without a length the share is unknown, but a caller watching for a stall must see bytes arrive.
+    if (expected == 0) return static_cast<float>(received / (received + kUnknownLengthScale));
+    return static_cast<float>(std::min(received / static_cast<double>(expected), 1.0));
 }
 
 std::string WebRequest::error() const {
@@ -270,7 +302,9 @@ std::shared_ptr<AudioClip> WebRequest::GetAudioClip() {
     if (!clipTried_ && HasData()) {
         clipTried_ = true;
         try {
-            clip_ = AudioDecoder::Decode(transfer_->body, LastPieceOfUrl());
+            // The clip keeps the encoded bytes and decodes them only when its samples are asked for.
+            auto encoded = std::make_shared<const std::vector<std::uint8_t>>(transfer_->body);
+            clip_ = AudioDecoder::DecodeLazily(std::move(encoded), LastPieceOfUrl());
         } catch (const AudioFormatException& e) {
             Debug::LogWarning("WebRequest: " + url_ + " is not a sound: " + e.what());
         }

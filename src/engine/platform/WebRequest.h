@@ -18,6 +18,20 @@ namespace Engine {
 // made in, aborts its download and waits for the worker to end.
 class WebRequest {
 public:
+    // What a download may take before it fails; each failure is the request's error text. Set for the
+    // current runtime's requests with SetLimits; a request keeps the limits it started with.
+    struct Limits {
+        // The largest body kept (a larger one fails, announced or chunked); 0: no cap.
+        std::uint64_t maxBodyBytes = std::uint64_t{256} << 20;
+        // The longest a whole download may take, connection included; 0: no limit.
+        double timeoutSeconds = 600.0;
+        // Fails a download slower than `lowSpeedBytesPerSecond` for `lowSpeedSeconds` (a silent server).
+        long lowSpeedBytesPerSecond = 1;
+        double lowSpeedSeconds = 30.0;
+    };
+    static void SetLimits(const Limits& limits);
+    static Limits limits();
+
     static std::shared_ptr<WebRequest> Get(std::string url);
     explicit WebRequest(std::string url);
     ~WebRequest();
@@ -26,7 +40,8 @@ public:
 
     const std::string& url() const { return url_; }
     bool isDone() const;
-    // Bytes received / Content-Length; 0 while the length is unknown, 1 once done.
+    // Bytes received / Content-Length, 1 once done. For a body of unknown length (chunked), an estimate
+    // that grows with every byte received and stays below 1: received / (received + 1 MiB).
     float progress() const;
     // Empty while not done and when the request succeeded; else why it failed ("HTTP/1.1 404 Not Found",
     // "Request aborted", "Cannot read /path: No such file or directory"...).

@@ -5,6 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/platform/AudioDecoder.h"
 #include "engine/platform/File.h"
 #include "engine/platform/JsonUtility.h"
 
@@ -40,6 +41,15 @@ TypeSong ToTypeSong(int value, const std::string& file, const std::string& name)
 
 }  // namespace
 
+std::shared_ptr<Engine::AudioClip> SongCatalogue::OpenOnDemand(const std::string& path) {
+    try {
+        return Engine::AudioDecoder::Open(path);
+    } catch (const Engine::AudioFormatException& e) {
+        Engine::Debug::LogWarning("Song catalogue: no music from " + path + ": " + e.what());
+        return nullptr;
+    }
+}
+
 void SongCatalogue::Append(DataSong& data, const std::string& catalogueFile, const ClipOpener& openClip) {
     std::vector<std::uint8_t> bytes;
     if (auto error = Engine::File::ReadAllBytes(catalogueFile, bytes))
@@ -66,10 +76,11 @@ void SongCatalogue::Append(DataSong& data, const std::string& catalogueFile, con
         song.s_TimeBeatNhiphan = std::move(entry.s_TimeBeatNhiphan);
         song.timePerfect = entry.timePerfect;
         song.link = std::move(entry.link);
-        if (!entry.audio.empty() && openClip) {
+        if (!entry.audio.empty()) {
             auto path = (folder / entry.audio).string();
             std::error_code ignored;
-            if (std::filesystem::is_regular_file(path, ignored)) song.audio = openClip(path);
+            if (std::filesystem::is_regular_file(path, ignored))
+                song.audio = openClip ? openClip(path) : OpenOnDemand(path);
         }
         added.push_back(std::move(song));
     }

@@ -20,8 +20,13 @@ public:
 class SongCatalogue {
 public:
     // Gives the clip of an existing music file; never called for a missing one (the song then has no
-    // music). Hosts choose how: the desktop host streams, the headless host never decodes music.
+    // music). Without one, OpenOnDemand.
     using ClipOpener = std::function<std::shared_ptr<Engine::AudioClip>(const std::string& path)>;
+
+    // A clip that reads only the file's header now and decodes the music when its samples are first
+    // asked for, so that a headless run never decodes music; null (with a warning) for a file that is
+    // not a sound.
+    static std::shared_ptr<Engine::AudioClip> OpenOnDemand(const std::string& path);
 
     // The shipped catalogue (CatalogueException when it cannot be read) and the user's songs (a broken
     // user catalogue is reported in the engine log and left out).

@@ -196,6 +196,29 @@ TEST_F(AudioSourceTest, AStreamedClipHasItsLengthAndHandle) {
     EXPECT_NEAR(source.time() / music->length(), 0.25f, 1e-4);
 }
 
+// A song of the catalogue is a clip decoded on demand: the headless host plays it by its length and
+// never decodes a sample.
+TEST_F(AudioSourceTest, TheHeadlessHostPlaysAClipDecodedOnDemandWithoutDecodingIt) {
+    int decodes = 0;
+    auto music = std::make_shared<AudioClip>("music", 44100, 2, 44100 * 150, [&decodes] {
+        ++decodes;
+        return std::vector<float>(2 * 44100 * 150);
+    });
+    EXPECT_FLOAT_EQ(music->length(), 150.0f);
+    source.SetClip(music);
+    source.Play();
+    StepSeconds(kFrame + 10.0);
+    source.SetTime(140.0f);
+    StepSeconds(5.0);
+    EXPECT_NEAR(source.time(), 145.0f, 1e-3);
+    EXPECT_EQ(decodes, 0);
+    EXPECT_FALSE(music->loaded());
+
+    EXPECT_EQ(music->data().size(), 2u * 44100 * 150);  // a host that mixes asks, once
+    EXPECT_EQ(music->data().size(), 2u * 44100 * 150);
+    EXPECT_EQ(decodes, 1);
+}
+
 // A host device: positions come from the device, not from frame time.
 class FakeDevice final : public AudioBackend {
 public:

@@ -81,12 +81,18 @@ TEST(JsonUtilityTest, WrongTypesAndMalformedTextAreErrorsNamingTheField) {
 }
 
 TEST(JsonUtilityTest, ErrorMessagesNeverQuoteTheText) {
-    for (const char* json : {R"({"appsflyer_dev_key": SECRETKEY})", R"({"enable_gm_tool": "SECRETKEY"})"}) {
+    // Every error of the JSON library is a JsonException, and none quotes the text: not a literal, not a
+    // number too large for a double, not past a quote inside the secret.
+    for (const char* json : {R"({"appsflyer_dev_key": SECRETKEY})", R"({"enable_gm_tool": "SECRETKEY"})",
+                             R"({"appsflyer_dev_key": SECRET'KEY})", R"({"appsflyer_dev_key": "SECRET'KEY)",
+                             R"({"retries": 1SECRETKEY})", R"({"ratio": 1e999})"}) {
+        SCOPED_TRACE(json);
         try {
             JsonUtility::FromJson<Settings>(json);
             ADD_FAILURE() << "no error";
         } catch (const JsonException& e) {
-            EXPECT_EQ(std::string(e.what()).find("SECRETKEY"), std::string::npos) << e.what();
+            for (const char* secret : {"SECRET", "KEY", "1e999"})
+                EXPECT_EQ(std::string(e.what()).find(secret), std::string::npos) << e.what();
         }
     }
 }

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "support/EngineTest.h"
@@ -129,6 +130,85 @@ TEST_F(PlayerPrefsTest, AnSQLiteFileOfAnotherShapeIsKeptAsideToo) {
     EXPECT_EQ(PlayerPrefs::GetInt("x"), 1);
     EXPECT_TRUE(fs::exists(fs::path(store()) += ".corrupt-1"));
     EXPECT_EQ(log().Count("PlayerPrefs:", LogType::Error), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Two processes open the same new store at the same moment, each writes its own keys: none is refused
+// and none is lost, however their opening (the switch to the write-ahead log, the table) interleaves.
+TEST_F(PlayerPrefsTest, TwoProcessesOpeningANewStoreAtOnceLoseAndRefuseNoWrite) {
+    constexpr int kTries = 40;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        SCOPED_TRACE(attempt);
+        fs::path file = data_.path() / ("shared-" + std::to_string(attempt) + ".db");
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        auto openAndWrite = [&](const char* who) {
+            char go;
+            if (::read(start[0], &go, 1) != 1) return false;
+            try {
+                PrefsStore store(file);
+                for (int i = 0; i < 5; ++i)
+                    store.Write(std::string(who) + std::to_string(i), std::int64_t{i});
+                return true;
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "%s: %s\n", who, e.what());
+                return false;
+            }
+        };
+        if (child == 0) ::_exit(openAndWrite("child") ? 0 : 1);
+        // Both wait on the same pipe; two bytes release them together.
+        ASSERT_EQ(::write(start[1], "gg", 2), 2);
+        bool parentWrote = openAndWrite("parent");
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::close(start[0]);
+        ::close(start[1]);
+        EXPECT_TRUE(parentWrote);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+
+        PrefsStore store(file);
+        for (const char* who : {"parent", "child"})
+            for (int i = 0; i < 5; ++i)
+                EXPECT_TRUE(store.Contains(std::string(who) + std::to_string(i))) << who << i;
+        if (HasFailure()) break;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What a power loss leaves: the database file as last synced, without the log that was never synced.
+// A set reaches that file when the application pauses or quits and when a scene loads.
+TEST_F(PlayerPrefsTest, APauseAQuitAndASceneLoadSyncTheStoreToTheDisk) {
+    runtime().RegisterScene(0, "start", [] {});
+    struct Case {
+        const char* name;
+        std::function<void(Runtime&)> trigger;
+    };
+    for (const Case& c : {Case{"pause", [](Runtime& r) { r.SetApplicationPaused(true); }},
+                          Case{"quit", [](Runtime& r) { r.NotifyQuit(); }},
+                          Case{"scene load", [](Runtime& r) { r.LoadSceneNow(0); }},
+                          Case{"save", [](Runtime&) { PlayerPrefs::Save(); }}}) {
+        SCOPED_TRACE(c.name);
+        auto fileOnDisk = [&] {
+            fs::path copy = data_.path() / "after-power-loss.db";
+            fs::remove(copy);
+            fs::copy_file(store(), copy);
+            return std::make_unique<PrefsStore>(copy);
+        };
+        PlayerPrefs::SetString("level", c.name);
+        EXPECT_FALSE(fileOnDisk()->Read("level") == PrefsStore::Value(std::string(c.name)));
+        c.trigger(runtime());
+        EXPECT_EQ(fileOnDisk()->Read("level"), PrefsStore::Value(std::string(c.name)));
+        EXPECT_EQ(PlayerPrefs::GetString("level"), c.name);
+    }
 }
 
 }  // namespace

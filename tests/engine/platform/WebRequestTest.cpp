@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 #include "engine/platform/ImageConversion.h"
 #include "support/EngineTest.h"
@@ -262,6 +264,73 @@ TEST_F(WebRequestTest, ABundleIsTheBytesUnderTheUrlsLastPieceAndDisposeReleasesT
     request.Dispose();
     EXPECT_TRUE(request.bytes().empty());
     EXPECT_EQ(request.assetBundle(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A body larger than the cap fails, whether its length is announced or it comes in chunks, and none of
+// it is kept.
+TEST_F(WebRequestTest, ABodyOverTheSizeCapFailsAnnouncedOrChunked) {
+    WebRequest::Limits limits;
+    limits.maxBodyBytes = 1000;
+    WebRequest::SetLimits(limits);
+    server.Serve("/announced", std::string(5000, 'a'));
+    server.ServeChunked("/chunked", std::string(400, 'c'), 5, 1);
+    server.Serve("/small", std::string(1000, 's'));
+    for (const char* path : {"/announced", "/chunked"}) {
+        SCOPED_TRACE(path);
+        WebRequest request(server.Url(path));
+        ASSERT_TRUE(request.Wait(10.0));
+        EXPECT_EQ(request.error(), "The body is larger than the limit of 1000 bytes");
+        EXPECT_TRUE(request.bytes().empty());
+    }
+    WebRequest small(server.Url("/small"));
+    ASSERT_TRUE(small.Wait(10.0));
+    EXPECT_EQ(small.error(), "");
+    EXPECT_EQ(small.bytes().size(), 1000u);
+}
+
+// A silent server used to keep a request open for ever.
+TEST_F(WebRequestTest, ASilentServerEndsTheRequestAtTheOverallOrTheLowSpeedTimeOut) {
+    server.ServeStalling("/silent", "x", 100);
+    struct Case {
+        const char* name;
+        WebRequest::Limits limits;
+        const char* text;
+    };
+    WebRequest::Limits overall, lowSpeed;
+    overall.timeoutSeconds = 0.5;
+    lowSpeed.lowSpeedBytesPerSecond = 10;
+    lowSpeed.lowSpeedSeconds = 1;
+    for (const Case& c : {Case{"overall", overall, "timed out"}, Case{"low speed", lowSpeed, "too slow"}}) {
+        SCOPED_TRACE(c.name);
+        WebRequest::SetLimits(c.limits);
+        auto started = std::chrono::steady_clock::now();
+        WebRequest request(server.Url("/silent"));
+        ASSERT_TRUE(request.Wait(10.0));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_NE(request.error().find(c.text), std::string::npos) << request.error();
+    }
+}
+
+// Progress of a chunked body grows with the bytes received (a stall check must see them arrive).
+TEST_F(WebRequestTest, ProgressOfABodyOfUnknownLengthGrowsWithTheBytesReceived) {
+    server.ServeChunked("/chunked", std::string(1000, 'c'), 20, 20);
+    WebRequest request(server.Url("/chunked"));
+    std::vector<float> seen;
+    while (!request.isDone()) {
+        float p = request.progress();
+        if (seen.empty() || p != seen.back()) seen.push_back(p);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(request.error(), "");
+    EXPECT_EQ(request.bytes().size(), 20000u);
+    ASSERT_GE(seen.size(), 5u);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_LT(seen.back(), 1.0f);
+    EXPECT_EQ(request.progress(), 1.0f);
 }
 
 }  // namespace

@@ -1,0 +1,143 @@
+// No source of src/ includes a header of a layer above its own or beside it (the layer table,
+// MOLEHOP_LAYERS in cmake/Molehop.cmake). tools/, tests/, bench/ and fuzz/ may include anything.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Which library of a layer a path belongs to: siblings of one layer (content, ads, crosspromo) are
+// separate libraries, except gameplay and screens, which are one.
+std::string LibraryOf(const std::string& path) {
+    std::string top = path.substr(0, path.find('/'));
+    if (path.starts_with("services/startup/")) return "services/startup";
+    if (top == "screens") return "gameplay";
+    return top;
+}
+
+// Each layer is a list of folders below src/ ("services/startup" is a layer of its own above "services").
+class LayerTable {
+public:
+    explicit LayerTable(const std::string& table) {
+        std::istringstream layers(table);
+        std::string layer;
+        while (layers >> layer) {
+            std::istringstream members(layer);
+            std::string folder;
+            while (std::getline(members, folder, ',')) folders_.push_back({folder, index_});
+            ++index_;
+        }
+    }
+
+    // The layer of a path below src/ ("engine/core/Runtime.h"): its longest listed folder wins.
+    std::optional<int> LayerOf(const std::string& path) const {
+        std::optional<int> layer;
+        std::size_t longest = 0;
+        for (const auto& [folder, index] : folders_) {
+            if ((path == folder || path.starts_with(folder + "/")) && folder.size() > longest) {
+                layer = index;
+                longest = folder.size();
+            }
+        }
+        return layer;
+    }
+
+    // The header is of a layer below the includer's, or of the includer's own library.
+    bool MayInclude(const std::string& from, const std::string& header) const {
+        auto own = LayerOf(from), used = LayerOf(header);
+        if (!own || !used) return true;  // not a library folder (a folder in no layer is reported apart)
+        return *used < *own || (*used == *own && LibraryOf(from) == LibraryOf(header));
+    }
+
+private:
+    std::vector<std::pair<std::string, int>> folders_;
+    int index_ = 0;
+};
+
+struct Violation {
+    std::string file;
+    int line;
+    std::string header;
+};
+
+std::vector<Violation> FindViolations(const fs::path& src, const LayerTable& table) {
+    static const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
+    std::vector<Violation> found;
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        if (!entry.is_regular_file()) continue;
+        auto extension = entry.path().extension();
+        if (extension != ".h" && extension != ".cpp" && extension != ".hpp") continue;
+        std::string from = fs::relative(entry.path(), src).generic_string();
+        std::ifstream in(entry.path());
+        std::string text;
+        int line = 0;
+        while (std::getline(in, text)) {
+            ++line;
+            std::smatch match;
+            if (!std::regex_search(text, match, include)) continue;
+            std::string header = match[1];
+            if (!table.MayInclude(from, header)) found.push_back({from, line, header});
+        }
+    }
+    return found;
+}
+
+const LayerTable& Layers() {
+    static const LayerTable table(MOLEHOP_LAYERS);
+    return table;
+}
+
+TEST(LayerTest, TheTableReadsAsTheDesignHasIt) {
+    const LayerTable& table = Layers();
+    struct Case {
+        const char* from;
+        const char* header;
+        bool allowed;
+    };
+    for (const Case& c : {
+             Case{"utils/FileUtilities.cpp", "engine/core/Application.h", true},
+             Case{"utils/FileUtilities.cpp", "services/MessageBus.h", false},
+             Case{"services/MessageBus.cpp", "utils/DoOnMainThread.h", true},
+             Case{"services/MessageBus.cpp", "services/startup/Startup.h", false},
+             Case{"services/startup/Startup.cpp", "ads/AdsManager.h", true},
+             Case{"content/ContentKey.cpp", "ads/AdsManager.h", false},
+             Case{"screens/Panel.cpp", "gameplay/Ball.h", true},
+             Case{"gameplay/Ball.cpp", "screens/Panel.h", true},
+             Case{"gameplay/Ball.cpp", "app/Scenes.h", false},
+             Case{"engine/core/Runtime.cpp", "sdk/firebase/Firebase.h", false},
+             Case{"desktop/Host.cpp", "app/Scenes.h", true},
+         }) {
+        SCOPED_TRACE(std::string(c.from) + " includes " + c.header);
+        EXPECT_EQ(table.MayInclude(c.from, c.header), c.allowed);
+    }
+}
+
+TEST(LayerTest, NoSourceIncludesAHeaderOfALayerAboveItsOwn) {
+    const char* source = std::getenv("MOLEHOP_SOURCE_DIR");
+    ASSERT_NE(source, nullptr) << "MOLEHOP_SOURCE_DIR names the source tree";
+    fs::path src = fs::path(source) / "src";
+    ASSERT_TRUE(fs::is_directory(src));
+
+    for (const auto& entry : fs::directory_iterator(src)) {
+        if (entry.is_directory()) {
+            EXPECT_TRUE(Layers().LayerOf(entry.path().filename().string()))
+                << "src/" << entry.path().filename().string() << " is in no layer of MOLEHOP_LAYERS";
+        }
+    }
+
+    std::string report;
+    for (const Violation& v : FindViolations(src, Layers()))
+        report += "  src/" + v.file + ":" + std::to_string(v.line) + " includes \"" + v.header + "\"\n";
+    EXPECT_TRUE(report.empty()) << "includes of a layer above or beside the includer's own:\n" << report;
+}
+
+}  // namespace
