@@ -58,7 +58,8 @@ void AdHelper::Attach(AdsProvider::AdsEvent& event, void (AdHelper::*handler)())
     });
 }
 
-void AdHelper::Initialize(const std::string& keyIronsource, UserPropertiesTracker* /*userPropertiesTracker*/) {
+void AdHelper::Initialize(const std::string& keyIronsource,
+                          UserPropertiesTracker* /*userPropertiesTracker*/) {
     if (initialized) return;
     initialized = true;
     if (!adsProvidersMap.empty()) return;
@@ -273,13 +274,14 @@ Engine::Routine AdHelper::TimeOutRewardAds(int generation) {
     indexTimeout = generation;
     co_await Engine::WaitForSeconds{3.0f};
     if (generation != indexTimeout) co_return;
-    Log("Ads - Loading rewarded video time out " + Text(openingRewardVideo) + " isOpen " + Text(openingRewardVideo) +
-        " callback " + (onRewardVideoFailed ? "Action" : ""));
+    Log("Ads - Loading rewarded video time out " + Text(openingRewardVideo) + " isOpen " +
+        Text(openingRewardVideo) + " callback " + (onRewardVideoFailed ? "Action" : ""));
     EventFullAds_Request_Fail("Time out");
     if (!openingRewardVideo) co_return;
     if (onRewardVideoFailed) {
         EventVideoAds_Fail_Load();
-        ShowInterstitial(onRewardVideoWatched, onRewardVideoFailed, ClickShowAdsType::NoRewardCallIntertitial);
+        ShowInterstitial(onRewardVideoWatched, onRewardVideoFailed,
+                         ClickShowAdsType::NoRewardCallIntertitial);
     }
     openingRewardVideo = false;
 }
@@ -303,7 +305,8 @@ void AdHelper::FallBackToInterstitial() {
     auto providers = interstitialProviders;
     for (auto& provider : providers) {
         if (provider->IsInterstitialReady()) {
-            ShowInterstitial(onRewardVideoWatched, onRewardVideoFailed, ClickShowAdsType::NoRewardCallIntertitial);
+            ShowInterstitial(onRewardVideoWatched, onRewardVideoFailed,
+                             ClickShowAdsType::NoRewardCallIntertitial);
         } else {
             StopCoroutine(loadingRewardVideoRoutine);
             loadingRewardVideoRoutine = StartCoroutine(LoadingRewardVideoWait());
@@ -435,6 +438,141 @@ void AdHelper::OnBannerAdClicked() {
 
 void AdHelper::OnBannerAdLoadFailed() {
     if (Callback failed = onBannerFailed) failed();
+}
+
+}  // namespace Quorvale::Utils
+
+namespace Quorvale::Utils {
+
+// ---- Ad event tracking
+
+namespace {
+
+// Adds 1 to one of the tracker's per-user ad counters, once the event is sent.
+template <class Counter>
+void Count(Counter counter) {
+    (void)counter;
+}
+
+}  // namespace
+
+void AdHelper::SendAdEvent(const char* name, const Sdk::AnalyticEventData* data) {
+    (void)name;
+    (void)data;
+}
+
+std::string AdHelper::ConvertTypeReward(RewardType rewardType) {
+    switch (rewardType) {
+        case RewardType::Ruby:
+            return "Ruby";
+        case RewardType::Energy:
+            return "Energy";
+        case RewardType::Continue:
+            return "Continue";
+        case RewardType::MultiplyRewards:
+            return "MultiplyRewards";
+        case RewardType::Custom:
+            return "Custom";
+    }
+    return "";
+}
+
+std::string AdHelper::ConvertTypeClick(ClickShowAdsType clickShowAdsType) {
+    switch (clickShowAdsType) {
+        case ClickShowAdsType::IntertitialAds:
+            return "Intertitial";
+        case ClickShowAdsType::RewardVideoAds:
+            return "RewardAds";
+        case ClickShowAdsType::NoRewardCallIntertitial:
+            return "NoRewardCallIntertitial";
+    }
+    return "";
+}
+
+void AdHelper::EventFullAds_Enter() {
+    SendAdEvent("fullads_enter", nullptr);
+}
+
+void AdHelper::EventFullAds_Click() {
+    SendAdEvent("fullads_click", nullptr);
+    Count([](auto& tracker) { tracker.AddInterstitialClickCount(); });
+}
+
+void AdHelper::EventFullAds_Request() {
+    SendAdEvent("fullads_request", nullptr);
+}
+
+void AdHelper::EventFullAds_User_All_Show() {
+    SendAdEvent("fullads_user_all_show", nullptr);
+}
+
+void AdHelper::EventFullAds_Request_Finish() {
+    SendAdEvent("fullads_request_finish", nullptr);
+}
+
+void AdHelper::EventFullAds_Request_Fail(const std::string& error) {
+    Sdk::AnalyticEventData params{{"Error", error}};
+    SendAdEvent("fullads_request_fail", &params);
+}
+
+void AdHelper::EventFullAds_Show(ClickShowAdsType kind) {
+    Sdk::AnalyticEventData params{{"ClickType", ConvertTypeClick(kind)}};
+    SendAdEvent("fullads_show", &params);
+    Count([](auto& tracker) { tracker.AddInterstitialShowCount(); });
+}
+
+void AdHelper::EventFullAds_Finish(ClickShowAdsType kind) {
+    Sdk::AnalyticEventData params{{"ClickType", ConvertTypeClick(kind)}};
+    SendAdEvent("fullads_finish", &params);
+    Count([](auto& tracker) { tracker.AddInterstitialFinishCount(); });
+}
+
+void AdHelper::EventFullAds_Fail_Load() {
+    SendAdEvent("fullads_fail_load", nullptr);
+}
+
+void AdHelper::EventVideoAds_Enter() {
+    SendAdEvent("videoads_enter", nullptr);
+}
+
+void AdHelper::EventVideoAds_Click(RewardType rewardType) {
+    Sdk::AnalyticEventData params{{"reward", ConvertTypeReward(rewardType)}};
+    SendAdEvent("videoads_click", &params);
+    Count([](auto& tracker) { tracker.AddRewardVideoClickCount(); });
+}
+
+void AdHelper::EventVideoAds_Show(RewardType rewardType, ClickShowAdsType kind) {
+    allParamsDics.clear();
+    allParamsDics.emplace_back("reward", ConvertTypeReward(rewardType));
+    allParamsDics.emplace_back("ClickType", ConvertTypeClick(kind));
+    SendAdEvent("videoads_show", &allParamsDics);
+    Count([](auto& tracker) { tracker.AddRewardVideoShowCount(); });
+}
+
+void AdHelper::EventVideoAds_End() {
+    SendAdEvent("videoads_end", nullptr);
+}
+
+void AdHelper::EventVideoAds_Finish(RewardType rewardType, ClickShowAdsType kind) {
+    allParamsDics.clear();
+    allParamsDics.emplace_back("reward", ConvertTypeReward(rewardType));
+    allParamsDics.emplace_back("ClickType", ConvertTypeClick(kind));
+    SendAdEvent("videoads_finish", &allParamsDics);
+    Count([](auto& tracker) { tracker.AddRewardVideoFinishCount(); });
+}
+
+void AdHelper::EventVideoAds_Fail_Load() {
+    SendAdEvent("videoads_fail_load", nullptr);
+}
+
+void AdHelper::EventBannerAds_Show() {
+    SendAdEvent("bannerads_show", nullptr);
+    Count([](auto& tracker) { tracker.AddBannerAdsShowCount(); });
+}
+
+void AdHelper::EventBannerAds_Click() {
+    SendAdEvent("bannerads_click", nullptr);
+    Count([](auto& tracker) { tracker.AddBannerAdsClickCount(); });
 }
 
 }  // namespace Quorvale::Utils

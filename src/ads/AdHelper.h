@@ -11,6 +11,7 @@
 #include "ads/ClickShowAdsType.h"
 #include "ads/RewardType.h"
 #include "engine/Engine.h"
+#include "sdk/common/AnalyticValue.h"
 
 class UserPropertiesTracker;
 
@@ -48,9 +49,10 @@ public:
     void ShowInterstitial(Callback successCallback, Callback failCallback, ClickShowAdsType clickShowAdsType);
     void ShowRewardVideo(RewardType type, Callback onWatched, Callback onFailed);
     // `type` is not used: every banner is 350 by 100.
-    void ShowBannerAds(const AdsBannerSize& type, AdsBannerPosition position, Callback onWatched, Callback onFailed);
-    void ShowBannerAdsPlacement(const AdsBannerSize& type, AdsBannerPosition position, const std::string& placement,
-                                Callback onWatched, Callback onFailed);
+    void ShowBannerAds(const AdsBannerSize& type, AdsBannerPosition position, Callback onWatched,
+                       Callback onFailed);
+    void ShowBannerAdsPlacement(const AdsBannerSize& type, AdsBannerPosition position,
+                                const std::string& placement, Callback onWatched, Callback onFailed);
     void HideBannerAds();
     void DestroyBannerAds() {}
     bool IsBannerReady();
@@ -106,6 +108,8 @@ private:
     };
 
     void Attach(AdsProvider::AdsEvent& event, void (AdHelper::*handler)());
+    // Sends one ad event to analytics (never to AppsFlyer); `data` may be null.
+    static void SendAdEvent(const char* name, const Sdk::AnalyticEventData* data);
     void OnAdsProviderInitialized();
     void OnInterstitialRequest();
     void OnInterstitialFailed();
@@ -131,7 +135,8 @@ private:
 
     void OpenRewardVideoFromFirstProvider();
     void FallBackToInterstitial();
-    void ShowBanner(AdsBannerPosition position, const std::string* placement, Callback onWatched, Callback onFailed);
+    void ShowBanner(AdsBannerPosition position, const std::string* placement, Callback onWatched,
+                    Callback onFailed);
     Engine::Routine TimeOutIntertitial();
     Engine::Routine TimeOutRewardAds(int generation);
     Engine::Routine LoadingRewardVideoWait();
@@ -156,6 +161,11 @@ private:
     static inline Engine::Ref<AdHelper> instance;
     bool initialized = false;
     int indexIntertitialAdsRetry = 0;
+    Sdk::AnalyticEventData allParamsDics = [] {
+        Sdk::AnalyticEventData params;
+        params.reserve(3);
+        return params;
+    }();
     std::shared_ptr<Request> rewardRequest;
     std::shared_ptr<Request> interstitialRequest;
 };

@@ -43,7 +43,8 @@ void AdsIronSource::Subscribe(Engine::UI::Event<Args...>& event, void (AdsIronSo
     });
 }
 
-Engine::Routine AdsIronSource::Initialize(std::string keyIronsource, UserPropertiesTracker* userPropertiesTracker) {
+Engine::Routine AdsIronSource::Initialize(std::string keyIronsource,
+                                          UserPropertiesTracker* userPropertiesTracker) {
     auto keepAlive = weak_from_this().lock();
     APP_KEY = std::move(keyIronsource);
     Development::Log("Ads - Initializing IronSource:", Engine::LogType::Warning);
@@ -68,7 +69,8 @@ Engine::Routine AdsIronSource::Initialize(std::string keyIronsource, UserPropert
         initialized = true;
         (void)userPropertiesTracker;
     } catch (const std::exception& e) {
-        Development::Log(std::string("Ads - IronSource set-up failed: ") + e.what(), Engine::LogType::Warning);
+        Development::Log(std::string("Ads - IronSource set-up failed: ") + e.what(),
+                         Engine::LogType::Warning);
     }
     OnInitialized.Invoke();
 
@@ -76,7 +78,8 @@ Engine::Routine AdsIronSource::Initialize(std::string keyIronsource, UserPropert
     try {
         RequestInterstial(false);
     } catch (const std::exception& e) {
-        Development::Log(std::string("Ads - IronSource preload failed: ") + e.what(), Engine::LogType::Warning);
+        Development::Log(std::string("Ads - IronSource preload failed: ") + e.what(),
+                         Engine::LogType::Warning);
     }
     if (!IsIntertitialRewardActive()) co_return;
     co_await Engine::WaitForSeconds{1.0f};
@@ -105,7 +108,8 @@ void AdsIronSource::InitRewardVideoAds() {
     IronSourceEvents& events = IronSourceEvents::Instance();
     Subscribe(events.onRewardedVideoAdOpenedEvent, &AdsIronSource::RewardedVideoAdOpenedEvent);
     Subscribe(events.onRewardedVideoAdClosedEvent, &AdsIronSource::RewardedVideoAdClosedEvent);
-    Subscribe(events.onRewardedVideoAvailabilityChangedEvent, &AdsIronSource::RewardedVideoAvailabilityChangedEvent);
+    Subscribe(events.onRewardedVideoAvailabilityChangedEvent,
+              &AdsIronSource::RewardedVideoAvailabilityChangedEvent);
     Subscribe(events.onRewardedVideoAdStartedEvent, &AdsIronSource::RewardedVideoAdStartedEvent);
     Subscribe(events.onRewardedVideoAdEndedEvent, &AdsIronSource::RewardedVideoAdEndedEvent);
     Subscribe(events.onRewardedVideoAdRewardedEvent, &AdsIronSource::RewardedVideoAdRewardedEvent);
@@ -285,7 +289,8 @@ void AdsIronSource::ShowBanner(const AdsBannerSize& size, AdsBannerPosition posi
                                const std::string* placementName) {
     Log("[AdsIronSource] show banner");
     IronSourceBannerSize bannerSize(size.Width(), size.Height());
-    auto where = position == AdsBannerPosition::TOP ? IronSourceBannerPosition::TOP : IronSourceBannerPosition::BOTTOM;
+    auto where =
+        position == AdsBannerPosition::TOP ? IronSourceBannerPosition::TOP : IronSourceBannerPosition::BOTTOM;
     bannerLoaded = false;
     try {
         if (placementName)

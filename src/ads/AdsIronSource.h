@@ -21,7 +21,8 @@ public:
     static constexpr int MAX_INTERSTITIAL_ATTEMPTS = 3;
 
     std::string Name() override { return NAME; }
-    Engine::Routine Initialize(std::string keyIronsource, UserPropertiesTracker* userPropertiesTracker) override;
+    Engine::Routine Initialize(std::string keyIronsource,
+                               UserPropertiesTracker* userPropertiesTracker) override;
     void OnApplicationPaused(bool isPaused) override;
     void OnEnabled() override {}
     void ShowInterstitial() override;

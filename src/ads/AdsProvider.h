@@ -46,7 +46,8 @@ public:
 
     virtual std::string Name() = 0;
     // A waiting routine for the caller to start; it raises OnInitialized once its set-up is done.
-    virtual Engine::Routine Initialize(std::string keyIronsource, UserPropertiesTracker* userPropertiesTracker) = 0;
+    virtual Engine::Routine Initialize(std::string keyIronsource,
+                                       UserPropertiesTracker* userPropertiesTracker) = 0;
     virtual void OnApplicationPaused(bool isPaused) = 0;
     virtual void OnEnabled() = 0;
     virtual void ShowInterstitial() = 0;

@@ -19,7 +19,8 @@ void Fill(RectTransform& rect) {
     rect.SetSizeDelta({0.0f, 0.0f});
 }
 
-Text& AddText(Transform& parent, const std::string& name, const std::string& text, int size, Vector2 position) {
+Text& AddText(Transform& parent, const std::string& name, const std::string& text, int size,
+              Vector2 position) {
     auto& label = GameObject::Create(name, &parent).AddComponent<Text>();
     label.SetText(text);
     label.SetFontSize(size);

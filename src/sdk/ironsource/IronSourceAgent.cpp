@@ -61,7 +61,7 @@ IronSourceAgent::Unit IronSourceAgent::ParseUnit(std::string_view unit) {
 
 void IronSourceAgent::Record(std::string call) {
     std::string operation = call.substr(0, call.find(' '));
-    calls_.push_back(std::move(call));
+    journal_.Record(std::move(call));
     if (failing_.contains(operation)) throw IronSourceException("IronSource " + operation + " failed");
 }
 
@@ -140,7 +140,7 @@ IronSourceOutcome IronSourceAgent::NextShow(Unit unit) {
 // ---- Set-up
 
 void IronSourceAgent::init(const std::string& appKey, const std::vector<std::string_view>& adUnits) {
-    std::string call = "init";
+    std::string call = appKey.empty() ? "init (no key)" : "init ***";
     for (auto unit : adUnits) call += " " + std::string(unit);
     Record(std::move(call));
     if (appKey.empty()) return;  // the network refuses an app without its key: the units stay closed
@@ -295,7 +295,8 @@ void IronSourceAgent::Open() {
     show.endsAt = Now() + show.outcome.watch;
     bool rewarded = show.unit == Unit::RewardedVideo;
     show.screen = std::make_unique<IronSourceAdScreen>(
-        rewarded ? "Simulated rewarded video" : "Simulated interstitial", [this] { Tap(); }, [this] { Close(); });
+        rewarded ? "Simulated rewarded video" : "Simulated interstitial", [this] { Tap(); },
+        [this] { Close(); });
     show.screen->ShowCountdown(show.outcome.watch);
     bool clicked = show.outcome.clicked;
     if (rewarded) {
@@ -331,7 +332,7 @@ void IronSourceAgent::EndCountdown() {
 }
 
 void IronSourceAgent::Close() {
-    if (show_ && show_->open && show_->ended) FinishShow();
+    if (show_ && show_->open && show_->ended) show_->closing = true;
 }
 
 void IronSourceAgent::FinishShow() {
@@ -383,7 +384,8 @@ void IronSourceAgent::LoadBanner(const IronSourceBannerSize& size, IronSourceBan
             events_.onBannerAdLeftApplicationEvent.Invoke();
         });
     } else if (outcome.kind == IronSourceOutcome::Kind::Fail) {
-        Deliver(outcome.after, [this, error = outcome.error] { events_.onBannerAdLoadFailedEvent.Invoke(error); });
+        Deliver(outcome.after,
+                [this, error = outcome.error] { events_.onBannerAdLoadFailedEvent.Invoke(error); });
     }
 }
 
@@ -409,7 +411,7 @@ void IronSourceAgent::AfterRoutines() {
                 EndCountdown();
             else
                 show_->screen->ShowCountdown(left);
-        } else if (!playerCloses_ && Now() + 1e-6 >= show_->closesAt) {
+        } else if (show_->closing || (!playerCloses_ && Now() + 1e-6 >= show_->closesAt)) {
             FinishShow();
         }
     }

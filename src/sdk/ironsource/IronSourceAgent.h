@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "sdk/common/CallJournal.h"
 #include "sdk/ironsource/IronSourceAdScreen.h"
 #include "sdk/ironsource/IronSourceBannerSize.h"
 #include "sdk/ironsource/IronSourceConfig.h"
@@ -71,14 +72,15 @@ public:
 
     // Observation.
     // "operation" or "operation argument...", in call order; queries included.
-    const std::vector<std::string>& calls() const { return calls_; }
-    void ClearCalls() { calls_.clear(); }
+    Sdk::CallJournal& journal() { return journal_; }
+    std::vector<std::string> calls() const { return journal_.calls(); }
     const std::string& appKey() const { return appKey_; }
     bool initialized(std::string_view unit) const;
     // The ad on screen, from its opening to its close; null when none.
     IronSourceAdScreen* screen() const { return show_ && show_->screen ? show_->screen.get() : nullptr; }
     bool bannerShown() const { return bannerShown_; }
-    // Closes the ad on screen as its close button does; nothing before its countdown has ended.
+    // Closes the ad on screen, in this frame, as its close button does; nothing before its countdown has
+    // ended.
     void Close();
     // Taps the ad on screen.
     void Tap();
@@ -102,6 +104,7 @@ private:
         IronSourceOutcome outcome;
         bool open = false;
         bool ended = false;
+        bool closing = false;
         double endsAt = 0.0;
         double closesAt = 0.0;
         std::unique_ptr<IronSourceAdScreen> screen;
@@ -137,7 +140,7 @@ private:
     bool playerCloses_;
     std::string appKey_;
     std::string advertiserId_;
-    std::vector<std::string> calls_;
+    Sdk::CallJournal journal_;
     std::set<std::string> failing_;
     std::vector<Delivery> deliveries_;
     long nextSequence_ = 0;

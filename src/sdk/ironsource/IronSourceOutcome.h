@@ -38,18 +38,30 @@ struct IronSourceOutcome {
         return o;
     }
 
-    IronSourceOutcome After(double seconds) const { return With([&](auto& o) { o.after = seconds; }); }
-    IronSourceOutcome Watch(double seconds) const { return With([&](auto& o) { o.watch = seconds; }); }
-    IronSourceOutcome CloseAfter(double seconds) const { return With([&](auto& o) { o.closeAfter = seconds; }); }
-    IronSourceOutcome Clicked() const { return With([](auto& o) { o.clicked = true; }); }
-    IronSourceOutcome RewardAtEnd() const { return With([](auto& o) { o.reward = Reward::AtEnd; }); }
+    IronSourceOutcome After(double seconds) const {
+        return With([&](auto& o) { o.after = seconds; });
+    }
+    IronSourceOutcome Watch(double seconds) const {
+        return With([&](auto& o) { o.watch = seconds; });
+    }
+    IronSourceOutcome CloseAfter(double seconds) const {
+        return With([&](auto& o) { o.closeAfter = seconds; });
+    }
+    IronSourceOutcome Clicked() const {
+        return With([](auto& o) { o.clicked = true; });
+    }
+    IronSourceOutcome RewardAtEnd() const {
+        return With([](auto& o) { o.reward = Reward::AtEnd; });
+    }
     IronSourceOutcome RewardAfterClose(double lag = 0.0) const {
         return With([&](auto& o) {
             o.reward = Reward::AfterClose;
             o.rewardLag = lag;
         });
     }
-    IronSourceOutcome NoReward() const { return With([](auto& o) { o.reward = Reward::Never; }); }
+    IronSourceOutcome NoReward() const {
+        return With([](auto& o) { o.reward = Reward::Never; });
+    }
 
 private:
     template <class F>

@@ -7,7 +7,9 @@ class IronSourcePlacement {
 public:
     IronSourcePlacement() = default;
     IronSourcePlacement(std::string placementName, std::string rewardName, int rewardAmount)
-        : placementName_(std::move(placementName)), rewardName_(std::move(rewardName)), rewardAmount_(rewardAmount) {}
+        : placementName_(std::move(placementName)),
+          rewardName_(std::move(rewardName)),
+          rewardAmount_(rewardAmount) {}
 
     const std::string& getPlacementName() const { return placementName_; }
     const std::string& getRewardName() const { return rewardName_; }
