@@ -1,10 +1,14 @@
 #include "ads/AdHelper.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "ads/AdsIronSource.h"
+#include "services/AnalyticService.h"
 #include "services/Development.h"
+#include "services/UserPropertiesTracker.h"
+#include "services/startup/GameInitialManager.h"
 
 namespace Quorvale::Utils {
 
@@ -46,10 +50,15 @@ bool AdHelper::CanShowInterstitial() {
 }
 
 void AdHelper::Awake() {
-    if (!instance)
-        instance = this;
-    else if (instance.get() != this)
+    if (instance && instance.get() != this) {
         Engine::Destroy(*this);
+        return;
+    }
+    instance = this;
+    // Start-up lives below the ads and reaches the coordinator through this.
+    GameInitialManager::startAdCoordinator = [](const std::string& appKey, UserPropertiesTracker* tracker) {
+        if (AdHelper* helper = Instance()) helper->Initialize(appKey, tracker);
+    };
 }
 
 void AdHelper::Attach(AdsProvider::AdsEvent& event, void (AdHelper::*handler)()) {
@@ -451,14 +460,15 @@ namespace {
 // Adds 1 to one of the tracker's per-user ad counters, once the event is sent.
 template <class Counter>
 void Count(Counter counter) {
-    (void)counter;
+    if (UserPropertiesTracker* tracker = UserPropertiesTracker::Instance()) counter(*tracker);
 }
 
 }  // namespace
 
 void AdHelper::SendAdEvent(const char* name, const Sdk::AnalyticEventData* data) {
-    (void)name;
-    (void)data;
+    std::optional<AnalyticEventData> eventData;
+    if (data) eventData = *data;
+    AnalyticService::Instance().LogEvent(name, eventData, ANALYTIC_MODULE::ALL_EXCLUDE_APPSFLYER);
 }
 
 std::string AdHelper::ConvertTypeReward(RewardType rewardType) {
@@ -495,7 +505,7 @@ void AdHelper::EventFullAds_Enter() {
 
 void AdHelper::EventFullAds_Click() {
     SendAdEvent("fullads_click", nullptr);
-    Count([](auto& tracker) { tracker.AddInterstitialClickCount(); });
+    Count([](UserPropertiesTracker& tracker) { tracker.AddInterstitialClickCount(); });
 }
 
 void AdHelper::EventFullAds_Request() {
@@ -518,13 +528,13 @@ void AdHelper::EventFullAds_Request_Fail(const std::string& error) {
 void AdHelper::EventFullAds_Show(ClickShowAdsType kind) {
     Sdk::AnalyticEventData params{{"ClickType", ConvertTypeClick(kind)}};
     SendAdEvent("fullads_show", &params);
-    Count([](auto& tracker) { tracker.AddInterstitialShowCount(); });
+    Count([](UserPropertiesTracker& tracker) { tracker.AddInterstitialShowCount(); });
 }
 
 void AdHelper::EventFullAds_Finish(ClickShowAdsType kind) {
     Sdk::AnalyticEventData params{{"ClickType", ConvertTypeClick(kind)}};
     SendAdEvent("fullads_finish", &params);
-    Count([](auto& tracker) { tracker.AddInterstitialFinishCount(); });
+    Count([](UserPropertiesTracker& tracker) { tracker.AddInterstitialFinishCount(); });
 }
 
 void AdHelper::EventFullAds_Fail_Load() {
@@ -538,7 +548,7 @@ void AdHelper::EventVideoAds_Enter() {
 void AdHelper::EventVideoAds_Click(RewardType rewardType) {
     Sdk::AnalyticEventData params{{"reward", ConvertTypeReward(rewardType)}};
     SendAdEvent("videoads_click", &params);
-    Count([](auto& tracker) { tracker.AddRewardVideoClickCount(); });
+    Count([](UserPropertiesTracker& tracker) { tracker.AddRewardVideoClickCount(); });
 }
 
 void AdHelper::EventVideoAds_Show(RewardType rewardType, ClickShowAdsType kind) {
@@ -546,7 +556,7 @@ void AdHelper::EventVideoAds_Show(RewardType rewardType, ClickShowAdsType kind) 
     allParamsDics.emplace_back("reward", ConvertTypeReward(rewardType));
     allParamsDics.emplace_back("ClickType", ConvertTypeClick(kind));
     SendAdEvent("videoads_show", &allParamsDics);
-    Count([](auto& tracker) { tracker.AddRewardVideoShowCount(); });
+    Count([](UserPropertiesTracker& tracker) { tracker.AddRewardVideoShowCount(); });
 }
 
 void AdHelper::EventVideoAds_End() {
@@ -558,7 +568,7 @@ void AdHelper::EventVideoAds_Finish(RewardType rewardType, ClickShowAdsType kind
     allParamsDics.emplace_back("reward", ConvertTypeReward(rewardType));
     allParamsDics.emplace_back("ClickType", ConvertTypeClick(kind));
     SendAdEvent("videoads_finish", &allParamsDics);
-    Count([](auto& tracker) { tracker.AddRewardVideoFinishCount(); });
+    Count([](UserPropertiesTracker& tracker) { tracker.AddRewardVideoFinishCount(); });
 }
 
 void AdHelper::EventVideoAds_Fail_Load() {
@@ -567,12 +577,12 @@ void AdHelper::EventVideoAds_Fail_Load() {
 
 void AdHelper::EventBannerAds_Show() {
     SendAdEvent("bannerads_show", nullptr);
-    Count([](auto& tracker) { tracker.AddBannerAdsShowCount(); });
+    Count([](UserPropertiesTracker& tracker) { tracker.AddBannerAdsShowCount(); });
 }
 
 void AdHelper::EventBannerAds_Click() {
     SendAdEvent("bannerads_click", nullptr);
-    Count([](auto& tracker) { tracker.AddBannerAdsClickCount(); });
+    Count([](UserPropertiesTracker& tracker) { tracker.AddBannerAdsClickCount(); });
 }
 
 }  // namespace Quorvale::Utils

@@ -9,6 +9,8 @@
 #include "sdk/ironsource/IronSourceConfig.h"
 #include "sdk/ironsource/IronSourceEvents.h"
 #include "services/Development.h"
+#include "services/UserPropertiesTracker.h"
+#include "services/startup/GameInitialManager.h"
 
 namespace Quorvale::Utils {
 
@@ -26,12 +28,20 @@ std::string Describe(const IronSourceError& error) {
     return std::to_string(error.getCode()) + ", description : " + error.getDescription();
 }
 
+// The build settings start-up read; their defaults where there is no start-up (a provider on its own).
+const InitialSettingData& BuildSettings() {
+    static const InitialSettingData defaults;
+    auto* startUp = Engine::FindObjectOfType<GameInitialManager>(true);
+    const InitialSettingData* read = startUp ? startUp->InitSettingData() : nullptr;
+    return read ? *read : defaults;
+}
+
 bool IsBannerActive() {
-    return true;
+    return BuildSettings().is_banner_active;
 }
 
 bool IsIntertitialRewardActive() {
-    return true;
+    return BuildSettings().is_intertitial_reward_active;
 }
 
 }  // namespace
@@ -67,7 +77,9 @@ Engine::Routine AdsIronSource::Initialize(std::string keyIronsource,
             InitRewardVideoAds();
         OnEnabled();
         initialized = true;
-        (void)userPropertiesTracker;
+        if (userPropertiesTracker)
+            if (UserPropertiesTracker* tracker = UserPropertiesTracker::Instance())
+                tracker->SetUID(advertiserId);
     } catch (const std::exception& e) {
         Development::Log(std::string("Ads - IronSource set-up failed: ") + e.what(),
                          Engine::LogType::Warning);
