@@ -181,7 +181,18 @@ void FirebaseSubstitute::Configure(const std::function<void(Script&)>& change) {
 void FirebaseSubstitute::RunOnWorker(std::function<void()> work) {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
-    workers_.emplace_back(std::move(work));
+    ++busyWorkers_;
+    workers_.emplace_back([this, work = std::move(work)] {
+        work();
+        std::lock_guard done(mutex_);
+        if (--busyWorkers_ == 0) workersIdle_.notify_all();
+    });
+}
+
+bool FirebaseSubstitute::WaitForWorkers(double seconds) {
+    std::unique_lock lock(mutex_);
+    return workersIdle_.wait_for(lock, std::chrono::duration<double>(seconds),
+                                 [this] { return busyWorkers_ == 0; });
 }
 
 std::chrono::system_clock::time_point FirebaseSubstitute::Now(const Script& script) const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -67,6 +68,9 @@ public:
     void DeliverMessage(const Messaging::FirebaseMessage& message);
     // The registration token, made once per install and kept in the persistent data folder.
     std::string registrationToken();
+    // Waits (wall time) until no worker is running, held calls aside; false when some still run after
+    // `seconds`. The headless host waits after each frame, so that results come back deterministically.
+    bool WaitForWorkers(double seconds);
     // Polls the drop folder and delivers the token once the app is ready.
     void EndFrame() override;
 
@@ -103,6 +107,8 @@ private:
     };
     std::optional<HeldFetch> heldFetch_;
     std::vector<std::thread> workers_;
+    int busyWorkers_ = 0;  // guarded by mutex_
+    std::condition_variable workersIdle_;
     std::atomic<bool> stopping_{false};
     std::atomic<bool> appReady_{false};
 
