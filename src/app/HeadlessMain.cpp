@@ -2,11 +2,14 @@
 #include <cstdio>
 #include <string>
 
+#include "app/AdsDemo.h"
 #include "app/Scenes.h"
 #include "app/SimOptions.h"
 #include "engine/Engine.h"
 #include "sdk/common/EventLog.h"
 #include "sdk/firebase/FirebaseSubstitute.h"
+#include "sdk/ironsource/IronSourceAdUnits.h"
+#include "sdk/ironsource/IronSourceAgent.h"
 
 namespace {
 
@@ -25,6 +28,10 @@ int main(int argc, char** argv) {
     Engine::Runtime runtime(runtimeOptions);
     RegisterGameScenes(runtime);
     if (!options.eventsLog.empty()) Sdk::EventLog::Current()->SetPath(options.eventsLog);
+    IronSourceAgent::Current().SetMode(*ParseIronSourceMode(options.ads));
+    if (!options.adsRewarded.empty())
+        IronSourceAgent::Current().SetMode(IronSourceAdUnits::REWARDED_VIDEO,
+                                           *ParseIronSourceMode(options.adsRewarded));
 
     bool byIndex = IsIndex(options.scene);
     if (byIndex ? !runtime.HasScene(std::stoi(options.scene)) : !runtime.HasScene(options.scene)) {
@@ -35,6 +42,7 @@ int main(int argc, char** argv) {
         runtime.LoadSceneNow(std::stoi(options.scene));
     else
         runtime.LoadSceneNow(options.scene);
+    if (options.adsDemo) Engine::GameObject::Create("AdsDemo").AddComponent<AdsDemo>();
     // Frame by frame; after each, Firebase's workers finish what the frame started, so a run gives the
     // same results however fast the machine is (a silent server holds it up to its time-out).
     auto& firebase = Firebase::FirebaseSubstitute::Current();

@@ -33,6 +33,14 @@ void AddOptions(CLI::App& app, SimOptions& o) {
     app.add_option("--data", o.data, "persistent data folder (default $XDG_DATA_HOME/molehop)");
     app.add_option("--events-log", o.eventsLog,
                    "analytics event log, JSON lines (default DATA/events.jsonl)");
+    app.add_option("--ads", o.ads,
+                   "how the ad network answers: every ad fills, none fills, every show fails, or silence")
+        ->check(CLI::IsMember({"fill", "nofill", "fail", "silent"}))
+        ->capture_default_str();
+    app.add_option("--ads-rewarded", o.adsRewarded, "how rewarded videos answer, when not as --ads says")
+        ->check(CLI::IsMember({"fill", "nofill", "fail", "silent"}));
+    app.add_flag("--ads-demo", o.adsDemo,
+                 "4 s after start, ask for a rewarded video as a screen does and print what comes back");
 }
 
 // Checks that need more than the option's own text; the message names the option.

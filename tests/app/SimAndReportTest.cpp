@@ -40,8 +40,8 @@ std::string Quoted(const std::string& text) {
 TEST(SimAndReportTest, TheStartSceneRunsEveryServiceAndTheReportReadsItsLog) {
     Testing::TempFolder data;
     std::string events = (data.path() / "F.jsonl").string();
-    ProgramRun sim = Execute(std::string(MOLEHOP_SIM) + " --scene 0 --seconds 2 --data " + Quoted(data.str()) +
-                      " --events-log " + Quoted(events));
+    ProgramRun sim = Execute(std::string(MOLEHOP_SIM) + " --scene 0 --seconds 2 --data " +
+                             Quoted(data.str()) + " --events-log " + Quoted(events));
     ASSERT_EQ(sim.status, 0) << sim.output;
     for (const char* line :
          {"Quorvale InitializeFirebase", "GameInitialManager->GameInitialManager:InitialService",
@@ -53,7 +53,8 @@ TEST(SimAndReportTest, TheStartSceneRunsEveryServiceAndTheReportReadsItsLog) {
     EXPECT_THAT(sim.output, Not(HasSubstr("REPLACE-WITH")));  // the placeholder keys
 
     std::string page = (data.path() / "report.html").string();
-    ProgramRun report = Execute(std::string(MOLEHOP_REPORT) + " " + Quoted(events) + " --html " + Quoted(page));
+    ProgramRun report =
+        Execute(std::string(MOLEHOP_REPORT) + " " + Quoted(events) + " --html " + Quoted(page));
     ASSERT_EQ(report.status, 0) << report.output;
     EXPECT_THAT(report.output, HasSubstr("1 app launches"));
     EXPECT_THAT(report.output, HasSubstr("af_open_session"));
@@ -74,7 +75,8 @@ TEST(SimAndReportTest, BadOptionsExitWithTwoAndOneLine) {
         EXPECT_EQ(std::count(sim.output.begin(), sim.output.end(), '\n'), 1) << sim.output;
         EXPECT_THAT(sim.output, HasSubstr("molehop-sim: "));
     }
-    ProgramRun report = Execute(std::string(MOLEHOP_REPORT) + " " + Quoted((data.path() / "none.jsonl").string()));
+    ProgramRun report =
+        Execute(std::string(MOLEHOP_REPORT) + " " + Quoted((data.path() / "none.jsonl").string()));
     EXPECT_EQ(report.status, 2);
     EXPECT_EQ(report.output, "molehop-report: cannot read " + (data.path() / "none.jsonl").string() + "\n");
 }
@@ -115,6 +117,39 @@ not json
     EXPECT_THAT(text.str(), HasSubstr("shows 1 (50%)"));
     EXPECT_THAT(text.str(), HasSubstr("3 lines skipped"));
     EXPECT_EQ(HtmlEscape("<b a=\"x\">&'"), "&lt;b a=&quot;x&quot;&gt;&amp;&#39;");
+}
+
+// The simulator's rewarded request under each answer of the ad network: the outcome it prints, and the
+// ad events in the event log.
+TEST(SimAndReportTest, ARewardedRequestEndsAsTheAdNetworkAnswers) {
+    struct Case {
+        const char* ads;
+        const char* outcome;
+        std::vector<const char*> events;
+    };
+    const Case cases[] = {
+        {"--ads fill", "ads rewarded watched at 9.0 s", {"\"videoads_show\"", "\"videoads_finish\""}},
+        {"--ads fill --ads-rewarded nofill",
+         "ads rewarded watched at 10.0 s",
+         {"\"videoads_fail_load\"", "\"NoRewardCallIntertitial\"", "\"fullads_finish\""}},
+        {"--ads nofill",
+         "ads rewarded failed at 16.0 s",
+         {"\"videoads_fail_load\"", "\"fullads_fail_load\""}},
+        {"--ads silent", "ads rewarded failed at 16.0 s", {"\"Time out\"", "\"fullads_fail_load\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ads);
+        Testing::TempFolder data;
+        std::string events = (data.path() / "events.jsonl").string();
+        ProgramRun sim = Execute(std::string(MOLEHOP_SIM) + " " + c.ads + " --ads-demo --seconds 20 --data " +
+                                 Quoted(data.str()));
+        ASSERT_EQ(sim.status, 0) << sim.output;
+        EXPECT_THAT(sim.output, HasSubstr(c.outcome));
+        std::ifstream in(events);
+        std::stringstream log;
+        log << in.rdbuf();
+        for (const char* event : c.events) EXPECT_THAT(log.str(), HasSubstr(event));
+    }
 }
 
 }  // namespace
