@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "ads/AdsTest.h"
+#include "sdk/firebase/FirebaseSubstitute.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -27,6 +28,26 @@ TEST_F(AdHelperTest, InitializeRunsOnceAndBuildsTheProviderListsWhenTheProviderI
     EXPECT_THAT(sdk().journal().Calls("init"),
                 ElementsAre("init *** interstitial", "init *** banner", "init *** rewardedVideo"));
     EXPECT_EQ(AdHelper::Instance(), ads);
+}
+
+TEST_F(AdHelperTest, StartUpStartsTheCoordinatorWithTheKeyAndSwitchesOfTheBuildSettingsAndNeverLogsTheKey) {
+    runtime().BeginBatch();
+    auto& services = Engine::GameObject::Create("Services");
+    services.AddComponent<AnalyticService>();
+    services.AddComponent<UserPropertiesTracker>();
+    services.AddComponent<GameInitialManager>().settingJson =
+        R"({"ironsrc_android_key": "iron-KEY-1111", "is_banner_active": false})";
+    ads = &Engine::GameObject::Create("AdHelper").AddComponent<AdHelper>();
+    runtime().EndBatch();
+    Run(0.05);
+    EXPECT_THAT(sdk().calls(), IsEmpty());
+    Run(0.1);  // start-up's tenth of a second
+    EXPECT_EQ(sdk().appKey(), "iron-KEY-1111");
+    EXPECT_TRUE(sdk().initialized(kInterstitial));
+    EXPECT_FALSE(sdk().initialized(kBanner));
+    EXPECT_EQ(ads->RewardVideoProviderCount(), 1);
+    EXPECT_FALSE(log().Contains("iron-KEY-1111"));
+    Firebase::FirebaseSubstitute::Current().WaitForWorkers(10.0);
 }
 
 TEST_F(AdHelperTest, AProviderNameWithoutAProviderIsLoggedAndSkipped) {

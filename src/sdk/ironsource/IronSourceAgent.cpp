@@ -5,7 +5,6 @@
 
 #include "engine/core/Debug.h"
 #include "engine/platform/AdvertisingIdentifier.h"
-#include "sdk/ironsource/IronSource.h"
 #include "sdk/ironsource/IronSourceAdUnits.h"
 
 namespace {
@@ -25,27 +24,6 @@ const char* ToString(IronSourceBannerPosition position) {
 
 IronSourceAgent& IronSourceAgent::Current() {
     return Engine::Runtime::Current().System<IronSourceAgent>();
-}
-
-IronSourceAgent& IronSource::Agent() {
-    return IronSourceAgent::Current();
-}
-
-std::string IronSource::pluginVersion() {
-    return "7.2.0-local";
-}
-
-IronSourceEvents& IronSourceEvents::Instance() {
-    return IronSourceAgent::Current().events();
-}
-
-IronSourceConfig& IronSourceConfig::Instance() {
-    return IronSourceAgent::Current().config();
-}
-
-void IronSourceConfig::setClientSideCallbacks(bool enabled) {
-    IronSourceAgent::Current().Record(std::string("setClientSideCallbacks ") + (enabled ? "true" : "false"));
-    clientSideCallbacks_ = enabled;
 }
 
 IronSourceAgent::IronSourceAgent() : playerCloses_(Engine::Runtime::Current().options().realClock) {}
