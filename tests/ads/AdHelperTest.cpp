@@ -60,6 +60,7 @@ TEST_F(AdHelperTest, AProviderNameWithoutAProviderIsLoggedAndSkipped) {
 
 TEST_F(AdHelperTest, APlayedRewardedVideoRewardsOnceAndReportsEachStep) {
     Start();
+    ASSERT_FALSE(ads->isAdsEnabled());  // a setting for callers: it stops no ad
     ClearEvents();
     RequestReward();
     Run(8.0);

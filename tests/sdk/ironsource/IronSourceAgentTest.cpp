@@ -3,7 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "sdk/ironsource/IronSource.h"
 #include "sdk/ironsource/IronSourceAdUnits.h"
@@ -173,10 +177,21 @@ TEST_F(IronSourceAgentTest, WithAPlayerTheAdStaysUntilItsCloseButtonIsClickedAnd
     Engine::SceneManager::LoadScene(1);
     Run(10.0);
     ASSERT_NE(agent().screen(), nullptr);
+
+    // The panel covers the game: a tap meant for a button below it reaches the ad instead.
+    Engine::Screen::SetResolution(1000, 2000);
+    auto& gameCanvas = Engine::GameObject::Create("Canvas").AddComponent<Engine::UI::Canvas>();
+    auto& below =
+        Engine::GameObject::Create("Play", &gameCanvas.transform()).AddComponent<Engine::UI::Image>();
+    bool playClicked = false;
+    below.gameObject().AddComponent<Engine::UI::Button>().onClick().AddListener([&] { playClicked = true; });
+    Engine::UI::EventSystem::current().ClickAt({500.0f, 1000.0f});
+    EXPECT_FALSE(playClicked);
+
     Engine::UI::EventSystem::current().Click(*agent().screen()->closeButton());
     Run(0.1);
     EXPECT_EQ(agent().screen(), nullptr);
-    EXPECT_THAT(heard, ElementsAre("ready @5", "opened @11", "shown @11", "closed @121"));
+    EXPECT_THAT(heard, ElementsAre("ready @5", "opened @11", "shown @11", "clicked @120", "closed @121"));
 }
 
 TEST_F(IronSourceAgentTest, WithoutAnAppKeyNoUnitOpens) {
