@@ -55,6 +55,7 @@ public:
                                 const std::string& placement, Callback onWatched, Callback onFailed);
     void HideBannerAds();
     void DestroyBannerAds() {}
+    // The first rewarded-video provider has a banner on screen; false without a provider.
     bool IsBannerReady();
 
     bool RewardVideoAvailable() const;
