@@ -15,6 +15,7 @@ protected:
         ASSERT_TRUE(StepUntil(
             [&] { return firebase_->IsFirebaseAnalyticInitSuccess() && runtime().gameTime() > 0.11; }));
         ASSERT_TRUE(analytics_->IsInitAppFlyerSuccess());
+        ASSERT_TRUE(SettleFirebase());
         firebaseSdk().journal.Clear();
         appsFlyerSdk().journal.Clear();
         engineSdk().journal.Clear();

@@ -145,6 +145,7 @@ TEST_F(FirebaseManagerTest, EventsReachAnalyticsWithFirebaseNamesAndConvertedVal
 TEST_F(FirebaseManagerTest, PushMessagesAndTheTokenAreLoggedWithoutTheToken) {
     Start(true);
     ASSERT_TRUE(StepUntil([&] { return log().Contains("Firebase Received Registration Token: "); }));
+    ASSERT_TRUE(SettleFirebase());
     std::string token = firebaseSdk().registrationToken();
     EXPECT_FALSE(log().Contains(token));
     EXPECT_EQ(firebaseSdk().journal.Count("Messaging.SubscribeAsync TestTopic"), 1);

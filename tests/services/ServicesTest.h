@@ -58,6 +58,15 @@ protected:
         return true;
     }
 
+    // Lets Firebase's workers finish what they started and hands their results to the main thread.
+    bool SettleFirebase() {
+        for (int i = 0; i < 3; ++i) {
+            if (!firebaseSdk().WaitForWorkers(10.0)) return false;
+            runtime().Step(0.001);
+        }
+        return true;
+    }
+
     std::string WriteRemoteConfig(const std::string& text) {
         auto path = data_.path() / "remote-config.json";
         std::ofstream(path) << text;

@@ -11,6 +11,7 @@ protected:
     void SetUp() override {
         Build({.settings = Testing::kSettings, .withConsole = false});
         ASSERT_TRUE(StepUntil([&] { return firebase_->IsFirebaseAnalyticInitSuccess(); }));
+        ASSERT_TRUE(SettleFirebase());
         firebaseSdk().journal.Clear();
     }
     void AdvanceRealTime(double seconds) { runtime().manualClock()->Advance(seconds); }

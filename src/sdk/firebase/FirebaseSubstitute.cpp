@@ -357,7 +357,7 @@ void FirebaseSubstitute::DeliverMessage(const Messaging::FirebaseMessage& messag
         handlers = messageHandlers_;
     }
     Messaging::MessageReceivedEventArgs args{message};
-    for (auto& [id, handler] : handlers) Engine::SafeCall([&] { handler(this, args); }, "A message handler");
+    for (auto& entry : handlers) Engine::SafeCall([&] { entry.second(this, args); }, "A message handler");
 }
 
 std::string FirebaseSubstitute::registrationToken() {
@@ -384,7 +384,7 @@ void FirebaseSubstitute::DeliverToken() {
         handlers = tokenHandlers_;
     }
     Messaging::TokenReceivedEventArgs args{registrationToken()};
-    for (auto& [id, handler] : handlers) Engine::SafeCall([&] { handler(this, args); }, "A token handler");
+    for (auto& entry : handlers) Engine::SafeCall([&] { entry.second(this, args); }, "A token handler");
 }
 
 void FirebaseSubstitute::PollMessageFolder() {
