@@ -6,7 +6,13 @@
 #include <iterator>
 #include <vector>
 
-#include "BinaryContentFuzz.h"
+// The entry replayed: FuzzBinaryContent unless the build names another (FUZZ_ENTRY, declared in
+// FUZZ_HEADER).
+#ifndef FUZZ_ENTRY
+#define FUZZ_HEADER "BinaryContentFuzz.h"
+#define FUZZ_ENTRY FuzzBinaryContent
+#endif
+#include FUZZ_HEADER
 
 namespace {
 
@@ -17,7 +23,7 @@ int Replay(const std::filesystem::path& file) {
         return 1;
     }
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    FuzzBinaryContent(bytes.data(), bytes.size());
+    FUZZ_ENTRY(bytes.data(), bytes.size());
     return 0;
 }
 
