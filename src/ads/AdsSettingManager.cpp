@@ -7,6 +7,15 @@
 
 using Quorvale::Utils::AdHelper;
 
+void AdsSettingManager::Attached() {
+    if (instance && instance.get() != this) {
+        Engine::Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    Engine::DontDestroyOnLoad(gameObject());
+}
+
 void AdsSettingManager::TimerShowFSBeforFirst() {
     StartCoroutine(FirstShowTimer());
 }

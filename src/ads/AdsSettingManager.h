@@ -4,16 +4,19 @@
 #include "ads/ClickShowAdsType.h"
 #include "ads/RewardType.h"
 #include "engine/Engine.h"
-#include "utils/SceneSingleton.h"
 
 // Decides whether the interstitial a screen asks for at the end of a round may be shown, and passes the
 // screens' rewarded videos on to the ad coordinator. Four gates, all in real time so that slow motion
 // or a paused game does not stretch them: a delay after start before the first interstitial, a spacing
 // between interstitial requests, a spacing after a rewarded-video request, and a count that lets only
-// every few short rounds end with an interstitial. One instance lives for the whole run.
-class AdsSettingManager : public SceneService<AdsSettingManager> {
+// every few short rounds end with an interstitial. One instance lives for the whole run: the first one
+// registers itself when it is created and is kept across scene loads; a later one destroys its object.
+class AdsSettingManager : public Engine::MonoBehaviour {
 public:
     using Callback = std::function<void()>;
+
+    // The registered instance; empty before one is created and after it is destroyed.
+    static AdsSettingManager* Instance() { return instance.get(); }
 
     // Set in the scene.
     int DelayBeforeFirstFS = 30;
@@ -32,7 +35,12 @@ public:
 
     void Start() override { TimerShowFSBeforFirst(); }
 
+protected:
+    void Attached() override;
+
 private:
+    static inline Engine::Ref<AdsSettingManager> instance;
+
     Engine::Routine FirstShowTimer();
     Engine::Routine SpacingTimer();
     Engine::Routine RewardedVideoTimer();

@@ -43,6 +43,7 @@ public:
 };
 
 class InputSystem;
+class FrameHooks;
 class PhysicsWorld;
 class TweenSystem;
 class AnimatorSystem;
@@ -66,9 +67,10 @@ struct SystemOrder {
 };
 
 // Every frame system, in the order each step of the frame runs them: the input snapshot before the UI
-// events it makes, tweens before the animators and particles, audio last.
-using FrameSystems = SystemOrder<InputSystem, UI::EventSystem, PhysicsWorld, TweenSystem, AnimatorSystem,
-                                 ParticleSimulation, AudioSystem>;
+// events it makes, the platform services' hooks (SDK callbacks that are due) before the tweens they may
+// start, tweens before the animators and particles, audio last.
+using FrameSystems = SystemOrder<InputSystem, UI::EventSystem, PhysicsWorld, FrameHooks, TweenSystem,
+                                 AnimatorSystem, ParticleSimulation, AudioSystem>;
 
 // Owns everything the engine runs: objects, scenes, time, routines, delayed calls, systems.
 // Exactly one is current; the engine's statics (Time, Random, SceneManager...) resolve to it.

@@ -9,7 +9,7 @@
 namespace AppsFlyerSDK {
 
 AppsFlyerSubstitute& AppsFlyerSubstitute::Current() {
-    return Engine::Runtime::Current().System<AppsFlyerSubstitute>();
+    return Engine::Runtime::Current().Service<AppsFlyerSubstitute>();
 }
 
 void AppsFlyer::setAppsFlyerKey(const std::string& devKey) {

@@ -7,7 +7,7 @@
 namespace AppsFlyerSDK {
 
 // The local AppsFlyer of one runtime: its script, its journal and what it was given. Main thread only.
-class AppsFlyerSubstitute : public Engine::EngineSystem {
+class AppsFlyerSubstitute {
 public:
     struct Script {
         bool trackRichEventThrows = false;

@@ -15,14 +15,14 @@ EventLog::~EventLog() {
 namespace {
 
 // One log per runtime.
-struct EventLogHolder : Engine::EngineSystem {
+struct EventLogHolder {
     std::shared_ptr<EventLog> log = std::make_shared<EventLog>();
 };
 
 }  // namespace
 
 std::shared_ptr<EventLog> EventLog::Current() {
-    return Engine::Runtime::Current().System<EventLogHolder>().log;
+    return Engine::Runtime::Current().Service<EventLogHolder>().log;
 }
 
 void EventLog::SetPath(std::string path) {

@@ -6,7 +6,7 @@
 namespace EngineAnalytics {
 
 EngineAnalyticsSubstitute& EngineAnalyticsSubstitute::Current() {
-    return Engine::Runtime::Current().System<EngineAnalyticsSubstitute>();
+    return Engine::Runtime::Current().Service<EngineAnalyticsSubstitute>();
 }
 
 AnalyticsResult Analytics::CustomEvent(const std::string& customEventName,

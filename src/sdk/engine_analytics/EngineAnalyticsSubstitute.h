@@ -6,7 +6,7 @@
 namespace EngineAnalytics {
 
 // The local analytics service of one runtime: the answer it gives and the journal of calls.
-class EngineAnalyticsSubstitute : public Engine::EngineSystem {
+class EngineAnalyticsSubstitute {
 public:
     struct Script {
         AnalyticsResult result = AnalyticsResult::Ok;

@@ -13,6 +13,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/FrameHooks.h"
 #include "engine/platform/File.h"
 #include "sdk/firebase/RemoteConfigReader.h"
 
@@ -144,6 +145,7 @@ Messaging::FirebaseMessage ParseMessage(const std::string& text) {
 FirebaseSubstitute::FirebaseSubstitute() {
     dataFolder_ = Engine::Application::persistentDataPath();
     current_ = this;
+    Engine::Runtime::Current().System<Engine::FrameHooks>().Add([this] { Pump(); });
 }
 
 FirebaseSubstitute::~FirebaseSubstitute() {
@@ -165,7 +167,7 @@ FirebaseSubstitute& FirebaseSubstitute::Current() {
     if (auto* substitute = current_.load()) return *substitute;
     if (!Engine::Runtime::Current().IsMainThread())
         throw std::logic_error("The Firebase substitute is made on the main thread");
-    return Engine::Runtime::Current().System<FirebaseSubstitute>();
+    return Engine::Runtime::Current().Service<FirebaseSubstitute>();
 }
 
 FirebaseSubstitute::Script FirebaseSubstitute::script() const {
@@ -414,7 +416,7 @@ void FirebaseSubstitute::PollMessageFolder() {
     }
 }
 
-void FirebaseSubstitute::EndFrame() {
+void FirebaseSubstitute::Pump() {
     if (appReady_ && tokenRegistrationOnInit && !tokenDelivered_) {
         tokenDelivered_ = true;
         DeliverToken();

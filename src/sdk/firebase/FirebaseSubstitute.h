@@ -23,7 +23,7 @@ namespace Firebase {
 // The local Firebase of one runtime: what the SDK calls do here, the script tests give them, and the
 // journal of every call. The dependency check and fetches complete on worker threads, as on a phone;
 // messages and the registration token are raised on the main thread.
-class FirebaseSubstitute : public Engine::EngineSystem {
+class FirebaseSubstitute {
 public:
     enum class FetchOutcome {
         FromSource,  // read the configured file or URL
@@ -53,7 +53,7 @@ public:
     };
 
     FirebaseSubstitute();
-    ~FirebaseSubstitute() override;
+    ~FirebaseSubstitute();
 
     // The substitute of the current runtime; from a worker thread only once the main thread made it.
     static FirebaseSubstitute& Current();
@@ -71,8 +71,8 @@ public:
     // Waits (wall time) until no worker is running, held calls aside; false when some still run after
     // `seconds`. The headless host waits after each frame, so that results come back deterministically.
     bool WaitForWorkers(double seconds);
-    // Polls the drop folder and delivers the token once the app is ready.
-    void EndFrame() override;
+    // Once a frame: polls the drop folder and delivers the token once the app is ready.
+    void Pump();
 
     Sdk::CallJournal journal;
     std::atomic<bool> analyticsCollectionEnabled{false};

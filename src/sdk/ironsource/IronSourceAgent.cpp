@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/core/Debug.h"
+#include "engine/core/FrameHooks.h"
 #include "engine/platform/AdvertisingIdentifier.h"
 #include "sdk/ironsource/IronSourceAdUnits.h"
 
@@ -23,10 +24,12 @@ const char* ToString(IronSourceBannerPosition position) {
 }  // namespace
 
 IronSourceAgent& IronSourceAgent::Current() {
-    return Engine::Runtime::Current().System<IronSourceAgent>();
+    return Engine::Runtime::Current().Service<IronSourceAgent>();
 }
 
-IronSourceAgent::IronSourceAgent() : playerCloses_(Engine::Runtime::Current().options().realClock) {}
+IronSourceAgent::IronSourceAgent() : playerCloses_(Engine::Runtime::Current().options().realClock) {
+    Engine::Runtime::Current().System<Engine::FrameHooks>().Add([this] { Pump(); });
+}
 
 IronSourceAgent::~IronSourceAgent() = default;
 
@@ -379,7 +382,7 @@ void IronSourceAgent::destroyBanner() {
 
 // ---- The frame
 
-void IronSourceAgent::AfterRoutines() {
+void IronSourceAgent::Pump() {
     if (show_ && show_->open) {
         if (!show_->screen->alive()) {
             FinishShow();  // the panel was taken away: the ad is gone

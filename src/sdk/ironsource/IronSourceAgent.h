@@ -30,13 +30,13 @@ public:
 // reward when the countdown ends; the ad closes when the player clicks close, or by itself a moment
 // later where no player is (the headless host, tests). Every call is recorded in order; the app key is
 // kept in memory only, never recorded or logged.
-class IronSourceAgent final : public Engine::EngineSystem {
+class IronSourceAgent final {
     friend class IronSourceConfig;
 
 public:
     static IronSourceAgent& Current();
     IronSourceAgent();
-    ~IronSourceAgent() override;
+    ~IronSourceAgent();
 
     // The SDK's operations.
     void init(const std::string& appKey, const std::vector<std::string_view>& adUnits);
@@ -85,7 +85,8 @@ public:
     // Taps the ad on screen.
     void Tap();
 
-    void AfterRoutines() override;
+    // Once a frame: the ad on screen counts down, and the callbacks that are due are delivered.
+    void Pump();
 
     static constexpr double kLoadSeconds = 0.5;
 
