@@ -257,7 +257,8 @@ void BuildHud(UIGamePlayController& screen, GameObject& canvas) {
 
     // The pool's floating score texts rise from just under the score.
     auto& points = Node("PointTexts", hud, {0.5f, 1.0f}, {0.0f, -300.0f}, {10.0f, 10.0f});
-    if (PoolObjectManager* pool = PoolObjectManager::Instance())
+    // The pool is not registered before the scene's objects wake: find it.
+    if (auto* pool = FindObjectOfType<PoolObjectManager>())
         for (PoolObjectItem& item : pool->listPoolItem)
             if (item.tagOfObject == "txtPoint") {
                 item.mainObjectPreb = PointText();

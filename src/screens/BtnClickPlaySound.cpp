@@ -21,5 +21,9 @@ void BtnClickPlaySound::OnPointerUp(Engine::UI::PointerEventData&) {
 void BtnClickPlaySound::ScaleTo(float size) {
     Engine::Vector3 target = transform().localScale();
     if (target.x > 0.0f) target = Engine::Vector3(size, size, 0.0f);
-    Engine::DOScale(transform(), target, 0.1f).SetEase(Engine::Ease::Linear).SetLink(gameObject());
+    // In real time: the pause button must grow back while the game is paused.
+    Engine::DOScale(transform(), target, 0.1f)
+        .SetEase(Engine::Ease::Linear)
+        .SetUpdate(true)
+        .SetLink(gameObject());
 }
