@@ -6,34 +6,41 @@ if(MOLEHOP_WERROR)
 endif()
 
 # The packaged data folder of a build tree is <build dir>/assets: the committed assets/ are copied there
-# (and config/ beside it, to <build dir>/config), and files made by the build (rendered music...) are
-# written there too, under MOLEHOP_STAGED_ASSETS_DIR. Application finds it by walking up from the
+# (and config/ and BuildGame/ beside it, to <build dir>/config and <build dir>/BuildGame), and files made
+# by the build (rendered music...) are written there too, under MOLEHOP_STAGED_ASSETS_DIR. Application finds it by walking up from the
 # program's folder, so no source path is baked into a binary. The engine depends on this target, so
 # every program does.
 set(MOLEHOP_STAGED_ASSETS_DIR ${CMAKE_BINARY_DIR}/assets)
 add_custom_target(molehop_assets ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/assets ${MOLEHOP_STAGED_ASSETS_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/config ${CMAKE_BINARY_DIR}/config
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/BuildGame ${CMAKE_BINARY_DIR}/BuildGame
   COMMENT "Staging the packaged data in ${MOLEHOP_STAGED_ASSETS_DIR}"
   VERBATIM)
 
 # The layers of src/, bottom up. Folders of one entry (comma-separated) form one layer. A library links
 # and includes only layers below its own: molehop_library checks the links when the configuration ends,
 # tests/layers checks the includes. tools/, tests/, bench/ and fuzz/ may use every layer.
-set(MOLEHOP_LAYERS engine sdk utils services "content,ads,crosspromo" services/startup "gameplay,screens" app
-                   desktop)
+# Service start-up (services/startup) is part of the services layer: the ads read its settings record, and
+# it starts the ad coordinator through a hook the ads library sets, not by including it.
+set(MOLEHOP_LAYERS engine sdk utils services "content,ads,crosspromo" "gameplay,screens" app desktop)
 
 # molehop_layer_of(<folder below src/> <out variable>): the layer's index in MOLEHOP_LAYERS.
+# A sub-folder that is not a layer of its own (sdk/firebase, gameplay/catalogue) is in its parent's layer.
 function(molehop_layer_of folder out)
-  set(index 0)
-  foreach(layer ${MOLEHOP_LAYERS})
-    string(REPLACE "," ";" members "${layer}")
-    if(folder IN_LIST members)
-      set(${out} ${index} PARENT_SCOPE)
-      return()
-    endif()
-    math(EXPR index "${index} + 1")
-  endforeach()
+  set(candidate ${folder})
+  while(candidate)
+    set(index 0)
+    foreach(layer ${MOLEHOP_LAYERS})
+      string(REPLACE "," ";" members "${layer}")
+      if(candidate IN_LIST members)
+        set(${out} ${index} PARENT_SCOPE)
+        return()
+      endif()
+      math(EXPR index "${index} + 1")
+    endforeach()
+    get_filename_component(candidate "${candidate}" DIRECTORY)
+  endwhile()
   message(FATAL_ERROR "src/${folder} is in no layer of MOLEHOP_LAYERS (cmake/Molehop.cmake)")
 endfunction()
 
@@ -41,10 +48,16 @@ endfunction()
 # libraries of lower layers.
 function(molehop_check_links name)
   get_target_property(layer ${name} MOLEHOP_LAYER)
+  get_target_property(root ${name} MOLEHOP_ROOT)
   get_target_property(links ${name} LINK_LIBRARIES)
   foreach(link ${links})
     if(TARGET ${link})
       get_target_property(linkLayer ${link} MOLEHOP_LAYER)
+      get_target_property(linkRoot ${link} MOLEHOP_ROOT)
+      # Libraries of one top folder (sdk/firebase and sdk/common) may share helpers within their layer.
+      if(linkLayer EQUAL layer AND linkRoot STREQUAL root)
+        continue()
+      endif()
       if(NOT linkLayer STREQUAL "linkLayer-NOTFOUND" AND NOT linkLayer LESS layer)
         message(FATAL_ERROR "The library ${name} links ${link}, which is not in a layer below its own "
                             "(MOLEHOP_LAYERS in cmake/Molehop.cmake)")
@@ -89,15 +102,16 @@ function(molehop_library name)
   target_include_directories(${name} PUBLIC ${root})
   target_compile_options(${name} PRIVATE ${MOLEHOP_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  set_target_properties(${name} PROPERTIES MOLEHOP_LAYER ${layer})
+  string(REGEX REPLACE "/.*" "" top_folder "${first_folder}")
+  set_target_properties(${name} PROPERTIES MOLEHOP_LAYER ${layer} MOLEHOP_ROOT ${top_folder})
   # The name is put in now: a deferred call's arguments are otherwise read when it runs.
   cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL molehop_check_links [[${name}]])")
 endfunction()
 
-# molehop_tests(<name> [DEPS <targets>...])
-# One GoogleTest program from every .cpp in the calling folder, registered with CTest.
+# molehop_tests(<name> [DEPS <targets>...] [LABELS <labels>...])
+# One GoogleTest program from every .cpp in the calling folder, registered with CTest (with the labels).
 function(molehop_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -107,7 +121,7 @@ function(molehop_tests name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gmock GTest::gtest_main PkgConfig::httplib)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "MOLEHOP_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "MOLEHOP_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS "${ARG_LABELS}")
 endfunction()
 
 # molehop_fuzz_replay(<name> <source> <library>)

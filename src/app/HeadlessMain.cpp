@@ -1,50 +1,60 @@
-// The headless host: steps the game on a manual clock, with no window and no sound.
+// The headless simulator: steps the game on a manual clock, with no window and no sound.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <string_view>
 
+#include "app/AdsDemo.h"
 #include "app/Scenes.h"
+#include "app/SimOptions.h"
 #include "engine/Engine.h"
+#include "sdk/common/EventLog.h"
+#include "sdk/firebase/FirebaseSubstitute.h"
+#include "sdk/ironsource/IronSourceAdUnits.h"
+#include "sdk/ironsource/IronSourceAgent.h"
 
 namespace {
 
-void Usage() {
-    std::puts(
-        "usage: molehop [--seconds S] [--data DIR]\n"
-        "  --seconds S  game time to run, in seconds (default 1)\n"
-        "  --data DIR   persistent data folder (default $XDG_DATA_HOME/molehop)");
+bool IsIndex(const std::string& scene) {
+    return !scene.empty() && scene.size() < 9 && scene.find_first_not_of("0123456789") == std::string::npos;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    double seconds = 1.0;
-    Engine::RuntimeOptions options;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            Usage();
-            return 0;
-        } else if (arg == "--seconds" && i + 1 < argc) {
-            seconds = std::atof(argv[++i]);
-        } else if (arg == "--data" && i + 1 < argc) {
-            options.persistentDataPath = argv[++i];
-        } else {
-            std::fprintf(stderr, "molehop: unknown argument '%s'\n", argv[i]);
-            Usage();
-            return 2;
-        }
-    }
+    SimOptions options;
+    if (auto exitCode = options.Parse(argc, argv)) return *exitCode;
 
-    Engine::Runtime runtime(options);
+    Engine::RuntimeOptions runtimeOptions;
+    runtimeOptions.persistentDataPath = options.data;
+    Engine::Runtime runtime(runtimeOptions);
     RegisterGameScenes(runtime);
-    runtime.LoadSceneNow(0);
-    runtime.RunFor(seconds);
+    if (!options.eventsLog.empty()) Sdk::EventLog::Current()->SetPath(options.eventsLog);
+    IronSourceAgent::Current().SetMode(*ParseIronSourceMode(options.ads));
+    if (!options.adsRewarded.empty())
+        IronSourceAgent::Current().SetMode(IronSourceAdUnits::REWARDED_VIDEO,
+                                           *ParseIronSourceMode(options.adsRewarded));
+
+    bool byIndex = IsIndex(options.scene);
+    if (byIndex ? !runtime.HasScene(std::stoi(options.scene)) : !runtime.HasScene(options.scene)) {
+        std::fprintf(stderr, "molehop-sim: --scene %s: no such scene\n", options.scene.c_str());
+        return 2;
+    }
+    if (byIndex)
+        runtime.LoadSceneNow(std::stoi(options.scene));
+    else
+        runtime.LoadSceneNow(options.scene);
+    if (options.adsDemo) Engine::GameObject::Create("AdsDemo").AddComponent<AdsDemo>();
+    // Frame by frame; after each, Firebase's workers finish what the frame started, so a run gives the
+    // same results however fast the machine is (a silent server holds it up to its time-out).
+    auto& firebase = Firebase::FirebaseSubstitute::Current();
+    double end = runtime.realtimeSinceStartup() + options.seconds;
+    while (runtime.realtimeSinceStartup() + 1e-9 < end) {
+        runtime.Step();
+        firebase.WaitForWorkers(60.0);
+    }
     runtime.NotifyQuit();
-    std::printf(
-        "molehop headless host: ran the start scene for %.2f s of game time (%d frames); "
-        "the playable scenes come with the game.\n",
-        runtime.gameTime(), runtime.frameCount());
+
+    const auto& scene = runtime.activeScene();
+    std::printf("molehop-sim: scene %d \"%s\" ran %.2f s of game time (%d frames)\n", scene.buildIndex,
+                scene.name.c_str(), runtime.gameTime(), runtime.frameCount());
     return 0;
 }

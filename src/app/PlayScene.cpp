@@ -2,6 +2,7 @@
 
 #include "app/CatalogueSetup.h"
 #include "app/PlaySceneValues.h"
+#include "app/PlayScreenUi.h"
 #include "app/PlayTemplates.h"
 #include "engine/Engine.h"
 #include "gameplay/GameManager.h"
@@ -233,4 +234,6 @@ void BuildPlayScene() {
     curved.AddComponent<CurvedWorldController>();
     map.curvedControl = curved;
     curved.AddComponent<CurvedWorldStarter>().map = map;
+
+    BuildPlayScreen();
 }

@@ -7,6 +7,7 @@
 #include "gameplay/MovementController.h"
 #include "gameplay/Platfrom.h"
 #include "gameplay/catalogue/SoundManager.h"
+#include "screens/UIGamePlayController.h"
 
 using Engine::Vector3;
 
@@ -88,6 +89,7 @@ void PlayerManager::HitPlatfrom() {
     if (MapManager* map = MapManager::Instance()) map->CreatePlatform();
     if (MovementController* movement = MovementController::Instance()) movement->StopMovement();
     GetNextPlatform();
+    if (UIGamePlayController* screen = UIGamePlayController::Instance()) screen->AddScore(2);
 }
 
 void PlayerManager::GetNextPlatform() {

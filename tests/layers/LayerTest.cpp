@@ -19,12 +19,11 @@ namespace fs = std::filesystem;
 // separate libraries, except gameplay and screens, which are one.
 std::string LibraryOf(const std::string& path) {
     std::string top = path.substr(0, path.find('/'));
-    if (path.starts_with("services/startup/")) return "services/startup";
     if (top == "screens") return "gameplay";
     return top;
 }
 
-// Each layer is a list of folders below src/ ("services/startup" is a layer of its own above "services").
+// Each layer is a list of folders below src/.
 class LayerTable {
 public:
     explicit LayerTable(const std::string& table) {
@@ -107,8 +106,8 @@ TEST(LayerTest, TheTableReadsAsTheDesignHasIt) {
              Case{"utils/FileUtilities.cpp", "engine/core/Application.h", true},
              Case{"utils/FileUtilities.cpp", "services/MessageBus.h", false},
              Case{"services/MessageBus.cpp", "utils/DoOnMainThread.h", true},
-             Case{"services/MessageBus.cpp", "services/startup/Startup.h", false},
-             Case{"services/startup/Startup.cpp", "ads/AdsManager.h", true},
+             Case{"services/startup/GameInitialManager.cpp", "ads/AdHelper.h", false},
+             Case{"ads/AdHelper.cpp", "services/startup/GameInitialManager.h", true},
              Case{"content/ContentKey.cpp", "ads/AdsManager.h", false},
              Case{"screens/Panel.cpp", "gameplay/Ball.h", true},
              Case{"gameplay/Ball.cpp", "screens/Panel.h", true},

@@ -44,6 +44,7 @@ public:
 };
 
 class InputSystem;
+class FrameHooks;
 class PhysicsWorld;
 class TweenSystem;
 class AnimatorSystem;
@@ -67,9 +68,10 @@ struct SystemOrder {
 };
 
 // Every frame system, in the order each step of the frame runs them: the input snapshot before the UI
-// events it makes, tweens before the animators and particles, audio last.
-using FrameSystems = SystemOrder<InputSystem, UI::EventSystem, PhysicsWorld, TweenSystem, AnimatorSystem,
-                                 ParticleSimulation, AudioSystem>;
+// events it makes, the platform services' hooks (SDK callbacks that are due) before the tweens they may
+// start, tweens before the animators and particles, audio last.
+using FrameSystems = SystemOrder<InputSystem, UI::EventSystem, PhysicsWorld, FrameHooks, TweenSystem,
+                                 AnimatorSystem, ParticleSimulation, AudioSystem>;
 
 // Owns everything the engine runs: objects, scenes, time, routines, delayed calls, systems.
 // Exactly one is current; the engine's statics (Time, Random, SceneManager...) resolve to it.
@@ -102,6 +104,9 @@ public:
     void LoadSceneNow(std::string_view name);
     const Scene& activeScene() const { return activeScene_; }
     int sceneCount() const { return static_cast<int>(sceneDefs_.size()); }
+    // Whether a scene of that build index or name is registered.
+    bool HasScene(int buildIndex) const { return FindScene(buildIndex) != nullptr; }
+    bool HasScene(std::string_view name) const { return FindScene(name) != nullptr; }
     void DontDestroyOnLoad(GameObject& object);
 
     // Creation batches: components created inside get Awake and OnEnable when the outermost batch ends.

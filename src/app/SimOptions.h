@@ -1,0 +1,18 @@
+#pragma once
+#include <optional>
+#include <string>
+
+// The headless simulator's command line. A new option is a field here and one line in AddOptions.
+struct SimOptions {
+    std::string scene = "0";   // build index or name
+    double seconds = 1.0;      // game time to run
+    std::string data;          // persistent data folder; empty: the default one
+    std::string eventsLog;     // the analytics event log; empty: events.jsonl in the data folder
+    std::string ads = "fill";  // how the ad network answers: fill, nofill, fail or silent
+    std::string adsRewarded;   // the rewarded videos only, when they answer otherwise than --ads
+    bool adsDemo = false;      // ask for a rewarded video a few seconds after start and print the outcome
+
+    // Reads the command line. Returns the exit code when the program should stop at once: 0 after
+    // --help, 2 after a bad option (with one line on standard error).
+    std::optional<int> Parse(int argc, char** argv);
+};

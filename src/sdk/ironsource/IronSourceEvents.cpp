@@ -1,0 +1,7 @@
+#include "sdk/ironsource/IronSourceEvents.h"
+
+#include "sdk/ironsource/IronSourceAgent.h"
+
+IronSourceEvents& IronSourceEvents::Instance() {
+    return IronSourceAgent::Current().events();
+}
