@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 
+#include "app/CrossPromoScene.h"
 #include "engine/Engine.h"
 
 void RegisterGameScenes(Engine::Runtime& runtime) {
@@ -9,4 +10,5 @@ void RegisterGameScenes(Engine::Runtime& runtime) {
         camera.SetTag("MainCamera");
         camera.AddComponent<Engine::Camera>();
     });
+    RegisterCrossPromoScene(runtime);
 }
