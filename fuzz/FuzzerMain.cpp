@@ -1,5 +1,5 @@
-#include "BinaryContentFuzz.h"
+#include "FuzzEntry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return FuzzBinaryContent(data, size);
+    return FUZZ_ENTRY(data, size);
 }

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "BinaryContentFuzz.h"
+#include "FuzzEntry.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ int Replay(const std::filesystem::path& file) {
         return 1;
     }
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    FuzzBinaryContent(bytes.data(), bytes.size());
+    FUZZ_ENTRY(bytes.data(), bytes.size());
     return 0;
 }
 
