@@ -214,6 +214,35 @@ TEST_F(InHouseCrossPromotionHelperTest, ASecondInitializeAttachesTheHandlersAgai
     EXPECT_EQ(journal, (Texts{"reward true"}));
 }
 
+// A provider that only remembers the pauses it was told of.
+class PauseRecorder final : public InHouseCrossPromotionProvider {
+public:
+    explicit PauseRecorder(Texts& journal) : journal_(journal) {}
+    std::string Name() override { return "Recorder"; }
+    void ActiveEngine(const std::string&) override {}
+    Routine Initialize() override { co_return; }
+    void OnApplicationPaused(bool isPaused) override { journal_.push_back(isPaused ? "paused" : "resumed"); }
+    void OnEnabled() override {}
+    void ShowInterstitial() override {}
+    void ShowRewardVideo() override {}
+    void ShowBanner() override {}
+    bool IsInterstitialReady() override { return false; }
+    bool IsRewardVideoReady() override { return false; }
+
+private:
+    Texts& journal_;
+};
+
+TEST_F(InHouseCrossPromotionHelperTest, PausesReachEveryProviderAndAFilledMapIsKept) {
+    auto& helper = MakeHelper();
+    helper.adsProvidersMap["Recorder"] = std::make_unique<PauseRecorder>(journal);
+    helper.Initialize();
+    EXPECT_EQ(helper.adsProvidersMap.size(), 1u);  // providers already there: none is made
+    runtime().SetApplicationPaused(true);
+    runtime().SetApplicationPaused(false);
+    EXPECT_EQ(journal, (Texts{"paused", "resumed"}));
+}
+
 TEST_F(InHouseCrossPromotionHelperTest, TheCoordinatorSurvivesSceneLoadsAndHearsThePlugin) {
     runtime().RegisterScene(0, "A", [] {});
     runtime().RegisterScene(1, "B", [] {});
