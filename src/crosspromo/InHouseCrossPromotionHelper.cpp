@@ -47,6 +47,13 @@ void Complete(std::function<void(bool)>& held, bool watched) {
     if (auto callback = std::exchange(held, nullptr)) callback(watched);
 }
 
+// An error completes the held callback with false after an error line; with nothing held it is ignored.
+void Fail(std::function<void(bool)>& held, const std::string& msg) {
+    if (!held) return;
+    Engine::Debug::LogError("ad request failed to load: " + InHouseEventParser::Printable(msg));
+    Complete(held, false);
+}
+
 }  // namespace
 
 void InHouseCrossPromotionHelper::Awake() {
@@ -200,9 +207,7 @@ void InHouseCrossPromotionHelper::OnInterstitialEnd() {
 }
 
 void InHouseCrossPromotionHelper::OnInterstitialError(const std::string& msg) {
-    if (!OnIntertitialClosedEvent) return;
-    Engine::Debug::LogError("ad request failed to load: " + InHouseEventParser::Printable(msg));
-    Complete(OnIntertitialClosedEvent, false);
+    Fail(OnIntertitialClosedEvent, msg);
 }
 
 void InHouseCrossPromotionHelper::OnRewardedVideoAdEnded() {
@@ -214,9 +219,7 @@ void InHouseCrossPromotionHelper::OnRewardVideoClosed() {
 }
 
 void InHouseCrossPromotionHelper::OnRewardVideoError(const std::string& msg) {
-    if (!OnRewardVideoClosedEvent) return;
-    Engine::Debug::LogError("ad request failed to load: " + InHouseEventParser::Printable(msg));
-    Complete(OnRewardVideoClosedEvent, false);
+    Fail(OnRewardVideoClosedEvent, msg);
 }
 
 }  // namespace Quorvale::CrossPromotion
