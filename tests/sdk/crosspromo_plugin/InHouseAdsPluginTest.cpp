@@ -174,6 +174,12 @@ TEST_F(InHouseAdsPluginTest, ARewardVideoRewardsOnlyAfterItsCountdownAndClosesBy
     EXPECT_EQ(plugin->view(), nullptr);
     EXPECT_EQ(opened, (std::vector<std::string>{"https://play.example/tiledrift"}));
     EXPECT_EQ(received.back(), "videoads_close");
+
+    // Whatever reaches it, only a web address is ever opened.
+    for (const char* url : {"javascript:alert(1)", "file:///etc/passwd", "intent://x#Intent;end", "https://"})
+        plugin->OpenStore({"Odd", "x.odd", "", url});
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(log().Count("has no http or https store address; nothing opened", LogType::Warning), 4);
 }
 
 TEST_F(InHouseAdsPluginTest, PromotionsTakeTurnsSkipTheRunningAppAndFailWithCodes) {
