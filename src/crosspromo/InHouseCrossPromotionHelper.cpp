@@ -91,21 +91,23 @@ void InHouseCrossPromotionHelper::ActiveCPro() {
 void InHouseCrossPromotionHelper::OnAdvertisingId(const std::string& id) {
     advertisingId = id;
     if (advertisingId.empty() || interstitialProviders.empty()) return;
-    // A failed address lookup or plug-in call ends the activation here; the caller logs it.
-    std::string text = ActivationText::Join(ActivationValues(GetSecretKey()));
-    Engine::Debug::Log("[CrossPromotion: ] params 2 " + ActivationText::Join(ActivationValues("")));
+    // A failed address lookup or plug-in call ends the activation here; the answer's caller logs it.
+    auto values = ActivationValues();
+    std::string text = ActivationText::Join(values);
+    values[ActivationText::kSecretKeyField].clear();
+    Engine::Debug::Log("[CrossPromotion: ] params 2 " + ActivationText::Join(values));
     interstitialProviders.front()->ActiveEngine(text);
     ActiveEventAction();
 }
 
-std::vector<std::string> InHouseCrossPromotionHelper::ActivationValues(const std::string& secretKey) const {
+std::vector<std::string> InHouseCrossPromotionHelper::ActivationValues() const {
     using Engine::Application;
     using Engine::SystemInfo;
     return {advertisingId,
             Application::identifier(),
             Application::version(),
             Application::productName(),
-            secretKey,
+            GetSecretKey(),
             isShowLog ? "True" : "False",
             SystemInfo::deviceModel(),
             SystemInfo::deviceName(),

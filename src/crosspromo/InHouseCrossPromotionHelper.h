@@ -81,8 +81,8 @@ public:
 private:
     void ActiveCPro();
     void OnAdvertisingId(const std::string& id);
-    // The activation text's values, with `secretKey` in its place.
-    std::vector<std::string> ActivationValues(const std::string& secretKey) const;
+    // The activation text's values, in their order.
+    std::vector<std::string> ActivationValues() const;
     void ActiveEventAction();
     // The first provider, or none with a warning and `onComplete(false)` (a show before Initialize).
     InHouseCrossPromotionProvider* ShowingProvider(std::string_view what,
