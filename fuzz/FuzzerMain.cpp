@@ -1,5 +1,5 @@
-#include "FuzzEntry.h"
+#include "BinaryContentFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return FUZZ_ENTRY(data, size);
+    return FuzzBinaryContent(data, size);
 }

@@ -6,7 +6,13 @@
 #include <iterator>
 #include <vector>
 
-#include "FuzzEntry.h"
+// The entry replayed: the content reader's unless the build names another.
+#ifdef FUZZ_HEADER
+#include FUZZ_HEADER
+#else
+#include "BinaryContentFuzz.h"
+#define FUZZ_ENTRY FuzzBinaryContent
+#endif
 
 namespace {
 
