@@ -1,14 +1,11 @@
 #include "app/Scenes.h"
 
 #include "app/CrossPromoScene.h"
+#include "app/StartScene.h"
 #include "engine/Engine.h"
 
 void RegisterGameScenes(Engine::Runtime& runtime) {
     // The start scene; the game's own scenes join it as they are built.
-    runtime.RegisterScene(0, "Start", [] {
-        auto& camera = Engine::GameObject::Create("Main Camera");
-        camera.SetTag("MainCamera");
-        camera.AddComponent<Engine::Camera>();
-    });
+    runtime.RegisterScene(0, "Start", BuildStartScene);
     RegisterCrossPromoScene(runtime);
 }

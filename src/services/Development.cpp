@@ -2,7 +2,7 @@
 
 #include "engine/core/Runtime.h"
 
-bool Development::isActiveLog = true;
+std::atomic<bool> Development::isActiveLog = true;
 
 namespace {
 

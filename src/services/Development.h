@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <string_view>
 
 #include "engine/core/Debug.h"
@@ -6,7 +7,8 @@
 // The development log: lines written only while the global switch is on (on at start).
 class Development {
 public:
-    static bool isActiveLog;
+    // Atomic: Firebase's worker threads write development lines too.
+    static std::atomic<bool> isActiveLog;
 
     static void SetActiveLog(bool isActive) { isActiveLog = isActive; }
     // Warning and log go out as a warning and an information line; assert is dropped; error,

@@ -72,6 +72,9 @@ public:
     void LoadSceneNow(std::string_view name);
     const Scene& activeScene() const { return activeScene_; }
     int sceneCount() const { return static_cast<int>(sceneDefs_.size()); }
+    // Whether a scene of that build index or name is registered.
+    bool HasScene(int buildIndex) const { return FindScene(buildIndex) != nullptr; }
+    bool HasScene(std::string_view name) const { return FindScene(name) != nullptr; }
     void DontDestroyOnLoad(GameObject& object);
 
     // Creation batches: components created inside get Awake and OnEnable when the outermost batch ends.

@@ -1,0 +1,80 @@
+#include "app/StartScene.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "engine/Engine.h"
+#include "engine/platform/File.h"
+#include "sdk/firebase/FirebaseSubstitute.h"
+#include "services/AnalyticService.h"
+#include "services/AppsFlyerService.h"
+#include "services/FirebaseManager.h"
+#include "services/UserPropertiesTracker.h"
+#include "services/startup/GameInitialManager.h"
+#include "utils/GlobalData.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The text of a file, or nothing when it cannot be read (start-up reports a missing settings text).
+std::optional<std::string> ReadText(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    if (Engine::File::ReadAllBytes(path, bytes)) return std::nullopt;
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void BuildServices() {
+    auto& services = Engine::GameObject::Create("Services");
+    services.AddComponent<Quorvale::Utils::GlobalData>();
+
+    auto& firebase = services.AddComponent<FirebaseManager>();
+    firebase.enableFirebaseAnalytic = true;
+    firebase.enableFirebaseCloudMessage = true;
+    firebase.enableFirebaseRemoteConfig = true;
+    firebase.remoteConfigFetchTimeExpire = 12.0f;  // hours: a fetch at most twice a day
+
+    services.AddComponent<AnalyticService>();
+    services.AddComponent<AppsFlyerService>();
+    services.AddComponent<UserPropertiesTracker>();
+
+    std::string source = RemoteConfigSource();
+    Firebase::FirebaseSubstitute::Current().Configure([&](auto& script) {
+        if (script.remoteConfigSource.empty()) script.remoteConfigSource = source;
+    });
+    services.AddComponent<GameInitialManager>().settingJson = ReadText(BuildSettingsPath());
+}
+
+// What the loading screen shows: its canvas and the percentage text.
+void BuildLoadingCanvas() {
+    auto& canvas = Engine::GameObject::Create("Loading");
+    canvas.AddComponent<Engine::UI::Canvas>();
+    auto& percent = Engine::GameObject::Create("txtPersentLoad", &canvas.transform());
+    auto& text = percent.AddComponent<Engine::UI::Text>();
+    text.SetText("0%");
+    text.SetFontSize(48);
+    text.SetAlignment(Engine::TextAnchor::MiddleCenter);
+}
+
+}  // namespace
+
+std::string BuildSettingsPath() {
+    if (const char* named = std::getenv("MOLEHOP_BUILD_SETTINGS"); named && *named) return named;
+    fs::path assets = fs::path(Engine::Application::streamingAssetsPath()).lexically_normal();
+    if (!assets.has_filename()) assets = assets.parent_path();  // a trailing separator
+    return (assets.parent_path() / "BuildGame" / "BuildSetting.json").string();
+}
+
+std::string RemoteConfigSource() {
+    if (const char* named = std::getenv("MOLEHOP_REMOTE_CONFIG"); named && *named) return named;
+    return (fs::path(BuildSettingsPath()).parent_path() / "remote-config.json").string();
+}
+
+void BuildStartScene() {
+    auto& camera = Engine::GameObject::Create("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.AddComponent<Engine::Camera>();
+    BuildServices();
+    BuildLoadingCanvas();
+}

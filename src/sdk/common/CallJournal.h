@@ -1,0 +1,24 @@
+#pragma once
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Sdk {
+
+// The calls a substitute received, in order, one short text each ("LogEvent song_end"), for tests to
+// compare in one line. Secret arguments are recorded as "***". Record may be called from any thread.
+class CallJournal {
+public:
+    void Record(std::string call);
+    std::vector<std::string> calls() const;
+    // The calls that start with `prefix`.
+    std::vector<std::string> Calls(const std::string& prefix) const;
+    int Count(const std::string& prefix) const;
+    void Clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> calls_;
+};
+
+}  // namespace Sdk

@@ -1,0 +1,120 @@
+#include <gmock/gmock.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "EventLogSummary.h"
+#include "HtmlReport.h"
+#include "TextReport.h"
+#include "support/EngineTest.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+struct ProgramRun {
+    int status;
+    std::string output;  // standard output and error
+};
+
+// Runs a command line (the arguments are the test's own, quoted) and collects what it prints.
+ProgramRun Execute(const std::string& command) {
+    ProgramRun run{-1, {}};
+    std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
+    int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string Quoted(const std::string& text) {
+    return "'" + text + "'";
+}
+
+TEST(SimAndReportTest, TheStartSceneRunsEveryServiceAndTheReportReadsItsLog) {
+    Testing::TempFolder data;
+    std::string events = (data.path() / "F.jsonl").string();
+    ProgramRun sim = Execute(std::string(MOLEHOP_SIM) + " --scene 0 --seconds 2 --data " + Quoted(data.str()) +
+                      " --events-log " + Quoted(events));
+    ASSERT_EQ(sim.status, 0) << sim.output;
+    for (const char* line :
+         {"Quorvale InitializeFirebase", "GameInitialManager->GameInitialManager:InitialService",
+          "Appsflyer Init:", "GameInitialManager->Finish Initilal all third party services",
+          "GameInitialManager->SetDefaultValueForRemoteConfig", "RemoteConfig Remote data loaded and ready",
+          "Get Remote Config ==>local remote config,2,30.5",
+          "molehop-sim: scene 0 \"Start\" ran 2.00 s of game time (120 frames)"})
+        EXPECT_THAT(sim.output, HasSubstr(line));
+    EXPECT_THAT(sim.output, Not(HasSubstr("REPLACE-WITH")));  // the placeholder keys
+
+    std::string page = (data.path() / "report.html").string();
+    ProgramRun report = Execute(std::string(MOLEHOP_REPORT) + " " + Quoted(events) + " --html " + Quoted(page));
+    ASSERT_EQ(report.status, 0) << report.output;
+    EXPECT_THAT(report.output, HasSubstr("1 app launches"));
+    EXPECT_THAT(report.output, HasSubstr("af_open_session"));
+    std::ifstream html(page);
+    std::stringstream text;
+    text << html.rdbuf();
+    EXPECT_THAT(text.str(), HasSubstr("<svg"));
+    EXPECT_THAT(text.str(), Not(HasSubstr("http")));  // nothing to fetch
+}
+
+TEST(SimAndReportTest, BadOptionsExitWithTwoAndOneLine) {
+    Testing::TempFolder data;
+    for (std::string options : {"--bogus", "--seconds x", "--seconds -1", "--scene 9", "--scene Nowhere",
+                                "--events-log /nonexistent/folder/F", "--scene"}) {
+        SCOPED_TRACE(options);
+        ProgramRun sim = Execute(std::string(MOLEHOP_SIM) + " --data " + Quoted(data.str()) + " " + options);
+        EXPECT_EQ(sim.status, 2);
+        EXPECT_EQ(std::count(sim.output.begin(), sim.output.end(), '\n'), 1) << sim.output;
+        EXPECT_THAT(sim.output, HasSubstr("molehop-sim: "));
+    }
+    ProgramRun report = Execute(std::string(MOLEHOP_REPORT) + " " + Quoted((data.path() / "none.jsonl").string()));
+    EXPECT_EQ(report.status, 2);
+    EXPECT_EQ(report.output, "molehop-report: cannot read " + (data.path() / "none.jsonl").string() + "\n");
+}
+
+TEST(SimAndReportTest, TheSummaryCountsSongsAndAdFunnelsFromOneServiceAndSkipsJunk) {
+    std::istringstream log(
+        R"({"sdk":"engine","type":"event","name":"song_start","params":{"level":4,"name":"Intro"}}
+{"sdk":"firebase","type":"event","name":"song_start","params":{"level":"4","name":"Intro"}}
+{"sdk":"engine","type":"event","name":"song_start","params":{"level":4,"name":"Intro"}}
+{"sdk":"engine","type":"event","name":"song_end","params":{"level":4,"name":"Intro"}}
+{"sdk":"engine","type":"event","name":"fullads_request"}
+{"sdk":"engine","type":"event","name":"fullads_request"}
+{"sdk":"engine","type":"event","name":"fullads_show"}
+{"sdk":"engine","type":"event","name":"videoads_enter"}
+{"sdk":"engine","type":"event","name":"videoads_show"}
+{"sdk":"engine","type":"event","name":"videoads_finish"}
+{"sdk":"firebase","type":"user_property","name":"session","value":"3"}
+not json
+{"type":"event"}
+[1,2]
+)");
+    EventLogSummary summary = EventLogSummary::Read(log);
+    EXPECT_EQ(summary.records, 11);
+    EXPECT_EQ(summary.skipped, 3);
+    EXPECT_EQ(summary.funnelSource, "engine");
+    ASSERT_EQ(summary.songs.count("4"), 1u);
+    EXPECT_EQ(summary.songs["4"].starts, 2);
+    EXPECT_EQ(summary.songs["4"].ends, 1);
+    EXPECT_EQ(summary.events["song_start"].firebase, 1);
+    EXPECT_EQ(summary.interstitial[0].count, 2);
+    EXPECT_EQ(summary.interstitial[1].count, 1);
+    EXPECT_EQ(summary.rewarded[2].count, 1);
+
+    std::ostringstream text;
+    WriteTextReport(summary, "F", text);
+    EXPECT_THAT(text.str(), HasSubstr("4 \"Intro\""));
+    EXPECT_THAT(text.str(), HasSubstr("50%"));
+    EXPECT_THAT(text.str(), HasSubstr("shows 1 (50%)"));
+    EXPECT_THAT(text.str(), HasSubstr("3 lines skipped"));
+    EXPECT_EQ(HtmlEscape("<b a=\"x\">&'"), "&lt;b a=&quot;x&quot;&gt;&amp;&#39;");
+}
+
+}  // namespace
