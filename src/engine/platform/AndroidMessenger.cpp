@@ -1,8 +1,10 @@
 #include "engine/platform/AndroidMessenger.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -11,62 +13,50 @@ namespace Engine {
 
 namespace {
 
-struct Message {
-    std::string receiverName;
-    std::string methodName;
-    std::string text;
-};
-
 struct Claim {
-    Ref<Component> owner;
+    Ref<MonoBehaviour> owner;
     std::string receiverName;
     std::string methodName;
-    AndroidMessenger::Receiver receiver;
+    std::shared_ptr<AndroidMessenger::Receiver> receiver;
 };
 
-struct AndroidMessages : EngineSystem {
-    std::vector<Message> pending;
-    std::vector<Claim> claims;
-
-    void BeginFrame() override {
-        // Messages sent while these are delivered wait for the next frame.
-        auto due = std::exchange(pending, {});
-        for (const auto& message : due) Deliver(message);
-    }
-
-    void Deliver(const Message& message) {
-        std::erase_if(claims, [](const Claim& c) { return !c.owner; });
-        // A copy: a receiver may claim further addresses or destroy a claimant.
-        auto current = claims;
-        bool delivered = false;
-        for (auto& claim : current) {
-            if (!claim.owner || claim.receiverName != message.receiverName ||
-                claim.methodName != message.methodName)
-                continue;
-            delivered = true;
-            SafeCall([&] { claim.receiver(message.text); }, "An Android message receiver");
-        }
-        if (!delivered)
-            Debug::LogWarning("AndroidMessenger: no receiver " + message.receiverName + "." +
-                              message.methodName + "; message dropped");
-    }
-};
-
-AndroidMessages& Messages() {
-    return Runtime::Current().System<AndroidMessages>();
+// The claims of the current runtime; its teardown clears them.
+std::vector<Claim>& Claims() {
+    static std::vector<Claim> claims;
+    static const bool registered = [] {
+        Runtime::RegisterStaticReset([] { claims.clear(); });
+        return true;
+    }();
+    (void)registered;
+    std::erase_if(claims, [](const Claim& c) { return !c.owner; });
+    return claims;
 }
 
 }  // namespace
 
-void AndroidMessenger::SendMessage(std::string receiverName, std::string methodName, std::string message) {
-    Messages().pending.push_back({std::move(receiverName), std::move(methodName), std::move(message)});
+void AndroidMessenger::SendMessage(const std::string& receiverName, const std::string& methodName,
+                                   std::string message) {
+    bool claimed = false;
+    for (auto& claim : Claims()) {
+        if (claim.receiverName != receiverName || claim.methodName != methodName) continue;
+        claimed = true;
+        // A delayed call of the claimant: it never reaches a receiver destroyed meanwhile.
+        claim.owner->Invoke(
+            [receiver = claim.receiver, message] {
+                SafeCall([&] { (*receiver)(message); }, "An Android message receiver");
+            },
+            0.0f);
+    }
+    if (!claimed)
+        Debug::LogWarning("AndroidMessenger: no receiver " + receiverName + "." + methodName +
+                          "; message dropped");
 }
 
-void AndroidMessenger::AddReceiver(Component& owner, std::string receiverName, std::string methodName,
+void AndroidMessenger::AddReceiver(MonoBehaviour& owner, std::string receiverName, std::string methodName,
                                    Receiver receiver) {
     if (!receiver) return;
-    Messages().claims.push_back(
-        {Ref<Component>(owner), std::move(receiverName), std::move(methodName), std::move(receiver)});
+    Claims().push_back({Ref<MonoBehaviour>(owner), std::move(receiverName), std::move(methodName),
+                        std::make_shared<Receiver>(std::move(receiver))});
 }
 
 }  // namespace Engine
