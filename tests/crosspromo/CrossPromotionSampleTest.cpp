@@ -14,14 +14,15 @@ namespace {
 class CrossPromotionSampleTest : public Testing::CrossPromotionTest {
 protected:
     void StartScene(CrossPromotionSample::AdKind kind) {
-        Screen::SetResolution(1080, 1920);
+        Screen::SetResolution(1280, 720);  // the desktop window
         runtime().RegisterScene(10, "Sample", [kind] {
             GameObject::Create("Sample").AddComponent<CrossPromotionSample>().showOnReady = kind;
         });
         runtime().LoadSceneNow(10);
     }
-    // A player's tap in the middle of the button, through the pointer input.
+    // A player's tap in the middle of the button as drawn, through the pointer input.
     void Tap(const UI::Button& button) {
+        runtime().Step();  // the frame that lays the new promotion over the screen
         auto corners = button.GetComponent<UI::RectTransform>()->GetWorldCorners();
         Vector2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
         auto& input = runtime().System<InputSystem>();

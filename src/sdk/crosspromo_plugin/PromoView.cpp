@@ -16,6 +16,7 @@ using Engine::UI::RectTransform;
 
 constexpr int kSortingOrder = 1000;
 constexpr int kPictureSize = 256;
+constexpr Vector2 kReferenceResolution{1080.0f, 1920.0f};
 
 // A child rectangle of `parent` between the anchors, at `position` from them, of `size`.
 RectTransform& Place(Engine::UI::Graphic& graphic, Vector2 anchorMin, Vector2 anchorMax, Vector2 position,
@@ -64,6 +65,11 @@ PromoView& PromoView::Open(std::weak_ptr<InHouseAdsPlugin> plugin, PromoKind kin
     auto& object = Engine::GameObject::Create("[InHouseAdsPlugin] " + app.name);
     Engine::DontDestroyOnLoad(object);
     object.AddComponent<Engine::UI::Canvas>().SetSortingOrder(kSortingOrder);
+    // Laid out for a phone held upright; shrunk to fit any other screen whole.
+    auto& scaler = object.AddComponent<Engine::UI::CanvasScaler>();
+    scaler.SetUiScaleMode(Engine::UI::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution(kReferenceResolution);
+    scaler.SetScreenMatchMode(Engine::UI::CanvasScaler::ScreenMatchMode::Shrink);
     auto& view = object.AddComponent<PromoView>();
     view.plugin_ = std::move(plugin);
     view.kind_ = kind;
