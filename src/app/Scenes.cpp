@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 
+#include "app/CrossPromoScene.h"
 #include "app/PlayScene.h"
 #include "app/StartScene.h"
 #include "engine/Engine.h"
@@ -8,4 +9,5 @@ void RegisterGameScenes(Engine::Runtime& runtime) {
     // The start scene; the game's own scenes join it as they are built.
     runtime.RegisterScene(0, "Start", BuildStartScene);
     runtime.RegisterScene(2, "Game Play", BuildPlayScene);
+    RegisterCrossPromoScene(runtime);
 }

@@ -36,6 +36,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/platform/AdvertisingIdentifier.h"
 #include "engine/platform/AndroidJavaClass.h"
+#include "engine/platform/AndroidMessenger.h"
 #include "engine/platform/Crypto.h"
 #include "engine/platform/Dns.h"
 #include "engine/platform/Handheld.h"

@@ -66,24 +66,3 @@ template <class T>
 using Singleton = BasicSingleton<T, UtilsTag>;
 
 }  // namespace Quorvale::Utils
-
-namespace Quorvale::CrossPromotion {
-
-// The cross-promotion toolkit's copy of SingletonMono; `instance` has no play test.
-template <class T>
-class SingletonCpro : public Engine::MonoBehaviour {
-public:
-    static T& Instance() { return Utils::detail::FindOrCreate(singleton); }
-    static T& instance() { return Instance(); }
-    static bool IsInstanceValid() { return static_cast<bool>(singleton); }
-    void Reset() { gameObject().SetName(Utils::ShortTypeName<T>()); }
-
-protected:
-    static inline Engine::Ref<T> singleton;
-};
-
-struct CrossPromotionTag;
-template <class T>
-using Singleton = Utils::BasicSingleton<T, CrossPromotionTag>;
-
-}  // namespace Quorvale::CrossPromotion

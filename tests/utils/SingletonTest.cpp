@@ -6,7 +6,6 @@ using namespace Engine;
 namespace {
 
 class FirebaseManager : public Quorvale::Utils::SingletonMono<FirebaseManager> {};
-class PromoHelper : public Quorvale::CrossPromotion::SingletonCpro<PromoHelper> {};
 
 struct Counter {
     int value = 0;
@@ -40,8 +39,6 @@ TEST_F(SingletonTest, SingletonMonoFindsOrCreatesOneInstance) {
 TEST_F(SingletonTest, SingletonMonoPrefersAnInstancePlacedInTheScene) {
     auto& placed = GameObject::Create("Services").AddComponent<FirebaseManager>();
     EXPECT_EQ(&FirebaseManager::Instance(), &placed);
-    EXPECT_EQ(&PromoHelper::instance(), &PromoHelper::Instance());
-    EXPECT_EQ(PromoHelper::Instance().gameObject().name(), "[@PromoHelper]");
     placed.Reset();
     EXPECT_EQ(placed.gameObject().name(), "FirebaseManager");
 }
@@ -52,14 +49,11 @@ TEST_F(SingletonTest, InstanceOutsidePlayIsEmptyAndCreatesNothing) {
     RestartRuntime(options);
     EXPECT_EQ(FirebaseManager::instance(), nullptr);
     EXPECT_TRUE(runtime().objects().empty());
-    // The cross-promotion copy has no play test.
-    EXPECT_EQ(PromoHelper::instance().gameObject().name(), "[@PromoHelper]");
 }
 
 TEST_F(SingletonTest, PlainSingletonIsMadeOnceAndDroppedWithTheRuntime) {
     Quorvale::Utils::Singleton<Counter>::Instance().value = 5;
     EXPECT_EQ(Quorvale::Utils::Singleton<Counter>::instance().value, 5);
-    EXPECT_EQ(Quorvale::CrossPromotion::Singleton<Counter>::Instance().value, 0);  // its own copy
     RestartRuntime(DefaultOptions());
     EXPECT_EQ(Quorvale::Utils::Singleton<Counter>::Instance().value, 0);
 }

@@ -18,8 +18,11 @@ public:
 
 // Stands in for an Android library class: named static methods that take string arguments and
 // return an int (methods without a result return 0, which the caller ignores). Records every call.
+// A substitute with state of its own derives from it.
 class AndroidClassSubstitute {
 public:
+    virtual ~AndroidClassSubstitute() = default;
+
     using Method = std::function<int(const std::vector<std::string>& arguments)>;
     struct Call {
         std::string method;

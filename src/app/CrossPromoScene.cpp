@@ -1,0 +1,38 @@
+#include "app/CrossPromoScene.h"
+
+#include "crosspromo/CrossPromotionSample.h"
+#include "crosspromo/InHouseCrossPromotionHelper.h"
+#include "engine/Engine.h"
+#include "sdk/crosspromo_plugin/InHouseAdsPlugin.h"
+
+namespace {
+
+constexpr int kBuildIndex = 10;
+// Short enough that a few seconds of the demo see a reward video to its end.
+constexpr float kRewardVideoSeconds = 2.0f;
+
+void BuildCrossPromoScene() {
+    if (!Sdk::InHouseAdsPlugin::Installed()) {
+        Sdk::InHouseAdsPlugin::Options options;
+        options.rewardVideoSeconds = kRewardVideoSeconds;
+        Sdk::InHouseAdsPlugin::Install(options);
+    }
+    auto& camera = Engine::GameObject::Create("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.AddComponent<Engine::Camera>();
+
+    // Placed as the editor places it, so that the sample finds it rather than making one.
+    auto& helper = Engine::GameObject::Create("InHouseCrossPromotionHelper")
+                       .AddComponent<Quorvale::CrossPromotion::InHouseCrossPromotionHelper>();
+    helper.isShowLog = true;
+
+    auto& sample = Engine::GameObject::Create("CrossPromotionSample")
+                       .AddComponent<Quorvale::CrossPromotion::CrossPromotionSample>();
+    sample.showOnReady = Quorvale::CrossPromotion::CrossPromotionSample::AdKind::RewardVideo;
+}
+
+}  // namespace
+
+void RegisterCrossPromoScene(Engine::Runtime& runtime) {
+    runtime.RegisterScene(kBuildIndex, "CrossPromoDemo", BuildCrossPromoScene);
+}
