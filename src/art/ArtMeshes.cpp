@@ -46,15 +46,15 @@ Color Shade(const Color& c, float factor) {
 // The face of a mole on a body of `scale`: snout, nose, eyes with a glint, teeth.
 void MoleFace(MeshBuilder& b, float scale, float y, float front, const Color& belly, const Color& eye) {
     b.SetColor(belly);
-    b.Ellipsoid({0.0f, y, front}, Vector3(0.15f, 0.11f, 0.1f) * scale, 16, 8);
+    b.Ellipsoid({0.0f, y, front}, Vector3(0.15f, 0.11f, 0.1f) * scale, 12, 6);
     b.SetColor(kPink);
-    b.Sphere({0.0f, y + 0.04f * scale, front - 0.1f * scale}, 0.05f * scale, 12, 6);
+    b.Sphere({0.0f, y + 0.04f * scale, front - 0.1f * scale}, 0.05f * scale, 8, 5);
     b.SetColor(eye);
     for (float side : {-1.0f, 1.0f})
-        b.Sphere({side * 0.11f * scale, y + 0.14f * scale, front + 0.02f * scale}, 0.045f * scale, 12, 6);
+        b.Sphere({side * 0.11f * scale, y + 0.14f * scale, front + 0.02f * scale}, 0.045f * scale, 8, 5);
     b.SetColor(kWhite);
     for (float side : {-1.0f, 1.0f})
-        b.Sphere({side * 0.1f * scale, y + 0.16f * scale, front - 0.02f * scale}, 0.016f * scale, 6, 4);
+        b.Sphere({side * 0.1f * scale, y + 0.16f * scale, front - 0.02f * scale}, 0.016f * scale, 5, 3);
     b.Box({0.0f, y - 0.08f * scale, front - 0.07f * scale}, Vector3(0.07f, 0.05f, 0.02f) * scale);
 }
 
@@ -63,23 +63,22 @@ void MoleFace(MeshBuilder& b, float scale, float y, float front, const Color& be
 std::shared_ptr<Engine::Mesh> ArtMeshes::MoleBody(const Palette& palette) {
     MeshBuilder b;
     b.SetColor(palette.moleFur);
-    b.Ellipsoid({0.0f, 0.42f, 0.0f}, {0.3f, 0.48f, 0.28f}, 24, 14);
+    b.Ellipsoid({0.0f, 0.42f, 0.0f}, {0.3f, 0.48f, 0.28f}, 18, 10);
     b.SetColor(palette.moleBelly);
-    b.Ellipsoid({0.0f, 0.34f, -0.12f}, {0.21f, 0.3f, 0.17f}, 18, 10);
+    b.Ellipsoid({0.0f, 0.34f, -0.12f}, {0.21f, 0.3f, 0.17f}, 12, 8);
     MoleFace(b, 1.0f, 0.58f, -0.22f, palette.moleBelly, kInk);
     b.SetColor(Shade(palette.moleBelly, 0.95f));
-    for (float side : {-1.0f, 1.0f}) b.Ellipsoid({side * 0.2f, 0.3f, -0.22f}, {0.08f, 0.05f, 0.07f}, 10, 6);
+    for (float side : {-1.0f, 1.0f}) b.Ellipsoid({side * 0.2f, 0.3f, -0.22f}, {0.08f, 0.05f, 0.07f}, 8, 4);
     b.SetColor(Shade(palette.moleFur, 0.85f));
-    for (float side : {-1.0f, 1.0f}) b.Ellipsoid({side * 0.22f, 0.84f, 0.02f}, {0.07f, 0.06f, 0.04f}, 10, 6);
+    for (float side : {-1.0f, 1.0f}) b.Ellipsoid({side * 0.22f, 0.84f, 0.02f}, {0.07f, 0.06f, 0.04f}, 8, 4);
     return b.Build("MoleBody");
 }
 
 std::shared_ptr<Engine::Mesh> ArtMeshes::MoleHole(const Palette& palette) {
     MeshBuilder b;
     b.SetColor(Shade(palette.moleFur, 0.35f));
-    b.Disc({0.0f, 0.01f, 0.0f}, 0.36f, 28);
+    b.Disc({0.0f, 0.01f, 0.0f}, 0.36f, 18);
     b.SetColor(Shade(Color::Lerp(palette.ground, palette.moleFur, 0.6f), 0.9f));
-    b.SetFlat(true);
     b.Torus({0.0f, 0.02f, 0.0f}, 0.38f, 0.1f, 0.55f, 18, 6);
     return b.Build("MoleHole");
 }
@@ -235,7 +234,7 @@ std::shared_ptr<Engine::Mesh> ArtMeshes::SceneryChunk(const Palette& palette, st
     const Color trunk{0.45f, 0.3f, 0.2f}, rock{0.62f, 0.6f, 0.66f};
     const Color leaves =
         sea ? Color(0.3f, 0.72f, 0.4f) : Color::Lerp(palette.hillsNear, palette.ground, 0.3f);
-    int items = static_cast<int>(length * 1.2f);
+    int items = static_cast<int>(length * 0.9f);
     for (int i = 0; i < items; ++i) {
         float side = unit(random) < 0.5f ? -1.0f : 1.0f;
         Vector3 at(side * range(2.0f, 8.5f), 0.0f, range(0.0f, length));

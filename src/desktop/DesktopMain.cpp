@@ -1,0 +1,28 @@
+// The desktop host: the game in a window, with sound.
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+
+#include "desktop/DesktopHost.h"
+#include "desktop/DesktopOptions.h"
+
+int main(int argc, char** argv) {
+    Desktop::DesktopOptions options;
+    try {
+        options = Desktop::ParseDesktopOptions(argc, argv);
+    } catch (const Desktop::OptionsError& e) {
+        if (!e.message.empty()) std::fprintf(stderr, "molehop: %s\n", e.message.c_str());
+        return e.exitCode;
+    }
+    try {
+        Desktop::DesktopHost host(options);
+        return host.Run();
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "molehop: %s\n", e.what());
+        return 2;
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "molehop: %s; without a display, run the headless simulator molehop-sim\n",
+                     e.what());
+        return 3;
+    }
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+namespace Desktop::ShaderSources {
+
+// World geometry: meshes (lit or not, waves for water) and batched sprites, particles and 3D text.
+// The curved world lowers (and shifts sideways) what lies ahead of the bend pivot by the square of its
+// distance along +z; the bend values are pre-scaled by the host.
+inline constexpr const char* kWorldVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform vec3 uBendPivot;
+uniform vec2 uBend;
+uniform float uTime;
+uniform int uWaves;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 normal = uNormalMatrix * aNormal;
+    if (uWaves == 1) {
+        float a = world.x * 0.9 + uTime * 1.3, b = world.z * 0.7 - uTime * 1.1;
+        world.y += 0.06 * sin(a) + 0.05 * sin(b);
+        normal = vec3(-0.054 * cos(a), 1.0, -0.035 * cos(b));
+    }
+    float ahead = max(world.z - uBendPivot.z, 0.0);
+    world.y -= uBend.x * ahead * ahead;
+    world.x += uBend.y * ahead * ahead;
+    vWorld = world.xyz;
+    vNormal = normal;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// uMode: 0 unlit, 1 lit, 2 water. Fog blends towards the camera's background colour with distance.
+inline constexpr const char* kWorldFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform int uMode;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+uniform vec4 uFogColor;
+uniform vec2 uFogRange;
+uniform float uTime;
+out vec4 fragColor;
+void main() {
+    vec4 base = texture(uTexture, vUv) * vColor * uColor;
+    vec3 rgb = base.rgb;
+    if (uMode != 0) {
+        vec3 n = normalize(vNormal);
+        vec3 toEye = normalize(uCameraPosition - vWorld);
+        float diffuse = max(dot(n, -uLightDirection), 0.0);
+        vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+        vec3 halfway = normalize(toEye - uLightDirection);
+        float shininess = uMode == 2 ? 80.0 : 24.0;
+        float specular = pow(max(dot(n, halfway), 0.0), shininess) * (uMode == 2 ? 0.9 : 0.18);
+        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.25;
+        if (uMode == 2) rgb *= 0.85 + 0.15 * sin(vWorld.x * 2.1 + vWorld.z * 1.7 + uTime * 2.0);
+        rgb = rgb * (ambient + uLightColor * diffuse) + (specular + rim) * uLightColor;
+    }
+    float fog = clamp((distance(uCameraPosition, vWorld) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    rgb = mix(rgb, uFogColor.rgb, fog * uFogColor.a);
+    fragColor = vec4(rgb, base.a);
+}
+)";
+
+// Screen-space pictures: backgrounds and the UI, in pixels.
+inline constexpr const char* kScreenVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kScreenFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+}  // namespace Desktop::ShaderSources
