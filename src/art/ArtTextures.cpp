@@ -74,27 +74,49 @@ std::shared_ptr<Texture2D> ArtTextures::Backdrop(const Palette& palette, std::ui
             stars.push_back({unit(random), 0.35f + 0.65f * unit(random), unit(random)});
 
     float aspect = static_cast<float>(width) / height;
+    // The hill lines per column, once.
+    std::vector<float> farTops(static_cast<std::size_t>(width)), nearTops(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) {
+        float u = (x + 0.5f) / width;
+        farTops[static_cast<std::size_t>(x)] = far.At(u);
+        nearTops[static_cast<std::size_t>(x)] = nearRidge.At(u + 0.37f);
+    }
+    const Color cloudColor = night ? palette.hillsFar : Color(1.0f, 1.0f, 1.0f);
+    const float cloudStrength = night ? 0.35f : 0.8f;
     for (int y = 0; y < height; ++y) {
         float v = (y + 0.5f) / height;
         Color sky = Mix(palette.skyBottom, palette.skyTop, Smooth(0.15f, 1.0f, v));
+        // Only the puffs that reach this row.
+        std::vector<const Puff*> row;
+        for (const Puff& p : puffs)
+            if (std::fabs(v - p.y) < p.r) row.push_back(&p);
         for (int x = 0; x < width; ++x) {
             float u = (x + 0.5f) / width;
             Color c = sky;
-            float sunDistance = std::hypot((u - sun.x) * aspect, v - sun.y);
-            c = Mix(c, palette.sun, 0.55f * std::exp(-sunDistance * 9.0f));
-            c = Mix(c, palette.sun, Smooth(0.055f, 0.05f, sunDistance));
-            float cloud = 0.0f;
-            for (const Puff& p : puffs) {
-                float d = std::hypot((u - p.x) * aspect * 0.6f, v - p.y);
-                cloud = std::max(cloud, Smooth(p.r, p.r * 0.6f, d));
+            float sx = (u - sun.x) * aspect, sy = v - sun.y;
+            float sun2 = sx * sx + sy * sy;
+            if (sun2 < 0.36f) {
+                float sunDistance = std::sqrt(sun2);
+                c = Mix(c, palette.sun, 0.55f * std::exp(-sunDistance * 9.0f));
+                c = Mix(c, palette.sun, Smooth(0.055f, 0.05f, sunDistance));
             }
-            c = Mix(c, night ? palette.hillsFar : Color(1.0f, 1.0f, 1.0f), cloud * (night ? 0.35f : 0.8f));
-            float farTop = far.At(u), nearTop = nearRidge.At(u + 0.37f);
-            c = Mix(c, palette.hillsFar, Smooth(farTop + 0.004f, farTop - 0.004f, v));
-            c = Mix(c, palette.hillsNear, Smooth(nearTop + 0.004f, nearTop - 0.004f, v));
-            // Haze towards the horizon.
-            c = Mix(c, palette.skyBottom,
-                    0.25f * Smooth(0.45f, 0.0f, v) * Smooth(nearTop - 0.2f, nearTop, v));
+            float cloud = 0.0f;
+            for (const Puff* p : row) {
+                float dx = (u - p->x) * aspect * 0.6f, dy = v - p->y;
+                float d2 = dx * dx + dy * dy;
+                if (d2 < p->r * p->r) cloud = std::max(cloud, Smooth(p->r, p->r * 0.6f, std::sqrt(d2)));
+            }
+            if (cloud > 0.0f) c = Mix(c, cloudColor, cloud * cloudStrength);
+            float farTop = farTops[static_cast<std::size_t>(x)],
+                  nearTop = nearTops[static_cast<std::size_t>(x)];
+            if (v < farTop + 0.004f)
+                c = Mix(c, palette.hillsFar, Smooth(farTop + 0.004f, farTop - 0.004f, v));
+            if (v < nearTop + 0.004f) {
+                c = Mix(c, palette.hillsNear, Smooth(nearTop + 0.004f, nearTop - 0.004f, v));
+                // Haze towards the horizon.
+                c = Mix(c, palette.skyBottom,
+                        0.25f * Smooth(0.45f, 0.0f, v) * Smooth(nearTop - 0.2f, nearTop, v));
+            }
             Put(*texture, x, y, c.WithAlpha(1.0f));
         }
     }

@@ -13,7 +13,7 @@ public:
     // A sky for the back of the play scene: the palette's gradient, a sun (or moon) glow, soft clouds
     // (stars at night) and two layers of hills. The same seed draws the same picture.
     static std::shared_ptr<Engine::Texture2D> Backdrop(const Palette& palette, std::uint32_t seed = 1,
-                                                       int width = 512, int height = 512);
+                                                       int width = 512, int height = 256);
     // White, with an alpha that falls from the centre to nothing at the edge: soft shadows and glows.
     static std::shared_ptr<Engine::Texture2D> SoftDisc(int size = 64);
     // White with anti-aliased rounded corners of `radius` pixels: buttons and panels of the UI.

@@ -20,6 +20,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Taken while the program is loaded, before main: the start that the first frame is measured from.
+const Clock::time_point kProgramStart = Clock::now();
+
 double Milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
@@ -189,7 +192,7 @@ int DesktopHost::Bench() {
         times.push_back(Milliseconds(Clock::now() - start));
         if (i == 0) {
             std::printf("molehop: first frame presented %.1f ms after start\n",
-                        Milliseconds(Clock::now() - started_));
+                        Milliseconds(Clock::now() - kProgramStart));
             std::fflush(stdout);
         }
         if (!more) break;

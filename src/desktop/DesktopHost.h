@@ -59,7 +59,6 @@ private:
     EventPump pump_;
     bool audible_ = false;
     bool quit_ = false;
-    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace Desktop

@@ -10,10 +10,10 @@ namespace Desktop {
 
 namespace {
 
-GLuint MakeSampler(GLint wrap) {
+GLuint MakeSampler(GLint wrap, GLint minFilter = GL_LINEAR_MIPMAP_NEAREST) {
     GLuint sampler = 0;
     glGenSamplers(1, &sampler);
-    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minFilter);
     glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
@@ -30,18 +30,21 @@ GlRenderer::GlRenderer()
       screenProgram_(ShaderSources::kScreenVertex, ShaderSources::kScreenFragment),
       repeatSampler_(MakeSampler(GL_REPEAT)),
       clampSampler_(MakeSampler(GL_CLAMP_TO_EDGE)),
+      screenSampler_(MakeSampler(GL_CLAMP_TO_EDGE, GL_LINEAR)),
       softDisc_(Art::ArtTextures::SoftDisc(64)),
       context_{cache_, batch_, fonts_, worldProgram_, screenProgram_},
       world_(context_),
       ui_(context_) {
     context_.repeatSampler = repeatSampler_;
     context_.clampSampler = clampSampler_;
+    context_.screenSampler = screenSampler_;
     context_.softDisc = cache_.Texture(softDisc_);
 }
 
 GlRenderer::~GlRenderer() {
     glDeleteSamplers(1, &repeatSampler_);
     glDeleteSamplers(1, &clampSampler_);
+    glDeleteSamplers(1, &screenSampler_);
 }
 
 void GlRenderer::Render(const Engine::Runtime& runtime, int width, int height, float time) {

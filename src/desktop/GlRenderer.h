@@ -39,7 +39,7 @@ private:
     FontAtlas fonts_;
     GlProgram worldProgram_;
     GlProgram screenProgram_;
-    GLuint repeatSampler_ = 0, clampSampler_ = 0;
+    GLuint repeatSampler_ = 0, clampSampler_ = 0, screenSampler_ = 0;
     std::shared_ptr<Engine::Texture2D> softDisc_;
     RenderContext context_;
     WorldRenderer world_;

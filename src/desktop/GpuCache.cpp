@@ -41,9 +41,35 @@ void GpuCache::Upload(TextureEntry& entry, const Engine::Texture2D& texture) {
     // The engine keeps rows from the bottom up, as GL reads them.
     bool complete =
         texture.pixels().size() >= static_cast<std::size_t>(texture.width()) * texture.height() * 4;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+    int w = texture.width(), h = texture.height();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  complete ? texture.pixels().data() : nullptr);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The smaller levels by box filtering here: a software GL would compile blit shaders for it.
+    std::vector<std::uint8_t> level(complete ? texture.pixels() : std::vector<std::uint8_t>());
+    int levels = 1;
+    while (complete && (w > 1 || h > 1)) {
+        int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+        std::vector<std::uint8_t> next(static_cast<std::size_t>(nw) * nh * 4);
+        for (int y = 0; y < nh; ++y) {
+            int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+            for (int x = 0; x < nw; ++x) {
+                int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                for (int c = 0; c < 4; ++c) {
+                    auto at = [&](int px, int py) {
+                        return level[(static_cast<std::size_t>(py) * w + px) * 4 + c];
+                    };
+                    int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+                    next[(static_cast<std::size_t>(y) * nw + x) * 4 + c] =
+                        static_cast<std::uint8_t>((sum + 2) / 4);
+                }
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, levels++, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+        level.swap(next);
+        w = nw;
+        h = nh;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
     entry.updateCount = texture.updateCount();
     entry.width = texture.width();
     entry.height = texture.height();

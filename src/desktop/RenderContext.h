@@ -18,6 +18,8 @@ struct RenderContext {
     GlProgram& screen;
     GLuint repeatSampler = 0;
     GLuint clampSampler = 0;
+    // Linear, no mipmaps: pictures drawn about their own size or larger (backgrounds, the UI).
+    GLuint screenSampler = 0;
     GLuint softDisc = 0;
     float time = 0.0f;
 };

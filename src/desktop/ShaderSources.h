@@ -4,7 +4,9 @@ namespace Desktop::ShaderSources {
 
 // World geometry: meshes (lit or not, waves for water) and batched sprites, particles and 3D text.
 // The curved world lowers (and shifts sideways) what lies ahead of the bend pivot by the square of its
-// distance along +z; the bend values are pre-scaled by the host.
+// distance along +z; the bend values are pre-scaled by the host. Light and fog are worked out per vertex
+// (uMode: 0 unlit, 1 lit, 2 water): the art is low-poly, and a software rasteriser spends its time on
+// pixels, so the fragment stage only multiplies and blends.
 inline constexpr const char* kWorldVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -16,66 +18,67 @@ uniform mat4 uViewProjection;
 uniform vec3 uBendPivot;
 uniform vec2 uBend;
 uniform float uTime;
-uniform int uWaves;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vWorld;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vec3 normal = uNormalMatrix * aNormal;
-    if (uWaves == 1) {
-        float a = world.x * 0.9 + uTime * 1.3, b = world.z * 0.7 - uTime * 1.1;
-        world.y += 0.06 * sin(a) + 0.05 * sin(b);
-        normal = vec3(-0.054 * cos(a), 1.0, -0.035 * cos(b));
-    }
-    float ahead = max(world.z - uBendPivot.z, 0.0);
-    world.y -= uBend.x * ahead * ahead;
-    world.x += uBend.y * ahead * ahead;
-    vWorld = world.xyz;
-    vNormal = normal;
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-// uMode: 0 unlit, 1 lit, 2 water. Fog blends towards the camera's background colour with distance.
-inline constexpr const char* kWorldFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vWorld;
-uniform sampler2D uTexture;
-uniform vec4 uColor;
 uniform int uMode;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
-uniform vec4 uFogColor;
 uniform vec2 uFogRange;
-uniform float uTime;
-out vec4 fragColor;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vLight;
+out vec3 vAdd;
+out float vFog;
 void main() {
-    vec4 base = texture(uTexture, vUv) * vColor * uColor;
-    vec3 rgb = base.rgb;
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vLight = vec3(1.0);
+    vAdd = vec3(0.0);
+    if (uMode == 2) {
+        float a = world.x * 0.9 + uTime * 1.3, b = world.z * 0.7 - uTime * 1.1;
+        world.y += 0.06 * sin(a) + 0.05 * sin(b);
+        n = normalize(vec3(-0.054 * cos(a), 1.0, -0.035 * cos(b)));
+    }
     if (uMode != 0) {
-        vec3 n = normalize(vNormal);
-        vec3 toEye = normalize(uCameraPosition - vWorld);
+        vec3 toEye = normalize(uCameraPosition - world.xyz);
         float diffuse = max(dot(n, -uLightDirection), 0.0);
         vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
         vec3 halfway = normalize(toEye - uLightDirection);
-        float shininess = uMode == 2 ? 80.0 : 24.0;
-        float specular = pow(max(dot(n, halfway), 0.0), shininess) * (uMode == 2 ? 0.9 : 0.18);
+        float specular = uMode == 2 ? pow(max(dot(n, halfway), 0.0), 80.0) * 0.9
+                                    : pow(max(dot(n, halfway), 0.0), 24.0) * 0.18;
         float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.25;
-        if (uMode == 2) rgb *= 0.85 + 0.15 * sin(vWorld.x * 2.1 + vWorld.z * 1.7 + uTime * 2.0);
-        rgb = rgb * (ambient + uLightColor * diffuse) + (specular + rim) * uLightColor;
+        vLight = ambient + uLightColor * diffuse;
+        if (uMode == 2) vLight *= 0.85 + 0.15 * sin(world.x * 2.1 + world.z * 1.7 + uTime * 2.0);
+        vAdd = (specular + rim) * uLightColor;
     }
-    float fog = clamp((distance(uCameraPosition, vWorld) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    rgb = mix(rgb, uFogColor.rgb, fog * uFogColor.a);
-    fragColor = vec4(rgb, base.a);
+    vFog = clamp((distance(uCameraPosition, world.xyz) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    float ahead = max(world.z - uBendPivot.z, 0.0);
+    world.y -= uBend.x * ahead * ahead;
+    world.x += uBend.y * ahead * ahead;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Fog blends towards the camera's background colour with distance.
+inline constexpr const char* kWorldFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vLight;
+in vec3 vAdd;
+in float vFog;
+uniform sampler2D uTexture;
+uniform int uTextured;
+uniform vec4 uColor;
+uniform vec4 uFogColor;
+out vec4 fragColor;
+void main() {
+    vec4 base = vColor * uColor;
+    if (uTextured == 1) base *= texture(uTexture, vUv);
+    vec3 rgb = base.rgb * vLight + vAdd;
+    fragColor = vec4(mix(rgb, uFogColor.rgb, vFog * uFogColor.a), base.a);
 }
 )";
 

@@ -96,7 +96,7 @@ void UiRenderer::Draw(const Engine::Runtime& runtime, int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glBindSampler(0, context_.clampSampler);
+    glBindSampler(0, context_.screenSampler);
     for (Engine::UI::Canvas* canvas : roots) DrawNode(canvas->transform());
     for (const auto* dropdown : openDropdowns_) DrawDropdownList(*dropdown);
     context_.batch.Flush();

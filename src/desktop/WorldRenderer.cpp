@@ -197,7 +197,7 @@ void WorldRenderer::DrawCamera(const Engine::Camera& camera, bool first) {
     glBindSampler(0, context_.repeatSampler);
     frustum_ = Frustum(viewProjection);
     for (Engine::MeshRenderer* mesh : opaque_) DrawMesh(*mesh, false);
-    // After the opaque world, at the far plane: only the pixels it left uncovered are drawn.
+    // After the opaque world, on the far plane: only the pixels the world left uncovered are drawn.
     DrawBackgrounds();
     SetWorldUniforms(camera, viewProjection);
 
@@ -262,15 +262,21 @@ void WorldRenderer::DrawBackgrounds() {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glBindSampler(0, context_.clampSampler);
+    glBindSampler(0, context_.screenSampler);
     // z = -1 lies on the far plane (depth 1) of this projection.
     static const Vector3 corners[4] = {{0, 0, -1}, {0, 1, -1}, {1, 1, -1}, {1, 0, -1}};
     static const Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    for (Engine::MeshRenderer* background : backgrounds_) {
-        const auto& m = background->sharedMaterial();
-        context_.batch.Quad(context_.cache.Texture(m->mainTexture()), corners, uv, m->color());
+    // The first one is drawn as it is, over the cleared sky; the next ones fade over it by their alpha.
+    for (std::size_t i = 0; i < backgrounds_.size(); ++i) {
+        const auto& m = backgrounds_[i]->sharedMaterial();
+        if (i == 1) {
+            context_.batch.Flush();
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        Color color = m->color();
+        if (i == 0) color.a = 1.0f;
+        context_.batch.Quad(context_.cache.Texture(m->mainTexture()), corners, uv, color);
     }
     context_.batch.Flush();
     glDisable(GL_BLEND);
@@ -289,9 +295,10 @@ void WorldRenderer::DrawMesh(Engine::MeshRenderer& renderer, bool blended) {
     p.Set("uColor", material ? material->color() : Color::white());
     int mode = ModeOf(renderer);
     p.Set("uMode", mode);
-    p.Set("uWaves", mode == 2 ? 1 : 0);
+    GLuint texture = context_.cache.Texture(material ? material->mainTexture() : nullptr);
+    p.Set("uTextured", texture == context_.cache.whiteTexture() ? 0 : 1);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, context_.cache.Texture(material ? material->mainTexture() : nullptr));
+    glBindTexture(GL_TEXTURE_2D, texture);
     // A mirrored object turns its triangles' winding over.
     glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
     if (blended && IsShader(renderer, Art::Shaders::kShadow)) glDisable(GL_CULL_FACE);
@@ -306,7 +313,7 @@ static void PrepareBatch(GlProgram& p) {
     p.Set("uModel", Matrix4x4(1.0f));
     p.Set("uNormalMatrix", glm::mat3(1.0f));
     p.Set("uMode", 0);
-    p.Set("uWaves", 0);
+    p.Set("uTextured", 1);
     p.Set("uColor", Color::white());
 }
 
