@@ -115,8 +115,8 @@ void BuildUi(DemoDriver& driver) {
     });
 }
 
-void BuildDemo() {
-    const Art::Palette& palette = Art::Palette::Background(0);
+void BuildDemo(bool sea) {
+    const Art::Palette& palette = sea ? Art::Palette::Sea() : Art::Palette::Background(0);
     auto& driverObject = GameObject::Create("Demo");
     auto& driver = driverObject.AddComponent<DemoDriver>();
 
@@ -136,14 +136,18 @@ void BuildDemo() {
     MeshObject("Background", Vector3(0.0f), Engine::Mesh::CreatePrimitive(Engine::PrimitiveType::Quad),
                Art::ArtMaterials::Background(Art::ArtTextures::Backdrop(palette, 5)));
 
-    auto streetTexture = Art::ArtTextures::Street(palette);
-    auto& street = MeshObject("Street", Vector3(0.0f), Art::ArtMeshes::Street(60.0f),
-                              Art::ArtMaterials::Lit(Color::white(), streetTexture));
+    // The street, or in the sea theme the water the moles stand in; it follows the ball.
+    auto& street =
+        sea ? MeshObject("Water", Vector3(0.0f), Art::ArtMeshes::Water(40.0f, 60.0f, 40),
+                         Art::ArtMaterials::Water(palette.water))
+            : MeshObject("Street", Vector3(0.0f), Art::ArtMeshes::Street(60.0f),
+                         Art::ArtMaterials::Lit(Color::white(), Art::ArtTextures::Street(palette)));
     driver.street = &street.transform();
     for (int i = 0; i < 3; ++i) {
-        auto& chunk = MeshObject("Scenery", {0.0f, 0.0f, -8.0f + 20.0f * i},
-                                 Art::ArtMeshes::SceneryChunk(palette, 11u + static_cast<unsigned>(i), 20.0f),
-                                 Art::ArtMaterials::Lit());
+        auto& chunk =
+            MeshObject("Scenery", {0.0f, 0.0f, -8.0f + 20.0f * i},
+                       Art::ArtMeshes::SceneryChunk(palette, 11u + static_cast<unsigned>(i), 20.0f, sea),
+                       Art::ArtMaterials::Lit());
         driver.scenery.emplace_back(&chunk.transform());
     }
 
@@ -216,7 +220,8 @@ void BuildDemo() {
 }  // namespace
 
 void RegisterDesktopDemo(Engine::Runtime& runtime) {
-    runtime.RegisterScene(kDesktopDemoBuildIndex, kDesktopDemoScene, BuildDemo);
+    runtime.RegisterScene(kDesktopDemoBuildIndex, kDesktopDemoScene, [] { BuildDemo(false); });
+    runtime.RegisterScene(kDesktopDemoBuildIndex + 1, kDesktopDemoSeaScene, [] { BuildDemo(true); });
 }
 
 }  // namespace Desktop

@@ -11,6 +11,8 @@ namespace Desktop {
 // a 3D "+5" label, and a UI with the score, a progress bar and a pause button. It shows every kind of
 // model the host draws, and the host's tests and README screenshot use it.
 inline constexpr const char* kDesktopDemoScene = "DesktopDemo";
+// The same in the sea theme: water for the street, sandbars, palms and rocks for the meadow.
+inline constexpr const char* kDesktopDemoSeaScene = "DesktopDemo Sea";
 inline constexpr int kDesktopDemoBuildIndex = 90;
 
 void RegisterDesktopDemo(Engine::Runtime& runtime);

@@ -85,6 +85,51 @@ TEST_F(UiTest, TextRendersInsideItsRectangleOnly) {
     EXPECT_EQ(outside, 0);
 }
 
+TEST_F(UiTest, FilledImagesShowTheirShareFromTheirOrigin) {
+    struct Case {
+        const char* name;
+        UI::Image::FillMethod method;
+        int origin;
+        float amount;
+        Vector2 filled, empty;  // points in the image, from (-1, -1) bottom-left to (1, 1) top-right
+    };
+    using Fill = UI::Image::FillMethod;
+    const Case cases[] = {
+        {"horizontal from the left", Fill::Horizontal, 0, 0.5f, {-0.5f, 0.0f}, {0.5f, 0.0f}},
+        {"horizontal from the right", Fill::Horizontal, 1, 0.5f, {0.5f, 0.0f}, {-0.5f, 0.0f}},
+        {"vertical from the bottom", Fill::Vertical, 0, 0.25f, {0.0f, -0.8f}, {0.0f, 0.0f}},
+        {"radial from the bottom, clockwise", Fill::Radial360, 0, 0.25f, {-0.5f, -0.5f}, {0.5f, -0.5f}},
+        {"radial, three quarters", Fill::Radial360, 0, 0.75f, {0.5f, 0.5f}, {0.5f, -0.5f}},
+        {"quarter circle from the bottom-left", Fill::Radial90, 0, 0.5f, {0.2f, 0.8f}, {0.8f, 0.2f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* object = nullptr;
+        LoadScene([&] {
+            GameObject::Create("Main Camera").AddComponent<Engine::Camera>().SetBackgroundColor(kPanel);
+            auto& canvas = GameObject::Create("Canvas");
+            canvas.AddComponent<UI::Canvas>();
+            object = &GameObject::Create("Fill", &canvas.transform());
+            auto& image = object->AddComponent<UI::Image>();
+            image.SetColor(Color(1.0f, 0.5f, 0.0f));
+            image.SetType(UI::Image::Type::Filled);
+            image.SetFillMethod(c.method);
+            image.SetFillOrigin(c.origin);
+            image.SetFillAmount(c.amount);
+            object->GetComponent<UI::RectTransform>()->SetSizeDelta({200.0f, 200.0f});
+        });
+        host().Frame();
+        auto frame = host().Capture();
+        Engine::Rect r = PixelRect(*object);
+        auto at = [&](const Vector2& p) {
+            return PixelAt(*frame, static_cast<int>(r.x + (p.x + 1.0f) * 0.5f * r.width),
+                           static_cast<int>(r.y + (p.y + 1.0f) * 0.5f * r.height));
+        };
+        EXPECT_TRUE(Near(at(c.filled), Color32(Color(1.0f, 0.5f, 0.0f))));
+        EXPECT_TRUE(Near(at(c.empty), Color32(kPanel)));
+    }
+}
+
 TEST_F(UiTest, AClickAtTheButtonsPixelsReachesItAndAClickBesideItDoesNot) {
     runtime().LoadSceneNow(Desktop::kDesktopDemoScene);
     host().Frame();
