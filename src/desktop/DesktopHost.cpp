@@ -53,7 +53,7 @@ DesktopHost::DesktopHost(DesktopOptions options)
       window_(WindowSettings(options_)),
       runtime_(std::make_unique<Engine::Runtime>(RuntimeOptionsOf(options_))),
       pump_(window_) {
-    RegisterScenes(*runtime_);
+    gameScenes_ = RegisterScenes(*runtime_);
     ApplyResolution();
     // The sound device, unless muted; a screenshot's manual clock has no use for it.
     if (!options_.mute && !options_.manualClock) {
@@ -78,9 +78,11 @@ DesktopHost::~DesktopHost() {
     ownedDevice_.reset();
 }
 
-void DesktopHost::RegisterScenes(Engine::Runtime& runtime) {
+int DesktopHost::RegisterScenes(Engine::Runtime& runtime) {
     RegisterGameScenes(runtime);
+    int gameScenes = runtime.sceneCount();
     RegisterDesktopDemo(runtime);
+    return gameScenes;
 }
 
 void DesktopHost::ApplyResolution() {
@@ -92,8 +94,9 @@ void DesktopHost::StartScene() {
     if (options_.song) Engine::PlayerPrefs::SetInt("musicplay0", *options_.song);
     const std::string& scene = options_.scene;
     if (scene.empty()) {
-        // The game's start scene once the game has its scenes; until then, the demo.
-        if (runtime_->sceneCount() > 2)
+        // The game's start scene once the game has its scenes (more than the start scene); until then,
+        // the demo.
+        if (gameScenes_ > 1)
             runtime_->LoadSceneNow(0);
         else
             runtime_->LoadSceneNow(kDesktopDemoScene);

@@ -4,9 +4,10 @@ namespace Desktop::ShaderSources {
 
 // World geometry: meshes (lit or not, waves for water) and batched sprites, particles and 3D text.
 // The curved world lowers (and shifts sideways) what lies ahead of the bend pivot by the square of its
-// distance along +z; the bend values are pre-scaled by the host. Light and fog are worked out per vertex
-// (uMode: 0 unlit, 1 lit, 2 water): the art is low-poly, and a software rasteriser spends its time on
-// pixels, so the fragment stage only multiplies and blends.
+// distance along +z; the bend values are pre-scaled by the host. Light and fog (towards the camera's
+// background colour with distance) are worked out per vertex (uMode: 0 unlit, 1 lit, 2 water): the art
+// is low-poly, and a software rasteriser spends its time on pixels, so the fragment stage only
+// multiplies and adds.
 inline constexpr const char* kWorldVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -25,16 +26,16 @@ uniform vec3 uLightColor;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
 uniform vec2 uFogRange;
+uniform vec4 uColor;
+uniform vec4 uFogColor;
 out vec2 vUv;
-out vec4 vColor;
-out vec3 vLight;
+out vec4 vMultiply;
 out vec3 vAdd;
-out float vFog;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vec3 n = normalize(uNormalMatrix * aNormal);
-    vLight = vec3(1.0);
-    vAdd = vec3(0.0);
+    vec3 light = vec3(1.0);
+    vec3 add = vec3(0.0);
     if (uMode == 2) {
         float a = world.x * 0.9 + uTime * 1.3, b = world.z * 0.7 - uTime * 1.1;
         world.y += 0.06 * sin(a) + 0.05 * sin(b);
@@ -48,37 +49,33 @@ void main() {
         float specular = uMode == 2 ? pow(max(dot(n, halfway), 0.0), 80.0) * 0.9
                                     : pow(max(dot(n, halfway), 0.0), 24.0) * 0.18;
         float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.25;
-        vLight = ambient + uLightColor * diffuse;
-        if (uMode == 2) vLight *= 0.85 + 0.15 * sin(world.x * 2.1 + world.z * 1.7 + uTime * 2.0);
-        vAdd = (specular + rim) * uLightColor;
+        light = ambient + uLightColor * diffuse;
+        if (uMode == 2) light *= 0.85 + 0.15 * sin(world.x * 2.1 + world.z * 1.7 + uTime * 2.0);
+        add = (specular + rim) * uLightColor;
     }
-    vFog = clamp((distance(uCameraPosition, world.xyz) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    float fog = uFogColor.a * clamp((distance(uCameraPosition, world.xyz) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    // The pixel is texture × vMultiply + vAdd: colour, light and fog folded together here.
+    vec4 base = aColor * uColor;
+    vMultiply = vec4(base.rgb * light * (1.0 - fog), base.a);
+    vAdd = add * (1.0 - fog) + uFogColor.rgb * fog;
     float ahead = max(world.z - uBendPivot.z, 0.0);
     world.y -= uBend.x * ahead * ahead;
     world.x += uBend.y * ahead * ahead;
     vUv = aUv;
-    vColor = aColor;
     gl_Position = uViewProjection * world;
 }
 )";
 
-// Fog blends towards the camera's background colour with distance.
 inline constexpr const char* kWorldFragment = R"(#version 330 core
 in vec2 vUv;
-in vec4 vColor;
-in vec3 vLight;
+in vec4 vMultiply;
 in vec3 vAdd;
-in float vFog;
 uniform sampler2D uTexture;
 uniform int uTextured;
-uniform vec4 uColor;
-uniform vec4 uFogColor;
 out vec4 fragColor;
 void main() {
-    vec4 base = vColor * uColor;
-    if (uTextured == 1) base *= texture(uTexture, vUv);
-    vec3 rgb = base.rgb * vLight + vAdd;
-    fragColor = vec4(mix(rgb, uFogColor.rgb, vFog * uFogColor.a), base.a);
+    vec4 t = uTextured == 1 ? texture(uTexture, vUv) : vec4(1.0);
+    fragColor = vec4(t.rgb * vMultiply.rgb + vAdd, t.a * vMultiply.a);
 }
 )";
 
