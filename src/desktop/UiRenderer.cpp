@@ -14,6 +14,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 namespace Desktop {
@@ -97,9 +98,12 @@ void UiRenderer::Draw(const Engine::Runtime& runtime, int width, int height) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindSampler(0, context_.screenSampler);
+    glEnable(GL_SCISSOR_TEST);
+    SetClip({0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)});
     for (Engine::UI::Canvas* canvas : roots) DrawNode(canvas->transform());
     for (const auto* dropdown : openDropdowns_) DrawDropdownList(*dropdown);
     context_.batch.Flush();
+    glDisable(GL_SCISSOR_TEST);
     glBindSampler(0, 0);
     glDisable(GL_BLEND);
 }
@@ -116,7 +120,27 @@ void UiRenderer::DrawNode(Engine::Transform& node) {
             if (dropdown->isActiveAndEnabled() && dropdown->expanded()) openDropdowns_.push_back(dropdown);
         }
     }
+    // A scroll view shows its content only inside its viewport.
+    auto* scroll = object.GetComponent<Engine::UI::ScrollRect>();
+    bool clip = scroll && scroll->isActiveAndEnabled() && scroll->viewport();
+    Engine::Vector4 saved = clip_;
+    if (clip) {
+        auto corners = scroll->viewport()->GetWorldCorners();
+        float x0 = std::max(clip_.x, std::min(corners[0].x, corners[2].x));
+        float y0 = std::max(clip_.y, std::min(corners[0].y, corners[2].y));
+        float x1 = std::min(clip_.z, std::max(corners[0].x, corners[2].x));
+        float y1 = std::min(clip_.w, std::max(corners[0].y, corners[2].y));
+        SetClip({x0, y0, std::max(x0, x1), std::max(y0, y1)});
+    }
     for (int i = 0; i < node.childCount(); ++i) DrawNode(node.GetChild(i));
+    if (clip) SetClip(saved);
+}
+
+void UiRenderer::SetClip(const Engine::Vector4& clip) {
+    context_.batch.Flush();
+    clip_ = clip;
+    auto x = static_cast<GLint>(std::floor(clip.x)), y = static_cast<GLint>(std::floor(clip.y));
+    glScissor(x, y, static_cast<GLsizei>(std::ceil(clip.z)) - x, static_cast<GLsizei>(std::ceil(clip.w)) - y);
 }
 
 void UiRenderer::DrawImage(const Image& image) {

@@ -21,7 +21,8 @@ namespace Desktop {
 
 // Draws the UI canvases over the screen, lowest sorting order first, each in the order of its
 // hierarchy (later objects over earlier ones): images (simple, or filled horizontally, vertically or
-// radially), texts in their rectangles, and the option list of an open drop-down on top.
+// radially), texts in their rectangles (the content of a scroll view within its viewport), and the
+// option list of an open drop-down on top.
 class UiRenderer {
 public:
     explicit UiRenderer(RenderContext& context) : context_(context) {}
@@ -34,6 +35,8 @@ public:
 
 private:
     void DrawNode(Engine::Transform& node);
+    // The scissor rectangle, in pixels: x0, y0, x1, y1.
+    void SetClip(const Engine::Vector4& clip);
     void DrawImage(const Engine::UI::Image& image);
     void DrawText(const Engine::UI::Text& text);
     void DrawDropdownList(const Engine::UI::Dropdown& dropdown);
@@ -42,6 +45,7 @@ private:
 
     RenderContext& context_;
     std::vector<const Engine::UI::Dropdown*> openDropdowns_;
+    Engine::Vector4 clip_{0.0f};
 };
 
 }  // namespace Desktop

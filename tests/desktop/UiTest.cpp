@@ -3,6 +3,7 @@
 
 #include "DesktopFixture.h"
 #include "desktop/DesktopDemo.h"
+#include "desktop/UiRenderer.h"
 
 namespace Testing {
 
@@ -155,6 +156,56 @@ TEST_F(UiTest, AClickAtTheButtonsPixelsReachesItAndAClickBesideItDoesNot) {
     // The demo's own listener paused the game and says so on the button.
     EXPECT_EQ(Engine::Time::timeScale(), 0.0f);
     EXPECT_EQ(GameObject::Find("Caption")->GetComponent<UI::Text>()->text(), "PLAY");
+}
+
+TEST_F(UiTest, AScrollViewShowsItsContentOnlyInItsViewport) {
+    GameObject* view = nullptr;
+    LoadScene([&] {
+        GameObject::Create("Main Camera").AddComponent<Engine::Camera>().SetBackgroundColor(kPanel);
+        auto& canvas = GameObject::Create("Canvas");
+        canvas.AddComponent<UI::Canvas>();
+        view = &GameObject::Create("View", &canvas.transform());
+        view->AddComponent<UI::RectTransform>().SetSizeDelta({200.0f, 100.0f});
+        auto& scroll = view->AddComponent<UI::ScrollRect>();
+        auto& content = GameObject::Create("Content", &view->transform());
+        content.AddComponent<UI::Image>().SetColor(Color(0.0f, 0.8f, 0.4f));
+        content.GetComponent<UI::RectTransform>()->SetSizeDelta({200.0f, 400.0f});
+        scroll.SetContent(content.GetComponent<UI::RectTransform>());
+    });
+    host().Frame();
+    auto frame = host().Capture();
+    Engine::Rect r = PixelRect(*view);
+    EXPECT_TRUE(Near(PixelAt(*frame, static_cast<int>(r.x + 100), static_cast<int>(r.y + 50)),
+                     Color32(Color(0.0f, 0.8f, 0.4f))));
+    EXPECT_TRUE(Near(PixelAt(*frame, static_cast<int>(r.x + 100), static_cast<int>(r.y + r.height + 20)),
+                     Color32(kPanel)));
+}
+
+TEST_F(UiTest, AnOpenDropDownTakesAClickOnOneOfItsOptions) {
+    UI::Dropdown* dropdown = nullptr;
+    LoadScene([&] {
+        GameObject::Create("Main Camera").AddComponent<Engine::Camera>();
+        auto& canvas = GameObject::Create("Canvas");
+        canvas.AddComponent<UI::Canvas>();
+        auto& object = GameObject::Create("Choice", &canvas.transform());
+        object.AddComponent<UI::Image>();
+        object.GetComponent<UI::RectTransform>()->SetSizeDelta({160.0f, 40.0f});
+        dropdown = &object.AddComponent<UI::Dropdown>();
+        dropdown->AddOptions(std::vector<std::string>{"Easy", "Normal", "Hard"});
+    });
+    int changed = -1;
+    dropdown->onValueChanged().AddListener([&](int value) { changed = value; });
+    dropdown->Show();
+    host().Frame();
+    auto rows = Desktop::UiRenderer::OptionRows(*dropdown);
+    ASSERT_EQ(rows.size(), 3u);
+    Vector2 second(rows[2].x + rows[2].z * 0.5f, rows[2].y + rows[2].w * 0.5f);
+    PushMouse(SDL_MOUSEBUTTONDOWN, host(), second);
+    PushMouse(SDL_MOUSEBUTTONUP, host(), second);
+    host().Frame();
+    EXPECT_EQ(changed, 2);
+    EXPECT_EQ(dropdown->value(), 2);
+    EXPECT_FALSE(dropdown->expanded());
 }
 
 TEST_F(UiTest, EscapeIsTheBackKey) {
