@@ -3,11 +3,15 @@
 #include <cmath>
 #include <string>
 
+#include "art/ArtTextures.h"
+#include "art/Palette.h"
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -31,7 +35,28 @@ Vector3 DemoDriver::BallAt(float distance) const {
     return {x, y, kSpacing * (static_cast<float>(hop) + 1.0f) + kSpacing * f};
 }
 
+void DemoDriver::CycleBackdrops() {
+    auto count = static_cast<int>(backdrops.size());
+    if (count < 2) return;
+    float t = Engine::Time::time();
+    int current = static_cast<int>(t / kBackdropSeconds) % count, next = (current + 1) % count;
+    float intoFade = std::fmod(t, kBackdropSeconds) - (kBackdropSeconds - kFadeSeconds);
+    for (int i = 0; i < count; ++i) {
+        auto& renderer = backdrops[static_cast<std::size_t>(i)];
+        if (!renderer) continue;
+        bool shown = i == current || (i == next && intoFade > 0.0f);
+        renderer->gameObject().SetActive(shown);
+        renderer->SetSortingOrder(i == current ? 0 : 1);
+        const auto& material = renderer->sharedMaterial();
+        if (i == next && !material->mainTexture() && palettes[i])
+            material->SetMainTexture(Art::ArtTextures::Backdrop(*palettes[i], 5 + static_cast<unsigned>(i)));
+        material->SetColor(
+            Engine::Color(1.0f, 1.0f, 1.0f, i == current ? 1.0f : Mathf::Clamp01(intoFade / kFadeSeconds)));
+    }
+}
+
 void DemoDriver::Update() {
+    CycleBackdrops();
     if (!ball) return;
     float distance = Engine::Time::time() * kSpeed;
     Vector3 at = BallAt(distance);

@@ -4,7 +4,12 @@
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 
+namespace Art {
+struct Palette;
+}
+
 namespace Engine {
+class MeshRenderer;
 class Transform;
 namespace UI {
 class Image;
@@ -42,6 +47,12 @@ public:
     Engine::Ref<Engine::UI::Text> score;
     Engine::Ref<Engine::UI::Text> scoreShadow;
     Engine::Ref<Engine::UI::Image> progress;
+    // The backdrops of the four backgrounds, in order; each fades in over the one before it, and the
+    // next one's picture is made while the current one shows.
+    std::vector<Engine::Ref<Engine::MeshRenderer>> backdrops;
+    const Art::Palette* palettes[4] = {};
+    static constexpr float kBackdropSeconds = 5.0f;
+    static constexpr float kFadeSeconds = 1.0f;
     float sceneryLength = 20.0f;
 
     // The ball's position on the track at `distance` units from the start.
@@ -52,6 +63,7 @@ public:
 
 private:
     float XAt(int hop) const;
+    void CycleBackdrops();
 
     int landings_ = 0;
 };

@@ -133,8 +133,18 @@ void BuildDemo(bool sea) {
     auto& bend = cameraObject.AddComponent<Engine::CurvedWorldController>();
     bend.SetVerticalBend(3.0f);
 
-    MeshObject("Background", Vector3(0.0f), Engine::Mesh::CreatePrimitive(Engine::PrimitiveType::Quad),
-               Art::ArtMaterials::Background(Art::ArtTextures::Backdrop(palette, 5)));
+    // The sea has one sky; the meadow cycles through the four backgrounds.
+    auto quad = Engine::Mesh::CreatePrimitive(Engine::PrimitiveType::Quad);
+    int skies = sea ? 1 : Art::Palette::kBackgroundCount;
+    for (int i = 0; i < skies; ++i) {
+        const Art::Palette& sky = sea ? palette : Art::Palette::Background(i);
+        auto& background =
+            MeshObject("Background", Vector3(0.0f), quad,
+                       Art::ArtMaterials::Background(i == 0 ? Art::ArtTextures::Backdrop(sky, 5) : nullptr));
+        driver.backdrops.emplace_back(background.GetComponent<Engine::MeshRenderer>());
+        driver.palettes[i] = &sky;
+        background.SetActive(i == 0);
+    }
 
     // The street, or in the sea theme the water the moles stand in; it follows the ball.
     auto& street =
@@ -180,12 +190,14 @@ void BuildDemo(bool sea) {
         s.transform().SetLocalScale(Vector3(0.45f));
         driver.spinners.emplace_back(&s.transform());
         if (i == 4) {
-            auto& label = GameObject::Create("Label", &s.transform());
-            label.transform().SetLocalPosition({0.0f, 1.1f, 0.0f});
+            // Beside the star, not below it: a spinning parent would turn the text round.
+            auto& label = GameObject::Create("Label");
+            label.transform().SetPosition(at + Vector3(0.0f, 0.5f, 0.0f));
+            driver.props.emplace_back(&label.transform());
             auto& text = label.AddComponent<Engine::TextMesh>();
             text.SetText("+5");
             text.SetFontSize(40);
-            text.SetCharacterSize(0.5f);
+            text.SetCharacterSize(0.08f);
             text.SetAnchor(Engine::TextAnchor::LowerCenter);
             text.SetColor(Color(1.0f, 0.86f, 0.3f));
         }
