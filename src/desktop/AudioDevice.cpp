@@ -9,10 +9,11 @@
 namespace Desktop {
 
 AudioDevice::AudioDevice() {
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error_ = SDL_GetError();
         return;
     }
+    initialized_ = true;
     SDL_AudioSpec want{};
     want.freq = 48000;
     want.format = AUDIO_F32SYS;
@@ -33,6 +34,7 @@ AudioDevice::AudioDevice() {
 
 AudioDevice::~AudioDevice() {
     if (device_) SDL_CloseAudioDevice(device_);
+    if (initialized_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void AudioDevice::Start(Mixer& mixer) {

@@ -15,7 +15,7 @@ namespace {
 }  // namespace
 
 Window::Window(const Settings& settings) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("no display");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("no display");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -27,10 +27,14 @@ Window::Window(const Settings& settings) {
     if (settings.hidden) flags |= SDL_WINDOW_HIDDEN;
     window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                settings.width, settings.height, flags);
-    if (!window_) Fail("no window");
+    if (!window_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Fail("no window");
+    }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         Fail("no OpenGL 3.3 core context");
     }
     SDL_GL_MakeCurrent(window_, context_);
@@ -42,6 +46,7 @@ Window::Window(const Settings& settings) {
 Window::~Window() {
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 int Window::drawableWidth() const {
