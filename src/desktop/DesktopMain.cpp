@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "molehop: %s\n", e.what());
         return 2;
     } catch (const std::runtime_error& e) {
-        std::fprintf(stderr, "molehop: %s; without a display, run the headless simulator molehop-sim\n",
-                     e.what());
+        // No window (no display, no OpenGL 3.3): one line, and what runs instead.
+        std::fprintf(stderr, "molehop: %s; the headless simulator runs without one: molehop-sim\n", e.what());
         return 3;
     }
 }
