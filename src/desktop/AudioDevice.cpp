@@ -13,7 +13,6 @@ AudioDevice::AudioDevice() {
         error_ = SDL_GetError();
         return;
     }
-    initialized_ = true;
     SDL_AudioSpec want{};
     want.freq = 48000;
     want.format = AUDIO_F32SYS;
@@ -34,7 +33,6 @@ AudioDevice::AudioDevice() {
 
 AudioDevice::~AudioDevice() {
     if (device_) SDL_CloseAudioDevice(device_);
-    if (initialized_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void AudioDevice::Start(Mixer& mixer) {

@@ -29,7 +29,6 @@ public:
 private:
     static void Callback(void* user, std::uint8_t* stream, int bytes);
 
-    bool initialized_ = false;
     std::uint32_t device_ = 0;
     Mixer* mixer_ = nullptr;
     int sampleRate_ = 48000;

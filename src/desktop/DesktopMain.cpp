@@ -3,6 +3,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include <SDL.h>
+
 #include "desktop/DesktopHost.h"
 #include "desktop/DesktopOptions.h"
 
@@ -15,8 +17,13 @@ int main(int argc, char** argv) {
         return e.exitCode;
     }
     try {
-        Desktop::DesktopHost host(options);
-        return host.Run();
+        int status = 0;
+        {
+            Desktop::DesktopHost host(options);
+            status = host.Run();
+        }
+        SDL_Quit();
+        return status;
     } catch (const std::invalid_argument& e) {
         std::fprintf(stderr, "molehop: %s\n", e.what());
         return 2;
