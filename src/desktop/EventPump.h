@@ -28,7 +28,6 @@ public:
 
     // Handles every pending event.
     Result Pump(Engine::InputSystem& input);
-    // One event; the pointer's position also comes back in `pointer` for the host's own hit tests.
     void Handle(const SDL_Event& event, Engine::InputSystem& input, Result& result);
 
     static Engine::KeyCode ToKeyCode(SDL_Keycode key);

@@ -5,7 +5,6 @@
 #include "desktop/GpuCache.h"
 #include "desktop/RenderContext.h"
 #include "engine/math/Math.h"
-#include "engine/math/Rect.h"
 
 namespace Engine {
 class Camera;
