@@ -126,6 +126,37 @@ TEST_F(RenderTest, SpritesDrawByTheirSortingOrderWhateverTheirDistance) {
                      Color32(Color(0.9f, 0.0f, 0.9f))));
 }
 
+TEST_F(RenderTest, A3DLabelDrawsItsTextAtItsAnchorInTheWorld) {
+    Engine::Camera* camera = nullptr;
+    LoadScene([&] {
+        camera = &AddCamera(false);
+        auto& label = GameObject::Create("Label");
+        label.transform().SetPosition({1.0f, 0.5f, 0.0f});
+        auto& text = label.AddComponent<Engine::TextMesh>();
+        text.SetText("+5");
+        text.SetFontSize(40);
+        text.SetCharacterSize(0.25f);  // one unit to the em
+        text.SetAnchor(Engine::TextAnchor::LowerLeft);
+        text.SetColor(Color(1.0f, 0.9f, 0.2f));
+    });
+    host().Frame();
+    auto frame = host().Capture();
+    // The text lies up and to the right of its anchor, within about an em; nowhere else.
+    Vector3 anchor = camera->WorldToScreenPoint({1.0f, 0.5f, 0.0f});
+    Vector3 em = camera->WorldToScreenPoint({2.0f, 1.5f, 0.0f});
+    int inside = 0, outside = 0;
+    for (int y = 0; y < frame->height(); ++y) {
+        for (int x = 0; x < frame->width(); ++x) {
+            bool text = !Near(PixelAt(*frame, x, y), Color32(kBackground), 10);
+            bool near = x >= anchor.x - 2 && x <= anchor.x + 2 * (em.x - anchor.x) &&
+                        y >= anchor.y - 0.4f * (em.y - anchor.y) && y <= em.y + 2;
+            (near ? inside : outside) += text ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(outside, 0);
+}
+
 TEST_F(RenderTest, ATextureIsUploadedAgainAfterApply) {
     Engine::Camera* camera = nullptr;
     auto texture = std::make_shared<Engine::Texture2D>(2, 2);
