@@ -42,13 +42,15 @@ void BM_Mixer16Sources(benchmark::State& state) {
         mixer.StartVoice(clips.back(), 0.1f * i, {0.5f + 0.07f * i, 0.5f, true});
     }
     std::vector<float> block(2 * kBlock);
+    double seconds = 0.0;
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         for (int done = 0; done < kRate; done += kBlock) mixer.Mix(block.data(), kBlock);
         benchmark::DoNotOptimize(block.data());
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    state.counters["core_share_percent"] =
-        benchmark::Counter(100.0 * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Seconds of mixing per second of sound, as a share of one core.
+    state.counters["core_percent"] = 100.0 * seconds / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Mixer16Sources)->Unit(benchmark::kMillisecond);
 
