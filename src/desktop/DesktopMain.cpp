@@ -3,8 +3,6 @@
 #include <exception>
 #include <stdexcept>
 
-#include <SDL.h>
-
 #include "desktop/DesktopHost.h"
 #include "desktop/DesktopOptions.h"
 
@@ -17,13 +15,8 @@ int main(int argc, char** argv) {
         return e.exitCode;
     }
     try {
-        int status = 0;
-        {
-            Desktop::DesktopHost host(options);
-            status = host.Run();
-        }
-        SDL_Quit();
-        return status;
+        Desktop::DesktopHost host(options);
+        return host.Run();
     } catch (const std::invalid_argument& e) {
         std::fprintf(stderr, "molehop: %s\n", e.what());
         return 2;
@@ -32,4 +25,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "molehop: %s; the headless simulator runs without one: molehop-sim\n", e.what());
         return 3;
     }
+}
+
+// Under the sanitizers: SDL's D-Bus link and Mesa keep a few allocations for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:swrast_dri.so\nleak:libLLVM\nleak:libX11.so\nleak:libSDL2\n";
 }
