@@ -168,6 +168,7 @@ void Mesh::ReleaseAsset() {
     std::vector<Vector3>().swap(vertices_);
     std::vector<Vector3>().swap(normals_);
     std::vector<Vector2>().swap(uv_);
+    std::vector<Color>().swap(colors_);
     std::vector<std::uint32_t>().swap(triangles_);
 }
 

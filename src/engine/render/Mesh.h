@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/math/Color.h"
 #include "engine/math/Math.h"
 
 namespace Engine {
@@ -13,9 +14,10 @@ namespace Engine {
 // centred on the origin.
 enum class PrimitiveType { Sphere, Cylinder, Cube, Plane, Quad };
 
-// Triangles a host can upload as they are: per-vertex positions, normals and texture coordinates, and
-// three vertex indices per triangle. Front faces are wound clockwise as seen from the side their
-// normals point to (in the engine's left-handed axes), as in the familiar engines.
+// Triangles a host can upload as they are: per-vertex positions, normals, texture coordinates and
+// (optionally) colours that multiply the material's, and three vertex indices per triangle. Front faces are
+// wound clockwise as seen from the side their normals point to (in the engine's left-handed axes), as in the
+// familiar engines.
 class Mesh : public Object {
 public:
     explicit Mesh(std::string name = "Mesh") : Object(std::move(name)) {}
@@ -28,6 +30,9 @@ public:
     const std::vector<Vector3>& normals() const { return normals_; }
     std::vector<Vector2>& uv() { return uv_; }
     const std::vector<Vector2>& uv() const { return uv_; }
+    // Empty, or one colour per vertex (white where there are none).
+    std::vector<Color>& colors() { return colors_; }
+    const std::vector<Color>& colors() const { return colors_; }
     std::vector<std::uint32_t>& triangles() { return triangles_; }
     const std::vector<std::uint32_t>& triangles() const { return triangles_; }
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
@@ -39,6 +44,7 @@ private:
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;
     std::vector<Vector2> uv_;
+    std::vector<Color> colors_;
     std::vector<std::uint32_t> triangles_;
 };
 

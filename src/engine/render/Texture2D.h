@@ -18,6 +18,10 @@ public:
     // width × height × 4 bytes, RGBA.
     std::vector<std::uint8_t>& pixels() { return pixels_; }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    // Tells the host the pixels were changed, so that it uploads them again before the next draw.
+    void Apply() { ++updateCount_; }
+    // Counts the calls to Apply: a host compares it with the count it last uploaded.
+    std::uint32_t updateCount() const { return updateCount_; }
 
 protected:
     void ReleaseAsset() override { std::vector<std::uint8_t>().swap(pixels_); }
@@ -26,6 +30,7 @@ private:
     int width_;
     int height_;
     std::vector<std::uint8_t> pixels_;
+    std::uint32_t updateCount_ = 0;
 };
 
 }  // namespace Engine

@@ -1,0 +1,221 @@
+#include "desktop/DesktopHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "app/Scenes.h"
+#include "desktop/DesktopDemo.h"
+#include "desktop/Mixer.h"
+#include "desktop/UiRenderer.h"
+#include "engine/Engine.h"
+
+namespace Desktop {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Taken while the program is loaded, before main: the start that the first frame is measured from.
+const Clock::time_point kProgramStart = Clock::now();
+
+double Milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+Window::Settings WindowSettings(const DesktopOptions& options) {
+    Window::Settings s;
+    s.width = options.width;
+    s.height = options.height;
+    s.fullscreen = options.fullscreen;
+    // Benchmarks and screenshots draw as fast as they can.
+    s.vsync = options.benchFrames == 0 && options.screenshot.empty();
+    s.hidden = options.hidden;
+    return s;
+}
+
+Engine::RuntimeOptions RuntimeOptionsOf(const DesktopOptions& options) {
+    Engine::RuntimeOptions r;
+    r.realClock = !options.manualClock;
+    r.persistentDataPath = options.data;
+    r.seed = options.seed.value_or(0);
+    return r;
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(DesktopOptions options)
+    : options_(std::move(options)),
+      window_(WindowSettings(options_)),
+      runtime_(std::make_unique<Engine::Runtime>(RuntimeOptionsOf(options_))),
+      pump_(window_) {
+    gameScenes_ = RegisterScenes(*runtime_);
+    ApplyResolution();
+    // The sound device, unless muted; a screenshot's manual clock has no use for it.
+    if (!options_.mute && !options_.manualClock) {
+        ownedDevice_ = std::make_unique<AudioDevice>();
+        if (ownedDevice_->opened()) {
+            auto mixer = std::make_unique<Mixer>(ownedDevice_->sampleRate());
+            mixer->SetLatency(ownedDevice_->bufferSeconds());
+            Mixer& playing = *mixer;
+            runtime_->System<Engine::AudioSystem>().SetBackend(std::move(mixer));
+            ownedDevice_->Start(playing);
+            device_ = ownedDevice_.get();
+            audible_ = true;
+        } else {
+            Engine::Debug::LogWarning("molehop: no sound device (" + ownedDevice_->error() +
+                                      "); playing silently");
+        }
+    }
+}
+
+DesktopHost::~DesktopHost() {
+    // The device stops before the mixer it plays goes with the runtime.
+    ownedDevice_.reset();
+}
+
+int DesktopHost::RegisterScenes(Engine::Runtime& runtime) {
+    RegisterGameScenes(runtime);
+    int gameScenes = runtime.sceneCount();
+    RegisterDesktopDemo(runtime);
+    return gameScenes;
+}
+
+void DesktopHost::ApplyResolution() {
+    Engine::Screen::SetResolution(window_.drawableWidth(), window_.drawableHeight());
+    Engine::Screen::SetDpi(window_.dpi());
+}
+
+void DesktopHost::StartScene() {
+    if (options_.song) Engine::PlayerPrefs::SetInt("musicplay0", *options_.song);
+    const std::string& scene = options_.scene;
+    if (scene.empty()) {
+        // The game's start scene once the game has its scenes (more than the start scene); until then,
+        // the demo.
+        if (gameScenes_ > 1)
+            runtime_->LoadSceneNow(0);
+        else
+            runtime_->LoadSceneNow(kDesktopDemoScene);
+    } else if (std::all_of(scene.begin(), scene.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        runtime_->LoadSceneNow(std::stoi(scene));
+    } else {
+        runtime_->LoadSceneNow(scene);
+    }
+}
+
+void DesktopHost::RouteDropdownPress() {
+    if (!pump_.pressed()) return;
+    Engine::Vector2 at = pump_.pressPosition();
+    for (auto* dropdown : runtime_->FindObjectsOfType<Engine::UI::Dropdown>()) {
+        if (!dropdown->expanded()) continue;
+        auto rows = UiRenderer::OptionRows(*dropdown);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const auto& r = rows[i];
+            if (at.x >= r.x && at.x <= r.x + r.z && at.y >= r.y && at.y <= r.y + r.w) {
+                dropdown->Choose(static_cast<int>(i));
+                return;
+            }
+        }
+    }
+}
+
+bool DesktopHost::Frame(double seconds) {
+    EventPump::Result events = pump_.Pump(runtime_->System<Engine::InputSystem>());
+    if (events.resized) ApplyResolution();
+    if (events.focusChange >= 0 && options_.pauseOnFocusLoss)
+        runtime_->SetApplicationPaused(events.focusChange == 1);
+    RouteDropdownPress();
+    if (runtime_->manualClock())
+        runtime_->Step(seconds > 0.0 ? seconds : runtime_->DefaultStep());
+    else
+        runtime_->Step();
+    renderer_.Render(*runtime_, window_.drawableWidth(), window_.drawableHeight(),
+                     static_cast<float>(runtime_->unscaledTime()));
+    window_.Present();
+    if (events.quit) quit_ = true;
+    return !quit_ && !runtime_->quitRequested();
+}
+
+std::shared_ptr<Engine::Texture2D> DesktopHost::Capture() {
+    // Drawn again into the back buffer, which a swap leaves undefined.
+    renderer_.Render(*runtime_, window_.drawableWidth(), window_.drawableHeight(),
+                     static_cast<float>(runtime_->unscaledTime()));
+    return renderer_.ReadPixels(window_.drawableWidth(), window_.drawableHeight());
+}
+
+void DesktopHost::Pace(Clock::time_point frameStart) {
+    int fps = Engine::Application::targetFrameRate();
+    if (fps <= 0 && window_.vsync()) return;
+    if (fps <= 0) fps = 60;
+    auto next =
+        frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    std::this_thread::sleep_until(next);
+}
+
+int DesktopHost::Play() {
+    for (;;) {
+        auto start = Clock::now();
+        if (!Frame()) break;
+        Pace(start);
+    }
+    runtime_->NotifyQuit();
+    return 0;
+}
+
+int DesktopHost::Screenshot() {
+    constexpr double kStep = 1.0 / 60.0;
+    // Enough frames to reach the time, and a bound should the game stop time.
+    int frames = static_cast<int>(options_.at / kStep) + 1;
+    for (int i = 0; i < frames && runtime_->gameTime() + 1e-9 < options_.at; ++i)
+        if (!Frame(kStep)) break;
+    auto picture = Capture();
+    std::vector<std::uint8_t> png = Engine::ImageConversion::EncodeToPNG(*picture);
+    std::ofstream out(options_.screenshot, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (!out) {
+        std::fprintf(stderr, "molehop: cannot write %s\n", options_.screenshot.c_str());
+        return 2;
+    }
+    std::printf("molehop: wrote %s (%dx%d, game time %.2f s)\n", options_.screenshot.c_str(),
+                picture->width(), picture->height(), runtime_->gameTime());
+    return 0;
+}
+
+int DesktopHost::Bench() {
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(options_.benchFrames));
+    auto begin = Clock::now();
+    for (int i = 0; i < options_.benchFrames; ++i) {
+        auto start = Clock::now();
+        bool more = Frame();
+        times.push_back(Milliseconds(Clock::now() - start));
+        if (i == 0) {
+            std::printf("molehop: first frame presented %.1f ms after start\n",
+                        Milliseconds(Clock::now() - kProgramStart));
+            std::fflush(stdout);
+        }
+        if (!more) break;
+    }
+    double total = Milliseconds(Clock::now() - begin);
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    double p99 = sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+    std::printf("molehop: bench %zu frames at %dx%d: %.1f fps, p99 %.2f ms, median %.2f ms, %d draw calls\n",
+                times.size(), window_.drawableWidth(), window_.drawableHeight(),
+                times.empty() ? 0.0 : 1000.0 * static_cast<double>(times.size()) / total, p99,
+                sorted.empty() ? 0.0 : sorted[sorted.size() / 2], renderer_.drawCalls());
+    return 0;
+}
+
+int DesktopHost::Run() {
+    StartScene();
+    if (!options_.screenshot.empty()) return Screenshot();
+    if (options_.benchFrames > 0) return Bench();
+    return Play();
+}
+
+}  // namespace Desktop

@@ -1,0 +1,65 @@
+#pragma once
+#include <chrono>
+#include <memory>
+
+#include "desktop/AudioDevice.h"
+#include "desktop/DesktopOptions.h"
+#include "desktop/EventPump.h"
+#include "desktop/GlRenderer.h"
+#include "desktop/Window.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Texture2D.h"
+
+namespace Desktop {
+
+// The game in a window: one runtime on the real clock (or a manual one for screenshots and tests),
+// drawn by the GL renderer after every frame, heard through the mixer on the sound device, fed by the
+// window's events. Frames are paced by vsync, or by a sleep to Application::targetFrameRate.
+class DesktopHost {
+public:
+    // Throws std::runtime_error when there is no display or no OpenGL 3.3 core context.
+    explicit DesktopHost(DesktopOptions options);
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    // Registers the game's scenes and the demo on a runtime; how many of them are the game's.
+    static int RegisterScenes(Engine::Runtime& runtime);
+
+    // Plays, writes the screenshot or runs the benchmark, as the options say; the exit code.
+    int Run();
+
+    // Loads the options' scene (throws std::invalid_argument for an unknown one).
+    void StartScene();
+    // One frame: events, the runtime's step (by `seconds` on a manual clock), drawing, presenting.
+    // False once the game or the window asked to quit.
+    bool Frame(double seconds = 0.0);
+    // The frame as it was drawn last.
+    std::shared_ptr<Engine::Texture2D> Capture();
+
+    Engine::Runtime& runtime() { return *runtime_; }
+    Window& window() { return window_; }
+    GlRenderer& renderer() { return renderer_; }
+    bool audible() const { return audible_; }
+
+private:
+    void ApplyResolution();
+    void RouteDropdownPress();
+    void Pace(std::chrono::steady_clock::time_point frameStart);
+    int Play();
+    int Screenshot();
+    int Bench();
+
+    DesktopOptions options_;
+    Window window_;
+    GlRenderer renderer_;
+    std::unique_ptr<Engine::Runtime> runtime_;
+    AudioDevice* device_ = nullptr;
+    std::unique_ptr<AudioDevice> ownedDevice_;
+    EventPump pump_;
+    int gameScenes_ = 0;
+    bool audible_ = false;
+    bool quit_ = false;
+};
+
+}  // namespace Desktop

@@ -1,0 +1,60 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture2D.h"
+
+namespace Desktop {
+
+// GL copies of the engine's textures and meshes, made on first draw. A texture is uploaded again when
+// its Apply count or its size changed; copies of textures and meshes that no longer exist are freed.
+class GpuCache {
+public:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei indexCount = 0;
+        // A sphere around the vertices, in the mesh's own space.
+        Engine::Vector3 boundsCentre{0.0f};
+        float boundsRadius = 0.0f;
+    };
+
+    GpuCache();
+    ~GpuCache();
+    GpuCache(const GpuCache&) = delete;
+    GpuCache& operator=(const GpuCache&) = delete;
+
+    // The GL texture of `texture`, or a white one for none.
+    GLuint Texture(const std::shared_ptr<Engine::Texture2D>& texture);
+    const GpuMesh* Mesh(const std::shared_ptr<Engine::Mesh>& mesh);
+    GLuint whiteTexture() const { return white_; }
+
+    // Frees the copies of what was destroyed (call once a frame).
+    void Collect();
+    int uploads() const { return uploads_; }
+
+private:
+    struct TextureEntry {
+        std::weak_ptr<Engine::Texture2D> source;
+        GLuint id = 0;
+        std::uint32_t updateCount = 0;
+        int width = 0, height = 0;
+    };
+    struct MeshEntry {
+        std::weak_ptr<Engine::Mesh> source;
+        GpuMesh gpu;
+    };
+
+    static void Upload(TextureEntry& entry, const Engine::Texture2D& texture);
+    static GpuMesh Upload(const Engine::Mesh& mesh);
+
+    std::unordered_map<const Engine::Texture2D*, TextureEntry> textures_;
+    std::unordered_map<const Engine::Mesh*, MeshEntry> meshes_;
+    GLuint white_ = 0;
+    int uploads_ = 0;
+};
+
+}  // namespace Desktop

@@ -1,0 +1,107 @@
+#pragma once
+
+namespace Desktop::ShaderSources {
+
+// World geometry: meshes (lit or not, waves for water) and batched sprites, particles and 3D text.
+// The curved world lowers (and shifts sideways) what lies ahead of the bend pivot by the square of its
+// distance along +z; the bend values are pre-scaled by the host. Light and fog (towards the camera's
+// background colour with distance) are worked out per vertex (uMode: 0 unlit, 1 lit, 2 water): the art
+// is low-poly, and a software rasteriser spends its time on pixels, so the fragment stage only
+// multiplies and adds.
+inline constexpr const char* kWorldVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform vec3 uBendPivot;
+uniform vec2 uBend;
+uniform float uTime;
+uniform int uMode;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+uniform vec2 uFogRange;
+uniform vec4 uColor;
+uniform vec4 uFogColor;
+out vec2 vUv;
+out vec4 vMultiply;
+out vec3 vAdd;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec3 light = vec3(1.0);
+    vec3 add = vec3(0.0);
+    if (uMode == 2) {
+        float a = world.x * 0.9 + uTime * 1.3, b = world.z * 0.7 - uTime * 1.1;
+        world.y += 0.06 * sin(a) + 0.05 * sin(b);
+        n = normalize(vec3(-0.054 * cos(a), 1.0, -0.035 * cos(b)));
+    }
+    if (uMode != 0) {
+        vec3 toEye = normalize(uCameraPosition - world.xyz);
+        float diffuse = max(dot(n, -uLightDirection), 0.0);
+        vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+        vec3 halfway = normalize(toEye - uLightDirection);
+        float specular = uMode == 2 ? pow(max(dot(n, halfway), 0.0), 80.0) * 0.9
+                                    : pow(max(dot(n, halfway), 0.0), 24.0) * 0.18;
+        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.25;
+        light = ambient + uLightColor * diffuse;
+        if (uMode == 2) light *= 0.85 + 0.15 * sin(world.x * 2.1 + world.z * 1.7 + uTime * 2.0);
+        add = (specular + rim) * uLightColor;
+    }
+    float fog = uFogColor.a * clamp((distance(uCameraPosition, world.xyz) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    // The pixel is texture × vMultiply + vAdd: colour, light and fog folded together here.
+    vec4 base = aColor * uColor;
+    vMultiply = vec4(base.rgb * light * (1.0 - fog), base.a);
+    vAdd = add * (1.0 - fog) + uFogColor.rgb * fog;
+    float ahead = max(world.z - uBendPivot.z, 0.0);
+    world.y -= uBend.x * ahead * ahead;
+    world.x += uBend.y * ahead * ahead;
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kWorldFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vMultiply;
+in vec3 vAdd;
+uniform sampler2D uTexture;
+uniform int uTextured;
+out vec4 fragColor;
+void main() {
+    vec4 t = uTextured == 1 ? texture(uTexture, vUv) : vec4(1.0);
+    fragColor = vec4(t.rgb * vMultiply.rgb + vAdd, t.a * vMultiply.a);
+}
+)";
+
+// Screen-space pictures: backgrounds and the UI, in pixels.
+inline constexpr const char* kScreenVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kScreenFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+}  // namespace Desktop::ShaderSources

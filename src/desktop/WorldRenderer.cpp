@@ -1,0 +1,395 @@
+#include "desktop/WorldRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "art/ShaderNames.h"
+#include "desktop/FontAtlas.h"
+#include "desktop/GlProgram.h"
+#include "desktop/GpuCache.h"
+#include "desktop/QuadBatch.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CurvedWorldController.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+
+namespace Desktop {
+
+namespace {
+
+using Engine::Color;
+using Engine::Matrix4x4;
+using Engine::Vector2;
+using Engine::Vector3;
+
+// The bend values, as a curved-world kit scales them: a bend of 10 lowers what is 30 units ahead by 9.
+constexpr float kBendScale = 0.001f;
+// Glyphs of 3D text are rendered at this size and scaled into the world.
+constexpr int kWorldTextPixels = 64;
+// A text mesh with font size 0 uses the font's own size.
+constexpr int kDefaultFontSize = 13;
+
+const Vector3 kLightDirection = glm::normalize(Vector3(0.35f, -0.85f, 0.45f));
+const Vector3 kLightColor(0.78f, 0.74f, 0.68f);
+const Vector3 kSkyColor(0.62f, 0.66f, 0.76f);
+const Vector3 kGroundColor(0.42f, 0.38f, 0.36f);
+
+const std::shared_ptr<Engine::Material>& MaterialOf(const Engine::Renderer& renderer) {
+    return renderer.sharedMaterial();
+}
+
+bool IsShader(const Engine::Renderer& renderer, const char* name) {
+    const auto& m = MaterialOf(renderer);
+    return m && m->shader() == name;
+}
+
+Color MaterialColor(const Engine::Renderer& renderer) {
+    const auto& m = MaterialOf(renderer);
+    return m ? m->color() : Color::white();
+}
+
+Color Multiply(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// The mode of the world fragment shader for a material's shader name.
+int ModeOf(const Engine::Renderer& renderer) {
+    const auto& m = MaterialOf(renderer);
+    if (!m) return 1;
+    const std::string& shader = m->shader();
+    if (shader == Art::Shaders::kWater) return 2;
+    if (shader.rfind("Unlit", 0) == 0 || shader == Art::Shaders::kShadow || shader.rfind("Sprites", 0) == 0)
+        return 0;
+    return 1;
+}
+
+}  // namespace
+
+std::array<Engine::Vector4, 6> WorldRenderer::Frustum(const Matrix4x4& viewProjection) {
+    // The planes of the clip volume in world space (left, right, bottom, top, near, far), each facing in.
+    glm::mat4 m = glm::transpose(viewProjection);
+    std::array<Engine::Vector4, 6> planes = {m[3] + m[0], m[3] - m[0], m[3] + m[1],
+                                             m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    for (auto& p : planes) p /= glm::length(Vector3(p));
+    return planes;
+}
+
+bool WorldRenderer::Visible(const Engine::Transform& transform, const GpuCache::GpuMesh& mesh) const {
+    const Matrix4x4& model = transform.localToWorldMatrix();
+    Vector3 centre(model * Engine::Vector4(mesh.boundsCentre, 1.0f));
+    float scale = std::max(
+        {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
+    float radius = mesh.boundsRadius * scale;
+    // Where the curved world moves the centre to, near enough for a sphere.
+    float ahead = std::max(centre.z - bendPivot_.z, 0.0f);
+    centre.y -= bend_.x * ahead * ahead;
+    centre.x += bend_.y * ahead * ahead;
+    for (const auto& plane : frustum_)
+        if (glm::dot(Vector3(plane), centre) + plane.w < -radius) return false;
+    return true;
+}
+
+void WorldRenderer::Collect(const Engine::Runtime& runtime) {
+    cameras_.clear();
+    backgrounds_.clear();
+    opaque_.clear();
+    translucent_.clear();
+    sprites_.clear();
+    particles_.clear();
+    texts_.clear();
+    bendController_ = nullptr;
+    for (const auto& object : runtime.objects()) {
+        if (!object || !object->alive() || !object->activeInHierarchy()) continue;
+        for (const auto& component : object->components()) {
+            Engine::Component* c = component.get();
+            if (auto* mesh = dynamic_cast<Engine::MeshRenderer*>(c)) {
+                if (!mesh->isActiveAndEnabled() || !mesh->sharedMesh()) continue;
+                if (IsShader(*mesh, Art::Shaders::kBackground))
+                    backgrounds_.push_back(mesh);
+                else if (IsShader(*mesh, Art::Shaders::kShadow) || MaterialColor(*mesh).a < 0.999f)
+                    translucent_.push_back(mesh);
+                else
+                    opaque_.push_back(mesh);
+            } else if (auto* sprite = dynamic_cast<Engine::SpriteRenderer*>(c)) {
+                if (sprite->isActiveAndEnabled() && sprite->sprite()) sprites_.push_back(sprite);
+            } else if (auto* system = dynamic_cast<Engine::ParticleSystem*>(c)) {
+                if (system->isActiveAndEnabled() && system->particleCount() > 0) particles_.push_back(system);
+            } else if (auto* text = dynamic_cast<Engine::TextMesh*>(c)) {
+                if (!text->text().empty()) texts_.push_back(text);
+            } else if (auto* camera = dynamic_cast<Engine::Camera*>(c)) {
+                if (camera->isActiveAndEnabled()) cameras_.push_back(camera);
+            } else if (auto* bend = dynamic_cast<Engine::CurvedWorldController*>(c)) {
+                if (!bendController_) bendController_ = bend;
+            }
+        }
+    }
+    std::stable_sort(cameras_.begin(), cameras_.end(),
+                     [](auto* a, auto* b) { return a->depth() < b->depth(); });
+    std::stable_sort(backgrounds_.begin(), backgrounds_.end(),
+                     [](auto* a, auto* b) { return a->sortingOrder() < b->sortingOrder(); });
+    // Fewer state changes: opaque meshes grouped by material, then by mesh.
+    std::stable_sort(opaque_.begin(), opaque_.end(), [](auto* a, auto* b) {
+        auto ma = a->sharedMaterial().get(), mb = b->sharedMaterial().get();
+        return ma != mb ? ma < mb : a->sharedMesh().get() < b->sharedMesh().get();
+    });
+}
+
+void WorldRenderer::Draw(int width, int height) {
+    drawCalls_ = 0;
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (std::size_t i = 0; i < cameras_.size(); ++i) DrawCamera(*cameras_[i], i == 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+}
+
+void WorldRenderer::SetWorldUniforms(const Engine::Camera& camera, const Matrix4x4& viewProjection) {
+    GlProgram& p = context_.world;
+    p.Use();
+    p.Set("uViewProjection", viewProjection);
+    p.Set("uTexture", 0);
+    p.Set("uCameraPosition", camera.transform().position());
+    p.Set("uLightDirection", kLightDirection);
+    p.Set("uLightColor", kLightColor);
+    p.Set("uSkyColor", kSkyColor);
+    p.Set("uGroundColor", kGroundColor);
+    Color fog = camera.backgroundColor();
+    p.Set("uFogColor", Color(fog.r, fog.g, fog.b, 1.0f));
+    float far = camera.farClipPlane();
+    p.Set("uFogRange", Vector2(std::min(35.0f, far * 0.4f), std::min(110.0f, far)));
+    p.Set("uTime", context_.time);
+    bendPivot_ = bendController_ ? bendController_->pivotPosition() : Vector3(0.0f);
+    bend_ = bendController_
+                ? Vector2(bendController_->verticalBend(), bendController_->horizontalBend()) * kBendScale
+                : Vector2(0.0f);
+    p.Set("uBendPivot", bendPivot_);
+    p.Set("uBend", bend_);
+}
+
+void WorldRenderer::DrawCamera(const Engine::Camera& camera, bool first) {
+    Engine::Rect r = camera.pixelRect();
+    auto x = static_cast<GLint>(std::lround(r.x)), y = static_cast<GLint>(std::lround(r.y));
+    auto w = static_cast<GLsizei>(std::lround(r.width)), h = static_cast<GLsizei>(std::lround(r.height));
+    if (w <= 0 || h <= 0) return;
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    Color bg = camera.backgroundColor();
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(first ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
+
+    Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    SetWorldUniforms(camera, viewProjection);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);  // the engine winds front faces clockwise; the view keeps that on screen
+    glDisable(GL_BLEND);
+    glBindSampler(0, context_.repeatSampler);
+    frustum_ = Frustum(viewProjection);
+    for (Engine::MeshRenderer* mesh : opaque_) DrawMesh(*mesh, false);
+    // After the opaque world, on the far plane: only the pixels the world left uncovered are drawn.
+    DrawBackgrounds();
+    SetWorldUniforms(camera, viewProjection);
+
+    // Blended: farthest first, sprites by sorting order before distance.
+    Vector3 eye = camera.transform().position();
+    Vector3 forward = camera.transform().forward();
+    auto depthOf = [&](const Engine::Component& c) {
+        return glm::dot(c.transform().position() - eye, forward);
+    };
+    blended_.clear();
+    for (auto* m : translucent_) blended_.push_back({m->sortingOrder(), depthOf(*m), 0, m});
+    for (auto* s : sprites_) blended_.push_back({s->sortingOrder(), depthOf(*s), 1, s});
+    for (auto* p : particles_) blended_.push_back({0, depthOf(*p), 2, p});
+    for (auto* t : texts_) blended_.push_back({0, depthOf(*t), 3, t});
+    std::stable_sort(blended_.begin(), blended_.end(), [](const Blended& a, const Blended& b) {
+        return a.order != b.order ? a.order < b.order : a.distance > b.distance;
+    });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -1.0f);  // shadows and decals lie on the ground without flicker
+    for (const Blended& b : blended_) {
+        switch (b.kind) {
+            case 0:
+                context_.batch.Flush();
+                glEnable(GL_CULL_FACE);
+                glBindSampler(0, context_.repeatSampler);
+                DrawMesh(*static_cast<Engine::MeshRenderer*>(b.item), true);
+                break;
+            case 1:
+                glDisable(GL_CULL_FACE);
+                glBindSampler(0, context_.clampSampler);
+                DrawSprite(*static_cast<Engine::SpriteRenderer*>(b.item));
+                break;
+            case 2:
+                glDisable(GL_CULL_FACE);
+                DrawParticles(*static_cast<Engine::ParticleSystem*>(b.item), camera);
+                break;
+            default:
+                glDisable(GL_CULL_FACE);
+                DrawText(*static_cast<Engine::TextMesh*>(b.item));
+                break;
+        }
+    }
+    context_.batch.Flush();
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glBindSampler(0, 0);
+}
+
+void WorldRenderer::DrawBackgrounds() {
+    if (backgrounds_.empty()) return;
+    GlProgram& p = context_.screen;
+    p.Use();
+    p.Set("uProjection", glm::ortho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f));
+    p.Set("uTexture", 0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindSampler(0, context_.screenSampler);
+    // z = -1 lies on the far plane (depth 1) of this projection.
+    static const Vector3 corners[4] = {{0, 0, -1}, {0, 1, -1}, {1, 1, -1}, {1, 0, -1}};
+    static const Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    // The first one is drawn as it is, over the cleared sky; the next ones fade over it by their alpha.
+    for (std::size_t i = 0; i < backgrounds_.size(); ++i) {
+        const auto& m = backgrounds_[i]->sharedMaterial();
+        if (i == 1) {
+            context_.batch.Flush();
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        Color color = m->color();
+        if (i == 0) color.a = 1.0f;
+        context_.batch.Quad(context_.cache.Texture(m->mainTexture()), corners, uv, color);
+    }
+    context_.batch.Flush();
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindSampler(0, context_.repeatSampler);
+}
+
+void WorldRenderer::DrawMesh(Engine::MeshRenderer& renderer, bool blended) {
+    const GpuCache::GpuMesh* gpu = context_.cache.Mesh(renderer.sharedMesh());
+    if (!gpu || !Visible(renderer.transform(), *gpu)) return;
+    const auto& material = renderer.sharedMaterial();
+    GlProgram& p = context_.world;
+    const Matrix4x4& model = renderer.transform().localToWorldMatrix();
+    p.Set("uModel", model);
+    p.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
+    p.Set("uColor", material ? material->color() : Color::white());
+    int mode = ModeOf(renderer);
+    p.Set("uMode", mode);
+    GLuint texture = context_.cache.Texture(material ? material->mainTexture() : nullptr);
+    p.Set("uTextured", texture == context_.cache.whiteTexture() ? 0 : 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    // A mirrored object turns its triangles' winding over.
+    glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
+    if (blended && IsShader(renderer, Art::Shaders::kShadow)) glDisable(GL_CULL_FACE);
+    glBindVertexArray(gpu->vao);
+    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    ++drawCalls_;
+}
+
+// Batched world geometry: already in world space, unlit.
+static void PrepareBatch(GlProgram& p) {
+    p.Set("uModel", Matrix4x4(1.0f));
+    p.Set("uNormalMatrix", glm::mat3(1.0f));
+    p.Set("uMode", 0);
+    p.Set("uTextured", 1);
+    p.Set("uColor", Color::white());
+}
+
+void WorldRenderer::DrawSprite(Engine::SpriteRenderer& renderer) {
+    const auto& sprite = *renderer.sprite();
+    const auto& texture = sprite.texture();
+    if (!texture || texture->width() == 0 || texture->height() == 0) return;
+    context_.batch.Flush();
+    PrepareBatch(context_.world);
+    Vector2 size = sprite.boundsSize();
+    Vector2 min = -sprite.pivot() * size;
+    Engine::Rect r = sprite.rect();
+    auto tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+    Vector2 uvMin(r.x / tw, r.y / th), uvMax((r.x + r.width) / tw, (r.y + r.height) / th);
+    if (renderer.flipX()) std::swap(uvMin.x, uvMax.x);
+    if (renderer.flipY()) std::swap(uvMin.y, uvMax.y);
+    const Matrix4x4& m = renderer.transform().localToWorldMatrix();
+    auto at = [&](float x, float y) { return Vector3(m * Engine::Vector4(x, y, 0.0f, 1.0f)); };
+    Vector3 corners[4] = {at(min.x, min.y), at(min.x, min.y + size.y), at(min.x + size.x, min.y + size.y),
+                          at(min.x + size.x, min.y)};
+    Vector2 uv[4] = {uvMin, {uvMin.x, uvMax.y}, uvMax, {uvMax.x, uvMin.y}};
+    context_.batch.Quad(context_.cache.Texture(texture), corners, uv,
+                        Multiply(renderer.color(), MaterialColor(renderer)));
+    context_.batch.Flush();
+}
+
+void WorldRenderer::DrawParticles(Engine::ParticleSystem& system, const Engine::Camera& camera) {
+    context_.batch.Flush();
+    PrepareBatch(context_.world);
+    glBindSampler(0, context_.clampSampler);
+    bool local = system.main().simulationSpace == Engine::ParticleSystem::SimulationSpace::Local;
+    const Matrix4x4& m = system.transform().localToWorldMatrix();
+    Vector3 right = camera.transform().right(), up = camera.transform().up();
+    static const Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    for (const auto& particle : system.particles()) {
+        Vector3 centre = local ? Vector3(m * Engine::Vector4(particle.position, 1.0f)) : particle.position;
+        float half = particle.size * 0.5f;
+        Vector3 r = right * half, u = up * half;
+        Vector3 corners[4] = {centre - r - u, centre - r + u, centre + r + u, centre + r - u};
+        // Fading out over the last third of a life.
+        float life =
+            particle.startLifetime > 0.0f ? particle.remainingLifetime / particle.startLifetime : 1.0f;
+        Color c = particle.color;
+        c.a *= std::min(1.0f, life * 3.0f);
+        context_.batch.Quad(context_.softDisc, corners, uv, c);
+    }
+    context_.batch.Flush();
+}
+
+void WorldRenderer::DrawText(Engine::TextMesh& text) {
+    context_.batch.Flush();
+    PrepareBatch(context_.world);
+    glBindSampler(0, context_.clampSampler);
+    FontAtlas::Layout layout = context_.fonts.Lay(text.text(), text.font(), kWorldTextPixels);
+    int fontSize = text.fontSize() > 0 ? text.fontSize() : kDefaultFontSize;
+    float unitsPerPixel = text.characterSize() * fontSize / 10.0f / kWorldTextPixels;
+    // Where the anchor puts the block's top-left corner, in pixels from the anchor point.
+    auto anchor = static_cast<int>(text.anchor());
+    float column = static_cast<float>(anchor % 3) * 0.5f, row = static_cast<float>(anchor / 3) * 0.5f;
+    Vector2 blockTopLeft(-column * layout.size.x, row * layout.size.y);
+    const Matrix4x4& m = text.transform().localToWorldMatrix();
+    auto at = [&](float px, float py) {
+        return Vector3(m * Engine::Vector4((blockTopLeft.x + px) * unitsPerPixel,
+                                           (blockTopLeft.y - py) * unitsPerPixel, 0.0f, 1.0f));
+    };
+    for (std::size_t i = 0; i < layout.glyphs.size(); ++i) {
+        const auto& g = layout.glyphs[i];
+        float lineShift =
+            column * (layout.size.x - layout.lineWidths[static_cast<std::size_t>(layout.lineOfGlyph[i])]);
+        float x = g.topLeft.x + lineShift, y = g.topLeft.y;
+        Vector3 corners[4] = {at(x, y + g.size.y), at(x, y), at(x + g.size.x, y),
+                              at(x + g.size.x, y + g.size.y)};
+        Vector2 uv[4] = {g.uvMin, {g.uvMin.x, g.uvMax.y}, g.uvMax, {g.uvMax.x, g.uvMin.y}};
+        context_.batch.Quad(context_.fonts.texture(), corners, uv, text.color());
+    }
+    context_.batch.Flush();
+}
+
+}  // namespace Desktop

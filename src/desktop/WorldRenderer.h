@@ -1,0 +1,69 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include "desktop/GpuCache.h"
+#include "desktop/RenderContext.h"
+#include "engine/math/Math.h"
+
+namespace Engine {
+class Camera;
+class CurvedWorldController;
+class MeshRenderer;
+class ParticleSystem;
+class Runtime;
+class SpriteRenderer;
+class TextMesh;
+class Transform;
+}  // namespace Engine
+
+namespace Desktop {
+
+// Draws the world as each enabled camera sees it, in order of camera depth: the backgrounds, the opaque
+// meshes, then what is blended (translucent meshes and shadows, sprites by sorting order, particles and
+// 3D text), farthest first.
+class WorldRenderer {
+public:
+    explicit WorldRenderer(RenderContext& context) : context_(context) {}
+
+    // Gathers what the runtime's active objects draw this frame.
+    void Collect(const Engine::Runtime& runtime);
+    // Every camera into the screen of `width` × `height` pixels; clears to black without a camera.
+    void Draw(int width, int height);
+
+    int drawCalls() const { return drawCalls_; }
+
+private:
+    struct Blended {
+        int order;
+        float distance;
+        int kind;  // 0 mesh, 1 sprite, 2 particles, 3 text
+        void* item;
+    };
+
+    static std::array<Engine::Vector4, 6> Frustum(const Engine::Matrix4x4& viewProjection);
+    // Whether a mesh's bounding sphere, bent like the world, reaches into the camera's view.
+    bool Visible(const Engine::Transform& transform, const GpuCache::GpuMesh& mesh) const;
+    void DrawCamera(const Engine::Camera& camera, bool first);
+    void SetWorldUniforms(const Engine::Camera& camera, const Engine::Matrix4x4& viewProjection);
+    void DrawBackgrounds();
+    void DrawMesh(Engine::MeshRenderer& renderer, bool blended);
+    void DrawSprite(Engine::SpriteRenderer& sprite);
+    void DrawParticles(Engine::ParticleSystem& system, const Engine::Camera& camera);
+    void DrawText(Engine::TextMesh& text);
+
+    RenderContext& context_;
+    std::vector<Engine::Camera*> cameras_;
+    std::vector<Engine::MeshRenderer*> backgrounds_, opaque_, translucent_;
+    std::vector<Engine::SpriteRenderer*> sprites_;
+    std::vector<Engine::ParticleSystem*> particles_;
+    std::vector<Engine::TextMesh*> texts_;
+    std::vector<Blended> blended_;
+    const Engine::CurvedWorldController* bendController_ = nullptr;
+    Engine::Vector3 bendPivot_{0.0f};
+    Engine::Vector2 bend_{0.0f};  // scaled vertical and horizontal bend
+    std::array<Engine::Vector4, 6> frustum_{};
+    int drawCalls_ = 0;
+};
+
+}  // namespace Desktop

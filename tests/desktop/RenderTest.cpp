@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "DesktopFixture.h"
+#include "art/ArtMaterials.h"
+
+namespace Testing {
+
+namespace {
+
+using Engine::Color;
+using Engine::Color32;
+using Engine::GameObject;
+using Engine::Vector3;
+
+const Color kBackground(0.1f, 0.1f, 0.12f);
+
+Engine::Camera& AddCamera(bool orthographic) {
+    auto& object = GameObject::Create("Main Camera");
+    object.SetTag("MainCamera");
+    object.transform().SetPosition({0.0f, 0.0f, -10.0f});
+    auto& camera = object.AddComponent<Engine::Camera>();
+    camera.SetBackgroundColor(kBackground);
+    camera.SetOrthographic(orthographic);
+    camera.SetOrthographicSize(4.0f);
+    return camera;
+}
+
+Engine::MeshRenderer& AddCube(const char* name, const Vector3& at,
+                              std::shared_ptr<Engine::Material> material) {
+    auto& object = GameObject::Create(name);
+    object.transform().SetPosition(at);
+    auto& renderer = object.AddComponent<Engine::MeshRenderer>();
+    renderer.SetSharedMesh(Engine::Mesh::CreatePrimitive(Engine::PrimitiveType::Cube));
+    renderer.SetSharedMaterial(std::move(material));
+    return renderer;
+}
+
+Engine::SpriteRenderer& AddSprite(const Vector3& at, const Color& color, int order) {
+    auto texture = std::make_shared<Engine::Texture2D>(8, 8);
+    std::fill(texture->pixels().begin(), texture->pixels().end(), 255);
+    auto& object = GameObject::Create("Sprite");
+    object.transform().SetPosition(at);
+    auto& sprite = object.AddComponent<Engine::SpriteRenderer>();
+    sprite.SetSprite(Engine::Sprite::Create(texture, {0, 0, 8, 8}, {0.5f, 0.5f}, 8.0f));
+    sprite.SetColor(color);
+    sprite.SetSortingOrder(order);
+    return sprite;
+}
+
+struct Known {
+    const char* name;
+    Vector3 at;
+    Color color;
+};
+
+const Known kCubes[] = {
+    {"Red", {-3.0f, 0.0f, 0.0f}, {0.9f, 0.1f, 0.1f}},
+    {"Green", {0.0f, 1.5f, 2.0f}, {0.1f, 0.8f, 0.2f}},
+    {"Blue", {3.0f, -1.0f, -2.0f}, {0.15f, 0.3f, 0.95f}},
+};
+
+}  // namespace
+
+using RenderTest = DesktopFixture;
+
+TEST_F(RenderTest, KnownObjectsShowTheirMaterialColoursThroughBothProjections) {
+    for (bool orthographic : {false, true}) {
+        SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
+        Engine::Camera* camera = nullptr;
+        LoadScene([&] {
+            camera = &AddCamera(orthographic);
+            for (const Known& k : kCubes) AddCube(k.name, k.at, Art::ArtMaterials::Unlit(k.color));
+        });
+        host().Frame();
+        auto frame = host().Capture();
+        for (const Known& k : kCubes) {
+            SCOPED_TRACE(k.name);
+            EXPECT_TRUE(Near(PixelAt(*frame, camera->WorldToScreenPoint(k.at)), Color32(k.color)));
+        }
+        // Between the cubes: the camera's background.
+        EXPECT_TRUE(
+            Near(PixelAt(*frame, camera->WorldToScreenPoint({-1.5f, -2.5f, 0.0f})), Color32(kBackground)));
+    }
+}
+
+TEST_F(RenderTest, LitMeshesKeepTheirHueAndTheCurvedWorldLowersWhatLiesAhead) {
+    Engine::Camera* camera = nullptr;
+    LoadScene([&] {
+        camera = &AddCamera(false);
+        camera->SetFarClipPlane(200.0f);
+        AddCube("Lit", {-2.0f, 0.0f, 0.0f}, Art::ArtMaterials::Lit(Color(0.9f, 0.2f, 0.2f)));
+        AddCube("Far", {2.0f, 0.0f, 30.0f}, Art::ArtMaterials::Unlit(Color(1.0f, 1.0f, 0.0f)))
+            .transform()
+            .SetLocalScale(Vector3(4.0f));
+        auto& bend = GameObject::Create("Bend").AddComponent<Engine::CurvedWorldController>();
+        bend.SetVerticalBend(10.0f);  // 30 units ahead of the pivot: 9 units lower
+    });
+    host().Frame();
+    auto frame = host().Capture();
+    Color32 lit = PixelAt(*frame, camera->WorldToScreenPoint({-2.0f, 0.0f, -0.5f}));
+    // The lit face towards the camera and the light, not the inside of the far face (wrong winding).
+    EXPECT_GT(lit.r, 170);
+    EXPECT_GT(lit.r, lit.g + 60);
+    EXPECT_GT(lit.r, lit.b + 60);
+    // The fog of distance blends the far cube a little towards the background: yellow still dominates.
+    Color32 bent = PixelAt(*frame, camera->WorldToScreenPoint({2.0f, -9.0f, 28.0f}));
+    EXPECT_GT(bent.r, 150);
+    EXPECT_GT(bent.g, 150);
+    EXPECT_LT(bent.b, 100);
+    EXPECT_TRUE(
+        Near(PixelAt(*frame, camera->WorldToScreenPoint({2.0f, 0.0f, 28.0f})), Color32(kBackground), 20));
+}
+
+TEST_F(RenderTest, SpritesDrawByTheirSortingOrderWhateverTheirDistance) {
+    Engine::Camera* camera = nullptr;
+    LoadScene([&] {
+        camera = &AddCamera(false);
+        AddSprite({0.0f, 0.0f, 1.0f}, Color(1.0f, 0.9f, 0.0f), 1);  // farther, drawn over
+        AddSprite({0.3f, 0.0f, 0.0f}, Color(0.9f, 0.0f, 0.9f), 0);
+    });
+    host().Frame();
+    auto frame = host().Capture();
+    EXPECT_TRUE(Near(PixelAt(*frame, camera->WorldToScreenPoint({0.1f, 0.0f, 0.0f})),
+                     Color32(Color(1.0f, 0.9f, 0.0f))));
+    EXPECT_TRUE(Near(PixelAt(*frame, camera->WorldToScreenPoint({0.75f, 0.0f, 0.0f})),
+                     Color32(Color(0.9f, 0.0f, 0.9f))));
+}
+
+TEST_F(RenderTest, A3DLabelDrawsItsTextAtItsAnchorInTheWorld) {
+    Engine::Camera* camera = nullptr;
+    LoadScene([&] {
+        camera = &AddCamera(false);
+        auto& label = GameObject::Create("Label");
+        label.transform().SetPosition({1.0f, 0.5f, 0.0f});
+        auto& text = label.AddComponent<Engine::TextMesh>();
+        text.SetText("+5");
+        text.SetFontSize(40);
+        text.SetCharacterSize(0.25f);  // one unit to the em
+        text.SetAnchor(Engine::TextAnchor::LowerLeft);
+        text.SetColor(Color(1.0f, 0.9f, 0.2f));
+    });
+    host().Frame();
+    auto frame = host().Capture();
+    // The text lies up and to the right of its anchor, within about an em; nowhere else.
+    Vector3 anchor = camera->WorldToScreenPoint({1.0f, 0.5f, 0.0f});
+    Vector3 em = camera->WorldToScreenPoint({2.0f, 1.5f, 0.0f});
+    int inside = 0, outside = 0;
+    for (int y = 0; y < frame->height(); ++y) {
+        for (int x = 0; x < frame->width(); ++x) {
+            bool text = !Near(PixelAt(*frame, x, y), Color32(kBackground), 10);
+            bool near = x >= anchor.x - 2 && x <= anchor.x + 2 * (em.x - anchor.x) &&
+                        y >= anchor.y - 0.4f * (em.y - anchor.y) && y <= em.y + 2;
+            (near ? inside : outside) += text ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(RenderTest, ATextureIsUploadedAgainAfterApply) {
+    Engine::Camera* camera = nullptr;
+    auto texture = std::make_shared<Engine::Texture2D>(2, 2);
+    auto paint = [&](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        for (std::size_t i = 0; i < texture->pixels().size(); i += 4) {
+            texture->pixels()[i] = r;
+            texture->pixels()[i + 1] = g;
+            texture->pixels()[i + 2] = b;
+            texture->pixels()[i + 3] = 255;
+        }
+    };
+    paint(200, 0, 0);
+    LoadScene([&] {
+        camera = &AddCamera(false);
+        AddCube("Textured", Vector3(0.0f), Art::ArtMaterials::Unlit(Color::white(), texture));
+    });
+    host().Frame();
+    Vector3 centre = camera->WorldToScreenPoint({0.0f, 0.0f, -0.5f});
+    EXPECT_TRUE(Near(PixelAt(*host().Capture(), centre), Color32(200, 0, 0, 255)));
+    paint(0, 0, 200);
+    texture->Apply();
+    host().Frame();
+    EXPECT_TRUE(Near(PixelAt(*host().Capture(), centre), Color32(0, 0, 200, 255)));
+}
+
+}  // namespace Testing
