@@ -30,6 +30,10 @@ inline Quaternion IdentityRotation() {
     return Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
+// `current` moved in a straight line towards `target` by at most `maxDistanceDelta`, never past it (a
+// negative delta moves away).
+Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta);
+
 // Rotation from Euler angles in degrees (Z first, then X, then Y).
 Quaternion EulerRotation(const Vector3& degrees);
 inline Quaternion EulerRotation(float x, float y, float z) {

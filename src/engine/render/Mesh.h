@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -32,6 +33,17 @@ public:
     const std::vector<std::uint32_t>& triangles() const { return triangles_; }
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
 
+    // Blend shapes: named offsets of every vertex that a skinned mesh renderer mixes in by weight.
+    // A mesh may have none.
+    int blendShapeCount() const { return static_cast<int>(blendShapes_.size()); }
+    // Throws std::out_of_range for an index that is not one of the mesh's blend shapes.
+    const std::string& GetBlendShapeName(int index) const;
+    // -1 when the mesh has no blend shape of that name.
+    int GetBlendShapeIndex(const std::string& name) const;
+    // `deltaVertices` holds one offset per vertex, or is empty for a shape that moves nothing yet.
+    void AddBlendShape(std::string name, std::vector<Vector3> deltaVertices = {});
+    const std::vector<Vector3>& GetBlendShapeDeltas(int index) const;
+
 protected:
     void ReleaseAsset() override;
 
@@ -40,6 +52,11 @@ private:
     std::vector<Vector3> normals_;
     std::vector<Vector2> uv_;
     std::vector<std::uint32_t> triangles_;
+    struct BlendShape {
+        std::string name;
+        std::vector<Vector3> deltaVertices;
+    };
+    std::vector<BlendShape> blendShapes_;
 };
 
 }  // namespace Engine
