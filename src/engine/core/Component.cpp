@@ -58,14 +58,16 @@ void MonoBehaviour::InvokeRepeating(std::function<void()> action, float seconds,
                           "' is being destroyed");
         return;
     }
-    Runtime::Current().Invoke(*this, std::move(action), seconds, repeatRate);
+    auto& runtime = Runtime::Current();
+    runtime.delayedCalls().Invoke(*this, std::move(action), runtime.gameTime(), runtime.frameCount(), seconds,
+                                  repeatRate);
 }
 
 void MonoBehaviour::CancelInvoke() {
-    Runtime::Current().CancelInvoke(*this);
+    Runtime::Current().delayedCalls().Cancel(*this);
 }
 bool MonoBehaviour::IsInvoking() const {
-    return Runtime::Current().IsInvoking(*this);
+    return Runtime::Current().delayedCalls().IsInvoking(*this);
 }
 
 }  // namespace Engine
