@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
 
 namespace Engine {
