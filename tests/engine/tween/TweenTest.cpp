@@ -44,10 +44,8 @@ class TweenTest : public Testing::EngineTest {
 protected:
     Transform& Make(const char* name = "target") { return GameObject::Create(name).transform(); }
     // Real seconds stepped at 60 frames per second until `tween` ends.
-    double RealTimeUntilDone(const Tween& tween, double limit = 10.0) {
-        double start = runtime().realtimeSinceStartup();
-        runtime().RunUntil([&] { return !tween.IsActive(); }, limit);
-        return runtime().realtimeSinceStartup() - start;
+    double RealTimeUntilDone(const Tween& tween) {
+        return RealTimeUntil([&] { return !tween.IsActive(); });
     }
     void StepSeconds(double seconds) { StepFrames(static_cast<int>(std::lround(seconds / kFrame))); }
 };
