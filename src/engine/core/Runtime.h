@@ -133,7 +133,8 @@ public:
     int frameCount() const { return frameCount_; }
     int targetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
-    // The largest frame delta the game sees, as in the familiar engines (a long hitch is cut to it).
+    // The largest frame delta the game sees on a real clock: after a long hitch (a breakpoint, the app
+    // coming back to the foreground) bodies and tweens take one big step, not a jump through walls.
     static constexpr double kMaximumDeltaTime = 1.0 / 3.0;
 
     // Application state.
@@ -293,7 +294,7 @@ T& Runtime::Service() {
     return *made;
 }
 
-// The familiar free functions.
+// Free functions the game calls without naming the runtime.
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     return Runtime::Current().FindObjectOfType<T>(includeInactive);

@@ -1,6 +1,6 @@
 #pragma once
-// Vector and rotation types of the engine, on glm. Axes follow the familiar engines: +y up, +z forward,
-// +x right; Euler angles are degrees applied Z, then X, then Y.
+// Vector and rotation types of the engine, on glm. Axes, as the game's authored values assume: +y up,
+// +z forward, +x right (left-handed); Euler angles are degrees applied Z, then X, then Y.
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>

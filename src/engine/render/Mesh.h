@@ -9,14 +9,14 @@
 
 namespace Engine {
 
-// The built-in shapes, sized like the familiar engines': a cube of side 1, a sphere of radius 0.5,
+// The built-in shapes, in the sizes the authored scenes assume: a cube of side 1, a sphere of radius 0.5,
 // a cylinder of radius 0.5 and height 2, a 1 × 1 quad facing -z and a 10 × 10 plane facing +y, all
 // centred on the origin.
 enum class PrimitiveType { Sphere, Cylinder, Cube, Plane, Quad };
 
 // Triangles a host can upload as they are: per-vertex positions, normals and texture coordinates, and
 // three vertex indices per triangle. Front faces are wound clockwise as seen from the side their
-// normals point to (in the engine's left-handed axes), as in the familiar engines.
+// normals point to (in the engine's left-handed axes), so hosts cull back faces the same way for all.
 class Mesh : public Object {
 public:
     explicit Mesh(std::string name = "Mesh") : Object(std::move(name)) {}
