@@ -53,6 +53,12 @@ void EngineTest::StepFrames(int frames, double dt) {
     for (int i = 0; i < frames; ++i) runtime_->Step(dt);
 }
 
+double EngineTest::RealTimeUntil(const std::function<bool()>& done, double limit) {
+    double start = runtime_->realtimeSinceStartup();
+    runtime_->RunUntil(done, limit);
+    return runtime_->realtimeSinceStartup() - start;
+}
+
 bool EngineTest::StepUntil(const std::function<bool()>& done, double seconds, int pauseMs) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {

@@ -40,6 +40,9 @@ protected:
     Engine::RuntimeOptions DefaultOptions() const;
     // Steps `frames` frames of `dt` seconds.
     void StepFrames(int frames, double dt = 1.0 / 60.0);
+    // Steps frames of the default length until `done` holds or `limit` seconds of the runtime's real
+    // time have passed; the runtime's real time that took.
+    double RealTimeUntil(const std::function<bool()>& done, double limit = 10.0);
     // Steps frames, each followed by a real pause of `pauseMs` so that worker threads and servers can
     // answer between frames as they would in a running game, until `done` holds; false when it still
     // does not after `seconds` of wall time.

@@ -7,7 +7,7 @@
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/AnimatorStateInfo.h"
-#include "engine/core/Component.h"
+#include "engine/core/Behaviour.h"
 
 namespace Engine {
 

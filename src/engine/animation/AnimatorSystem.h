@@ -6,7 +6,8 @@ namespace Engine {
 
 class Animator;
 
-// Advances the live animators of a runtime in step 5 of each frame, in the order they were created.
+// Advances the live animators of a runtime each frame, after routines and tweens, in the order they were
+// created.
 class AnimatorSystem final : public EngineSystem {
 public:
     void AfterRoutines() override;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
-#include "engine/core/Component.h"
+#include "engine/core/Behaviour.h"
 
 namespace Engine {
 

@@ -8,7 +8,7 @@
 
 namespace Engine {
 
-// The platform the game runs on, named as the familiar engines name it.
+// The platform the game runs on, under the names the game's code compares against.
 enum class RuntimePlatform {
     OSXEditor,
     OSXPlayer,

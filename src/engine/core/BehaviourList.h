@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
 
 namespace Engine {
@@ -31,8 +31,9 @@ public:
     void SetCalled(Behaviour& behaviour, bool called) {
         if (int slot = behaviour.*slot_; slot >= 0) At(slot).called = called;
     }
+    // Not during a pass (a scene loaded from a callback compacts too): the list closes up later.
     void Compact() {
-        if (!holes_) return;
+        if (passing_ || !holes_) return;
         holes_ = false;
         std::erase_if(entries_, [](const Entry& e) { return !e.behaviour; });
         for (std::size_t i = 0; i < entries_.size(); ++i) entries_[i].behaviour->*slot_ = static_cast<int>(i);

@@ -1,9 +1,6 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Routine.h"
-#include "engine/core/Runtime.h"
 
 namespace Engine {
 
@@ -15,57 +12,6 @@ const std::string& Component::tag() const {
 }
 bool Component::CompareTag(std::string_view tag) const {
     return gameObject_->CompareTag(tag);
-}
-
-bool Behaviour::beingDestroyed() const {
-    return destroying_ || gameObject().destroying_;
-}
-
-void Behaviour::SetEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
-    enabled_ = enabled;
-    if (awoken_) Runtime::Current().RefreshEnabled(*this);
-}
-
-Coroutine MonoBehaviour::StartCoroutine(Routine routine) {
-    if (!gameObject().activeInHierarchy()) {
-        Debug::LogError("Coroutine couldn't be started because the the game object '" + gameObject().name() +
-                        "' is inactive!");
-        return {};
-    }
-    if (beingDestroyed()) {
-        Debug::LogWarning("Coroutine couldn't be started because '" + gameObject().name() +
-                          "' is being destroyed");
-        return {};
-    }
-    return Runtime::Current().routines().Start(*this, std::move(routine));
-}
-
-void MonoBehaviour::StopCoroutine(const Coroutine& routine) {
-    Runtime::Current().routines().Stop(routine);
-}
-void MonoBehaviour::StopAllCoroutines() {
-    Runtime::Current().routines().StopAll(this);
-}
-
-void MonoBehaviour::Invoke(std::function<void()> action, float seconds) {
-    InvokeRepeating(std::move(action), seconds, 0.0f);
-}
-
-void MonoBehaviour::InvokeRepeating(std::function<void()> action, float seconds, float repeatRate) {
-    if (beingDestroyed()) {
-        Debug::LogWarning("Invoke couldn't be scheduled because '" + gameObject().name() +
-                          "' is being destroyed");
-        return;
-    }
-    Runtime::Current().Invoke(*this, std::move(action), seconds, repeatRate);
-}
-
-void MonoBehaviour::CancelInvoke() {
-    Runtime::Current().CancelInvoke(*this);
-}
-bool MonoBehaviour::IsInvoking() const {
-    return Runtime::Current().IsInvoking(*this);
 }
 
 }  // namespace Engine

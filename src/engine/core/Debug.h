@@ -1,63 +1,13 @@
 #pragma once
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "engine/core/LogSink.h"
+#include "engine/core/LogType.h"
 
 namespace Engine {
-
-// Severity of an engine log line, in the familiar engines' order.
-enum class LogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
-
-std::string_view ToString(LogType type);
-
-// Receives every engine log line. Write may be called from any thread.
-class LogSink {
-public:
-    virtual ~LogSink() = default;
-    virtual void Write(LogType type, std::string_view message) = 0;
-};
-
-// Standard output for information, standard error for warnings and errors.
-class ConsoleSink final : public LogSink {
-public:
-    void Write(LogType type, std::string_view message) override;
-};
-
-// Appends "<type>: <message>" lines to a file.
-class FileSink final : public LogSink {
-public:
-    explicit FileSink(const std::string& path);
-    ~FileSink() override;
-    void Write(LogType type, std::string_view message) override;
-    bool isOpen() const { return file_ != nullptr; }
-
-private:
-    std::FILE* file_ = nullptr;
-};
-
-// Keeps every line in memory, for tests.
-class CaptureSink final : public LogSink {
-public:
-    struct Entry {
-        LogType type;
-        std::string message;
-    };
-
-    void Write(LogType type, std::string_view message) override;
-    std::vector<Entry> entries() const;
-    // Lines that contain `text`, optionally of one type only.
-    int Count(std::string_view text, const LogType* type = nullptr) const;
-    int Count(std::string_view text, LogType type) const { return Count(text, &type); }
-    bool Contains(std::string_view text) const { return Count(text) > 0; }
-    void Clear();
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<Entry> entries_;
-};
 
 // The engine log: always written, to every attached sink.
 class Debug {

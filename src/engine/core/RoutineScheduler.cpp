@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Component.h"
 #include "engine/core/Debug.h"
+#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Time.h"
 
 namespace Engine {
@@ -161,6 +161,9 @@ void RoutineScheduler::TakeDue(TimerHeap& heap, double now, int frame) {
 }
 
 void RoutineScheduler::Tick(int frame, double gameTime, double realTime) {
+    // A frame stepped from inside a routine resumes nothing: the outer frame's pass is under way.
+    if (ticking_) return;
+    ticking_ = true;
     candidates_.clear();
     candidates_.swap(polled_);
     TakeDue(gameTimers_, gameTime, frame);
@@ -193,6 +196,7 @@ void RoutineScheduler::Tick(int frame, double gameTime, double realTime) {
     }
     candidates_.clear();  // keeps its capacity for the next frame
     DropStaleTimers();
+    ticking_ = false;
 }
 
 void RoutineScheduler::DropStaleTimers() {

@@ -51,6 +51,7 @@ private:
     // Being resumed now, innermost last (a routine may start another, which runs at once).
     std::vector<StatePtr> running_;
     std::size_t live_ = 0;
+    bool ticking_ = false;
     std::size_t staleTimers_ = 0;
     std::uint64_t nextSequence_ = 0;
 };

@@ -50,8 +50,7 @@ Runtime::~Runtime() {
     for (auto& root : roots)
         if (root) DestroyGameObjectNow(*root);
     routines_.Clear();
-    delayedCalls_.clear();
-    posted_.clear();
+    delayedCalls_.Clear();
     objects_.clear();
     // Frame systems, then services, each in reverse order of their making.
     for (auto system = systems_.rbegin(); system != systems_.rend(); ++system) system->reset();
@@ -118,7 +117,7 @@ void Runtime::Frame() {
     const float scaled = deltaTime();
     RunSystems([scaled](EngineSystem& s) { s.Physics(scaled); });  // bodies move, contacts are reported
     StartAndUpdate();
-    RunDelayedCalls();
+    delayedCalls_.Run(frameCount_, gameTime_);
     routines_.Tick(frameCount_, gameTime_, realtimeSinceStartup());
     RunSystems([](EngineSystem& s) { s.AfterRoutines(); });  // tweens, animators, particles, audio
     LateUpdatePass();
@@ -154,105 +153,43 @@ void Runtime::UpdateCalls(Behaviour& behaviour) {
     lateUpdating_.SetCalled(behaviour, running);
 }
 
-// ---- Delayed calls ----
-
-void Runtime::Invoke(MonoBehaviour& owner, std::function<void()> action, float delay, float repeatRate) {
-    delayedCalls_.push_back(
-        {Ref<MonoBehaviour>(owner), &owner, std::move(action), gameTime_ + delay, repeatRate, frameCount_});
-}
-
-void Runtime::CancelInvoke(const MonoBehaviour& owner) {
-    // Only cleared here: the list may be being walked.
-    for (auto& call : delayedCalls_)
-        if (call.ownerKey == &owner) call.action = nullptr;
-}
-
-bool Runtime::IsInvoking(const MonoBehaviour& owner) const {
-    return std::any_of(delayedCalls_.begin(), delayedCalls_.end(),
-                       [&](const DelayedCall& c) { return c.ownerKey == &owner && c.action && c.owner; });
-}
-
-void Runtime::Post(std::function<void()> action) {
-    if (action) posted_.push_back(std::move(action));
-}
-
-void Runtime::RunDelayedCalls() {
-    // Actions posted during this pass wait for the next frame.
-    for (auto& action : std::exchange(posted_, {})) SafeCall(action);
-    for (std::size_t i = 0; i < delayedCalls_.size(); ++i) {
-        DelayedCall& call = delayedCalls_[i];
-        if (!call.action || !call.owner) {
-            call.action = nullptr;
-            continue;
-        }
-        if (frameCount_ <= call.scheduledFrame || gameTime_ + kTimeTolerance < call.due) continue;
-        auto action = call.action;  // the list may grow while it runs
-        if (call.repeatRate > 0.0) {
-            call.due += call.repeatRate;
-            call.scheduledFrame = frameCount_;
-        } else {
-            call.action = nullptr;
-        }
-        SafeCall(action);
-    }
-    std::erase_if(delayedCalls_, [](const DelayedCall& c) { return !c.action; });
-}
-
 // ---- Scenes ----
 
 void Runtime::RegisterScene(int buildIndex, std::string name, SceneBuilder builder) {
-    sceneDefs_.push_back({buildIndex, std::move(name), std::move(builder)});
-}
-
-const Runtime::SceneDef* Runtime::FindScene(int buildIndex) const {
-    for (auto& def : sceneDefs_)
-        if (def.buildIndex == buildIndex) return &def;
-    return nullptr;
-}
-
-const Runtime::SceneDef* Runtime::FindScene(std::string_view name) const {
-    for (auto& def : sceneDefs_)
-        if (def.name == name) return &def;
-    return nullptr;
+    scenes_.Register(buildIndex, std::move(name), std::move(builder));
 }
 
 void Runtime::RequestLoad(int buildIndex) {
-    const SceneDef* def = FindScene(buildIndex);
-    if (!def) {
-        Debug::LogError("Scene with build index " + std::to_string(buildIndex) +
-                        " couldn't be loaded because it has not been added to the build settings");
-        return;
-    }
-    pendingLoad_ = static_cast<int>(def - sceneDefs_.data());
+    Request(scenes_.IndexOf(buildIndex), "Scene with build index " + std::to_string(buildIndex));
 }
 
 void Runtime::RequestLoad(std::string_view name) {
-    const SceneDef* def = FindScene(name);
-    if (!def) {
-        Debug::LogError("Scene '" + std::string(name) +
-                        "' couldn't be loaded because it has not been added to the build settings");
-        return;
-    }
-    pendingLoad_ = static_cast<int>(def - sceneDefs_.data());
+    Request(scenes_.IndexOf(name), "Scene '" + std::string(name) + "'");
 }
 
 void Runtime::LoadSceneNow(int buildIndex) {
-    RequestLoad(buildIndex);
-    if (pendingLoad_ < 0)
-        throw std::invalid_argument("No scene with build index " + std::to_string(buildIndex));
-    int load = std::exchange(pendingLoad_, -1);
-    LoadSceneImmediately(sceneDefs_[static_cast<std::size_t>(load)]);
+    LoadNow(scenes_.IndexOf(buildIndex), "Scene with build index " + std::to_string(buildIndex));
 }
 
 void Runtime::LoadSceneNow(std::string_view name) {
-    RequestLoad(name);
-    if (pendingLoad_ < 0) throw std::invalid_argument("No scene named " + std::string(name));
-    int load = std::exchange(pendingLoad_, -1);
-    LoadSceneImmediately(sceneDefs_[static_cast<std::size_t>(load)]);
+    LoadNow(scenes_.IndexOf(name), "Scene '" + std::string(name) + "'");
 }
 
-void Runtime::LoadSceneImmediately(const SceneDef& def) {
-    SceneDef scene = def;  // the builder may register scenes
+void Runtime::Request(int scene, const std::string& what) {
+    if (scene < 0) {
+        Debug::LogError(what + " couldn't be loaded because it has not been added to the build settings");
+        return;
+    }
+    pendingLoad_ = scene;
+}
+
+void Runtime::LoadNow(int scene, const std::string& what) {
+    if (scene < 0) throw std::invalid_argument(what + " has not been added to the build settings");
+    pendingLoad_ = -1;
+    LoadSceneImmediately(scenes_.at(scene));
+}
+
+void Runtime::LoadSceneImmediately(const SceneRegistry::Entry& scene) {
     std::vector<Ref<GameObject>> roots;
     for (auto& object : objects_)
         if (object && object->sceneHandle_ == activeScene_.handle && !object->transform().parent())
@@ -490,8 +427,7 @@ void Runtime::EndOfFrame() {
             if (ref) DestroyNow(*ref);
     }
     if (pendingLoad_ >= 0) {
-        int load = std::exchange(pendingLoad_, -1);
-        LoadSceneImmediately(sceneDefs_[static_cast<std::size_t>(load)]);
+        LoadSceneImmediately(scenes_.at(std::exchange(pendingLoad_, -1)));
     }
     Compact();
 }

@@ -13,9 +13,11 @@
 
 #include "engine/core/BehaviourList.h"
 #include "engine/core/Clock.h"
+#include "engine/core/DelayedCalls.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneRegistry.h"
 
 namespace Engine {
 
@@ -103,10 +105,10 @@ public:
     void LoadSceneNow(int buildIndex);
     void LoadSceneNow(std::string_view name);
     const Scene& activeScene() const { return activeScene_; }
-    int sceneCount() const { return static_cast<int>(sceneDefs_.size()); }
+    int sceneCount() const { return scenes_.count(); }
     // Whether a scene of that build index or name is registered.
-    bool HasScene(int buildIndex) const { return FindScene(buildIndex) != nullptr; }
-    bool HasScene(std::string_view name) const { return FindScene(name) != nullptr; }
+    bool HasScene(int buildIndex) const { return scenes_.IndexOf(buildIndex) >= 0; }
+    bool HasScene(std::string_view name) const { return scenes_.IndexOf(name) >= 0; }
     void DontDestroyOnLoad(GameObject& object);
 
     // Creation batches: components created inside get Awake and OnEnable when the outermost batch ends.
@@ -136,7 +138,8 @@ public:
     int frameCount() const { return frameCount_; }
     int targetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
-    // The largest frame delta the game sees, as in the familiar engines (a long hitch is cut to it).
+    // The largest frame delta the game sees on a real clock: after a long hitch (a breakpoint, the app
+    // coming back to the foreground) bodies and tweens take one big step, not a jump through walls.
     static constexpr double kMaximumDeltaTime = 1.0 / 3.0;
 
     // Application state.
@@ -152,13 +155,10 @@ public:
 
     // Routines and delayed calls.
     RoutineScheduler& routines() { return routines_; }
-    void Invoke(MonoBehaviour& owner, std::function<void()> action, float delay, float repeatRate);
-    void CancelInvoke(const MonoBehaviour& owner);
-    bool IsInvoking(const MonoBehaviour& owner) const;
-
+    DelayedCalls& delayedCalls() { return delayedCalls_; }
     // Runs `action` on the main thread in the next frame, with the delayed calls (answers of platform
     // services).
-    void Post(std::function<void()> action);
+    void Post(std::function<void()> action) { delayedCalls_.Post(std::move(action)); }
 
     std::mt19937& random() { return random_; }
 
@@ -181,19 +181,6 @@ public:
     void MoveToScene(GameObject& object, int sceneHandle);
 
 private:
-    struct SceneDef {
-        int buildIndex;
-        std::string name;
-        SceneBuilder builder;
-    };
-    struct DelayedCall {
-        Ref<MonoBehaviour> owner;
-        const MonoBehaviour* ownerKey;
-        std::function<void()> action;
-        double due;
-        double repeatRate;
-        int scheduledFrame;
-    };
     struct DelayedDestroy {
         Ref<Object> object;
         double due;
@@ -204,7 +191,6 @@ private:
     void RunSystems(Hook hook);
     void StartAndUpdate();
     void LateUpdatePass();
-    void RunDelayedCalls();
     void EndOfFrame();
     void DestroyNow(Object& object);
     void DestroyGameObjectNow(GameObject& object);
@@ -218,9 +204,10 @@ private:
     void UpdateCalls(Behaviour& behaviour);
     // Every live behaviour, objects in creation order (for the rare calls to all of them).
     std::vector<Ref<Behaviour>> AllBehaviours() const;
-    void LoadSceneImmediately(const SceneDef& def);
-    const SceneDef* FindScene(int buildIndex) const;
-    const SceneDef* FindScene(std::string_view name) const;
+    // `scene` is a place in the registry, -1 for an unknown scene, which `what` names in the error.
+    void Request(int scene, const std::string& what);
+    void LoadNow(int scene, const std::string& what);
+    void LoadSceneImmediately(const SceneRegistry::Entry& scene);
     void AwakePending();
     void AwakeAndEnable(Behaviour& behaviour);
 
@@ -250,16 +237,14 @@ private:
     int batchDepth_ = 0;
     std::vector<Ref<Behaviour>> pendingAwake_;
 
-    std::vector<SceneDef> sceneDefs_;
+    SceneRegistry scenes_;
     Scene activeScene_;
     int nextSceneHandle_ = 2;
-    int pendingLoad_ = -1;  // index into sceneDefs_
+    int pendingLoad_ = -1;  // a place in scenes_
 
     RoutineScheduler routines_;
-    std::vector<DelayedCall> delayedCalls_;
+    DelayedCalls delayedCalls_;
     std::mt19937 random_;
-
-    std::vector<std::function<void()>> posted_;
 
     struct ServiceSlot {
         std::type_index type;
@@ -314,7 +299,7 @@ T& Runtime::Service() {
     return *made;
 }
 
-// The familiar free functions.
+// Free functions the game calls without naming the runtime.
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     return Runtime::Current().FindObjectOfType<T>(includeInactive);

@@ -1,3 +1,5 @@
+#include "engine/core/SceneManager.h"
+
 #include "engine/core/Runtime.h"
 
 namespace Engine {

@@ -26,10 +26,9 @@ GameObject& Instantiate(const Template& recipe, Transform* parent) {
 
 GameObject& Instantiate(const Template& recipe, const Vector3& position, const Quaternion& rotation,
                         Transform* parent) {
-    auto& runtime = Runtime::Current();
-    BatchGuard batch(runtime);
-    GameObject& root = runtime.CreateObject(recipe.name + "(Clone)", parent);
-    if (recipe.build) recipe.build(root);
+    // Placed inside the batch, so that Awake already sees the place.
+    BatchGuard batch(Runtime::Current());
+    GameObject& root = Instantiate(recipe, parent);
     root.transform().SetPosition(position);
     root.transform().SetRotation(rotation);
     return root;

@@ -46,7 +46,8 @@ public:
 
     // Hierarchy.
     Transform* parent() const { return parent_; }
-    // Keeps the world position, rotation and scale by default, like the familiar engines.
+    // Keeps the world position, rotation and scale by default: re-parenting does not move an object on
+    // screen unless asked to.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform& root();
     int childCount() const { return static_cast<int>(children_.size()); }

@@ -10,7 +10,7 @@
 
 namespace Engine {
 
-// The input of a runtime. A host or a test feeds device events between frames; step 1 of the next frame
+// The input of a runtime. A host or a test feeds device events between frames; the start of the next frame
 // applies them, in order, to make that frame's state, which Input reads. An input changes state at most
 // once a frame: a press and a release fed together are seen as down in one frame and up in the next, so
 // a quick tap is never lost. Positions are pixels with the origin at the bottom-left corner.

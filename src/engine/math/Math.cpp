@@ -15,6 +15,13 @@ float Wrap360(float degrees) {
 
 }  // namespace
 
+Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta) {
+    const Vector3 toTarget = target - current;
+    const float distance = glm::length(toTarget);
+    if (distance <= maxDistanceDelta || distance == 0.0f) return target;
+    return current + toTarget / distance * maxDistanceDelta;
+}
+
 Quaternion EulerRotation(const Vector3& degrees) {
     Vector3 r = glm::radians(degrees);
     Quaternion qx = glm::angleAxis(r.x, Vector3(1, 0, 0));

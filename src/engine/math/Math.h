@@ -1,6 +1,6 @@
 #pragma once
-// Vector and rotation types of the engine, on glm. Axes follow the familiar engines: +y up, +z forward,
-// +x right; Euler angles are degrees applied Z, then X, then Y.
+// Vector and rotation types of the engine, on glm. Axes, as the game's authored values assume: +y up,
+// +z forward, +x right (left-handed); Euler angles are degrees applied Z, then X, then Y.
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -29,6 +29,10 @@ inline constexpr Vector3 left{-1.0f, 0.0f, 0.0f};
 inline Quaternion IdentityRotation() {
     return Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
 }
+
+// `current` moved in a straight line towards `target` by at most `maxDistanceDelta`, never past it (a
+// negative delta moves away).
+Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta);
 
 // Rotation from Euler angles in degrees (Z first, then X, then Y).
 Quaternion EulerRotation(const Vector3& degrees);

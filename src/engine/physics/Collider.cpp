@@ -18,4 +18,8 @@ void Collider::Attached() {
     PhysicsWorld::Current().Add(*this);
 }
 
+void Collider::Detaching() {
+    PhysicsWorld::Current().Remove(*this);
+}
+
 }  // namespace Engine

@@ -35,6 +35,7 @@ public:
 
 protected:
     void Attached() override;
+    void Detaching() override;
 
 private:
     bool enabled_ = true;

@@ -48,11 +48,19 @@ bool PhysicsWorld::Contact::Is(const Collider* x, const Collider* y) const {
 }
 
 void PhysicsWorld::Add(Rigidbody& body) {
-    bodies_.emplace_back(body);
+    bodies_.Add(body);
 }
 
 void PhysicsWorld::Add(Collider& collider) {
-    colliders_.emplace_back(collider);
+    colliders_.Add(collider);
+}
+
+void PhysicsWorld::Remove(Rigidbody& body) {
+    bodies_.Remove(body);
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+    colliders_.Remove(collider);
 }
 
 bool PhysicsWorld::InContact(const Collider& a, const Collider& b) const {
@@ -60,7 +68,7 @@ bool PhysicsWorld::InContact(const Collider& a, const Collider& b) const {
 }
 
 void PhysicsWorld::Physics(float deltaTime) {
-    DropStale();
+    DropEndedContacts();
     MoveBodies(deltaTime);
     // Found first, reported after: the callbacks may move, switch off or destroy anything.
     for (const Contact& begun : FindBegunContacts()) {
@@ -69,9 +77,7 @@ void PhysicsWorld::Physics(float deltaTime) {
     }
 }
 
-void PhysicsWorld::DropStale() {
-    std::erase_if(bodies_, [](const Ref<Rigidbody>& b) { return !b; });
-    std::erase_if(colliders_, [](const Ref<Collider>& c) { return !c; });
+void PhysicsWorld::DropEndedContacts() {
     std::erase_if(contacts_, [](const Contact& c) {
         return !c.a || !c.b || !c.a->participating() || !c.b->participating();
     });
@@ -79,30 +85,29 @@ void PhysicsWorld::DropStale() {
 
 void PhysicsWorld::MoveBodies(float deltaTime) {
     const int frame = Runtime::Current().frameCount();
-    for (auto& ref : bodies_) {
-        Rigidbody& body = *ref;
+    bodies_.ForEach([&](Rigidbody& body) {
         body.stepDisplacement_ = Vector3(0.0f);
         if (body.isKinematic_ || !body.gameObject().activeInHierarchy() || frame <= body.addedFrame_ + 1)
-            continue;
+            return;
         if (body.useGravity_) body.velocity_ += gravity_ * deltaTime;
         body.stepDisplacement_ = body.velocity_ * deltaTime;
         body.transform().SetPosition(body.transform().position() + body.stepDisplacement_);
-    }
+    });
 }
 
 std::vector<PhysicsWorld::Contact> PhysicsWorld::FindBegunContacts() {
     std::vector<Probe> probes;
-    for (auto& ref : colliders_) {
-        if (!ref->participating()) continue;
-        Probe probe{ref.get(), nullptr, ref->worldShape()};
-        for (Transform* t = &ref->transform(); t; t = t->parent()) {
+    colliders_.ForEach([&](Collider& collider) {
+        if (!collider.participating()) return;
+        Probe probe{&collider, nullptr, collider.worldShape()};
+        for (Transform* t = &collider.transform(); t; t = t->parent()) {
             if (auto* body = t->gameObject().GetComponent<Rigidbody>()) {
                 if (!probe.body) probe.body = body;
                 probe.sweep += body->stepDisplacement_;
             }
         }
         probes.push_back(probe);
-    }
+    });
 
     std::vector<Contact> begun;
     for (std::size_t i = 0; i < probes.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/ComponentList.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Math.h"
@@ -29,8 +30,11 @@ public:
     Vector3 gravity() const { return gravity_; }
     void SetGravity(const Vector3& gravity) { gravity_ = gravity; }
 
+    // Bodies and colliders join when attached and leave when detached.
     void Add(Rigidbody& body);
     void Add(Collider& collider);
+    void Remove(Rigidbody& body);
+    void Remove(Collider& collider);
     void Physics(float deltaTime) override;
 
     // The two are in a contact that has begun and not yet ended.
@@ -43,14 +47,14 @@ private:
     };
     struct Probe;
 
-    void DropStale();
+    void DropEndedContacts();
     void MoveBodies(float deltaTime);
     std::vector<Contact> FindBegunContacts();
     static void Report(const Ref<Collider>& self, const Ref<Collider>& other);
 
     Vector3 gravity_ = kDefaultGravity;
-    std::vector<Ref<Rigidbody>> bodies_;
-    std::vector<Ref<Collider>> colliders_;
+    ComponentList<Rigidbody> bodies_;
+    ComponentList<Collider> colliders_;
     std::vector<Contact> contacts_;
 };
 

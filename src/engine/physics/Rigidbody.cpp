@@ -10,4 +10,8 @@ void Rigidbody::Attached() {
     PhysicsWorld::Current().Add(*this);
 }
 
+void Rigidbody::Detaching() {
+    PhysicsWorld::Current().Remove(*this);
+}
+
 }  // namespace Engine

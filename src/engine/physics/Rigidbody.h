@@ -18,6 +18,7 @@ public:
 
 protected:
     void Attached() override;
+    void Detaching() override;
 
 private:
     friend class PhysicsWorld;

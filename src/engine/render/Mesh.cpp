@@ -1,6 +1,7 @@
 #include "engine/render/Mesh.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/math/Mathf.h"
 
@@ -170,6 +171,29 @@ void Mesh::ReleaseAsset() {
     std::vector<Vector2>().swap(uv_);
     std::vector<Color>().swap(colors_);
     std::vector<std::uint32_t>().swap(triangles_);
+    std::vector<BlendShape>().swap(blendShapes_);
+}
+
+const std::string& Mesh::GetBlendShapeName(int index) const {
+    if (index < 0 || index >= blendShapeCount())
+        throw std::out_of_range("Blend shape index " + std::to_string(index) + " is out of range for mesh '" +
+                                name() + "' with " + std::to_string(blendShapeCount()) + " blend shapes");
+    return blendShapes_[static_cast<std::size_t>(index)].name;
+}
+
+int Mesh::GetBlendShapeIndex(const std::string& name) const {
+    for (std::size_t i = 0; i < blendShapes_.size(); ++i)
+        if (blendShapes_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+void Mesh::AddBlendShape(std::string name, std::vector<Vector3> deltaVertices) {
+    blendShapes_.push_back({std::move(name), std::move(deltaVertices)});
+}
+
+const std::vector<Vector3>& Mesh::GetBlendShapeDeltas(int index) const {
+    GetBlendShapeName(index);  // checks the index
+    return blendShapes_[static_cast<std::size_t>(index)].deltaVertices;
 }
 
 }  // namespace Engine

@@ -6,7 +6,7 @@ namespace Engine {
 
 class ParticleSystem;
 
-// Advances the live particle systems of a runtime in step 5 of each frame.
+// Advances the live particle systems of a runtime each frame, after routines and tweens.
 class ParticleSimulation final : public EngineSystem {
 public:
     void AfterRoutines() override;

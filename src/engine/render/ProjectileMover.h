@@ -2,7 +2,7 @@
 #include <functional>
 #include <optional>
 
-#include "engine/core/Component.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Template.h"
 #include "engine/math/Math.h"
 

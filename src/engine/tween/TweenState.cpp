@@ -25,13 +25,6 @@ void TweenState::SetTarget(TweenTarget target) {
     target_ = std::move(target);
 }
 
-float TweenState::fullDuration() const {
-    // A tween of no length has nothing to repeat.
-    if (duration_ <= 0.0f) return 0.0f;
-    if (loops < 0) return std::numeric_limits<float>::infinity();
-    return duration_ * static_cast<float>(loops < 1 ? 1 : loops);
-}
-
 bool TweenState::TargetAlive() const {
     if (target_.flag && !target_.flag->alive) return false;
     if (target_.owned && target_.owner.expired()) return false;
@@ -99,7 +92,7 @@ void TweenState::MarkSequenced() {
     if (loops < 0) loops = 1;
 }
 
-void TweenState::SplitLoops(double position, int& loop, float& local) const {
+void TweenState::SplitLoopsAnew(double position, int& loop, float& local) const {
     if (duration_ <= 0.0f) {
         loop = 0;
         local = 0.0f;
@@ -110,23 +103,9 @@ void TweenState::SplitLoops(double position, int& loop, float& local) const {
         local = duration_;
         return;
     }
-    // A position on a loop boundary shows the end of the loop just finished: loop k covers
-    // (k × duration, (k + 1) × duration]. Positions mostly stay in the loop found last.
-    const double start = static_cast<double>(lastLoop_) * duration_;
-    if (position > start && position <= start + duration_) {
-        loop = lastLoop_;
-        local = static_cast<float>(position - start);
-        return;
-    }
     double whole = position > 0.0 ? std::ceil(position / duration_) - 1.0 : 0.0;
     loop = lastLoop_ = static_cast<int>(whole);
     local = static_cast<float>(position - whole * duration_);
-}
-
-float TweenState::EasedProgress(int loop, float local) const {
-    float t = duration_ > 0.0f ? local / duration_ : 1.0f;
-    if (loopType == LoopType::Yoyo && loop % 2 == 1) t = 1.0f - t;
-    return EaseValue(ease, t);
 }
 
 // The callback may replace itself or end its tween while it runs: it is moved out of its place (no

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -65,7 +66,12 @@ public:
 
     float duration() const { return duration_; }
     // Every loop; infinite for endless loops.
-    float fullDuration() const;
+    float fullDuration() const {
+        // A tween of no length has nothing to repeat.
+        if (duration_ <= 0.0f) return 0.0f;
+        if (loops < 0) return std::numeric_limits<float>::infinity();
+        return duration_ * static_cast<float>(loops < 1 ? 1 : loops);
+    }
     // Seconds played (every loop counted); kept in double so that endless tweens stay exact.
     double position() const { return position_; }
     bool active() const { return active_; }
@@ -97,9 +103,24 @@ protected:
     // Shows the state at `position`.
     virtual void Render(double position) = 0;
     // Splits a position into a loop index and the linear time inside that loop.
-    void SplitLoops(double position, int& loop, float& local) const;
+    void SplitLoops(double position, int& loop, float& local) const {
+        // A position on a loop boundary shows the end of the loop just finished: loop k covers
+        // (k × duration, (k + 1) × duration]. Positions mostly stay in the loop found last.
+        const double start = static_cast<double>(lastLoop_) * duration_;
+        if (position > start && position <= start + duration_ && position < fullDuration()) {
+            loop = lastLoop_;
+            local = static_cast<float>(position - start);
+            return;
+        }
+        SplitLoopsAnew(position, loop, local);
+    }
+    void SplitLoopsAnew(double position, int& loop, float& local) const;
     // Eased progress in [0, 1] (Back eases overshoot) inside `loop`, yoyo loops running backwards.
-    float EasedProgress(int loop, float local) const;
+    float EasedProgress(int loop, float local) const {
+        float t = duration_ > 0.0f ? local / duration_ : 1.0f;
+        if (loopType == LoopType::Yoyo && loop % 2 == 1) t = 1.0f - t;
+        return EaseValue(ease, t);
+    }
     // Runs a game callback; a throw is logged and does not stop the other tweens.
     static void Fire(std::function<void()>& callback);
 };

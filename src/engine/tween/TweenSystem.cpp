@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Debug.h"
+
 namespace Engine {
 
 namespace {
@@ -25,6 +27,9 @@ void TweenSystem::Add(std::shared_ptr<TweenState> tween) {
 void TweenSystem::AfterRoutines() {
     Runtime& runtime = Runtime::Current();
     const int frame = runtime.frameCount();
+    // A frame stepped from a tween callback moves no tween: the outer frame's pass is under way.
+    if (advancing_) return;
+    advancing_ = true;
     const float scaled = runtime.deltaTime(), unscaled = runtime.unscaledDeltaTime();
     // Callbacks may add tweens; those wait for the next frame anyway. The ended are dropped on the way,
     // each after its own last callback.
@@ -32,8 +37,17 @@ void TweenSystem::AfterRoutines() {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
         TweenState* tween = tweens_[i].get();
-        if (tween->active() && !tween->sequenced() && tween->createdFrame() < frame)
-            tween->Advance(tween->realTime ? unscaled : scaled);
+        if (tween->active() && !tween->sequenced() && tween->createdFrame() < frame) {
+            // A target that throws when set (a getter or setter of DOTween::To) ends its tween only.
+            bool moved = false;
+            SafeCall(
+                [&] {
+                    tween->Advance(tween->realTime ? unscaled : scaled);
+                    moved = true;
+                },
+                "A tween");
+            if (!moved) tween->Deactivate();
+        }
         if (!tween->active() || tween->sequenced()) {
             tweens_[i].reset();
             continue;
@@ -45,6 +59,7 @@ void TweenSystem::AfterRoutines() {
     auto tail = tweens_.begin() + static_cast<std::ptrdiff_t>(count);
     tweens_.erase(std::move(tail, tweens_.end(), tweens_.begin() + static_cast<std::ptrdiff_t>(kept)),
                   tweens_.end());
+    advancing_ = false;
 }
 
 template <class Match>

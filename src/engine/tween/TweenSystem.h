@@ -32,6 +32,7 @@ private:
     int KillWhere(Match match, bool complete);
 
     std::vector<std::shared_ptr<TweenState>> tweens_;
+    bool advancing_ = false;
 };
 
 }  // namespace Engine

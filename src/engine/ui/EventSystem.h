@@ -11,8 +11,8 @@ namespace Engine::UI {
 class Canvas;
 class Graphic;
 
-// Sends the primary pointer to the UI. In step 1 of every frame, after the input snapshot, it lays the
-// root canvases over the screen, then: a press goes down on the topmost raycast target under the pointer
+// Sends the primary pointer to the UI. At the start of every frame, right after the input snapshot, it lays
+// the root canvases over the screen, then: a press goes down on the topmost raycast target under the pointer
 // and to the nearest object up its hierarchy that handles presses; a release goes up on that object, and
 // is a click when the pointer is still over it; a press that moves beyond the drag threshold drags the
 // nearest drag handler instead and is no click. Hosts and tests may also press points or objects directly.

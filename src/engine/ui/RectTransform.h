@@ -11,7 +11,8 @@ namespace Engine::UI {
 // The rectangle of a UI object, laid out in its parent's rectangle. It drives the object's Transform:
 // the local position is the anchor reference point (the anchors' rectangle in the parent, blended by the
 // pivot) plus the anchored position. Under a screen-space canvas, world coordinates are screen pixels.
-// When a rectangle changes, its children keep their anchored positions, as in the familiar engines.
+// When a rectangle changes, its children keep their anchored positions, so authored layouts stretch
+// with their parents.
 class RectTransform final : public Component {
 public:
     enum class Axis { Horizontal, Vertical };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/render/Mesh.h"
 
@@ -75,6 +76,21 @@ TEST(MeshTest, SphereVerticesLieOnTheSphereAndTheQuadFacesBack) {
     EXPECT_EQ(plane->vertexCount(), 121);
     EXPECT_EQ(plane->triangles().size(), 600u);
     EXPECT_EQ(Mesh::CreatePrimitive(PrimitiveType::Cube)->vertexCount(), 24);
+}
+
+TEST(MeshTest, BlendShapesAreNamedAndAMeshMayHaveNone) {
+    auto plain = Mesh::CreatePrimitive(PrimitiveType::Cube);
+    EXPECT_EQ(plain->blendShapeCount(), 0);
+    EXPECT_THROW(plain->GetBlendShapeName(0), std::out_of_range);
+
+    Mesh face("Face");
+    face.AddBlendShape("Smile");
+    face.AddBlendShape("Blink");
+    EXPECT_EQ(face.blendShapeCount(), 2);
+    EXPECT_EQ(face.GetBlendShapeName(1), "Blink");
+    EXPECT_EQ(face.GetBlendShapeIndex("Smile"), 0);
+    EXPECT_EQ(face.GetBlendShapeIndex("Frown"), -1);
+    EXPECT_THROW(face.GetBlendShapeName(-1), std::out_of_range);
 }
 
 }  // namespace

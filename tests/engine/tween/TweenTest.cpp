@@ -1,5 +1,7 @@
 #include <cmath>
 #include <memory>
+#include <stdexcept>
+#include <utility>
 
 #include "engine/tween/DOTween.h"
 #include "engine/tween/Shortcuts.h"
@@ -44,10 +46,8 @@ class TweenTest : public Testing::EngineTest {
 protected:
     Transform& Make(const char* name = "target") { return GameObject::Create(name).transform(); }
     // Real seconds stepped at 60 frames per second until `tween` ends.
-    double RealTimeUntilDone(const Tween& tween, double limit = 10.0) {
-        double start = runtime().realtimeSinceStartup();
-        runtime().RunUntil([&] { return !tween.IsActive(); }, limit);
-        return runtime().realtimeSinceStartup() - start;
+    double RealTimeUntilDone(const Tween& tween) {
+        return RealTimeUntil([&] { return !tween.IsActive(); });
     }
     void StepSeconds(double seconds) { StepFrames(static_cast<int>(std::lround(seconds / kFrame))); }
 };
@@ -358,6 +358,25 @@ TEST_F(TweenTest, ScaleColourFadeFillAndGenericValuesReachTheirEnds) {
     EXPECT_EQ(bar.fill, 0.25f);
     EXPECT_EQ(Color32(boss->tint), Color32(190, 182, 182, 0));
     EXPECT_EQ(value, 4.0f);
+}
+
+TEST_F(TweenTest, ASetterThatThrowsEndsItsTweenOnlyAndAFrameSteppedFromACallbackMovesNothing) {
+    Transform& t = Make();
+    Tween moving = DOLocalMoveX(t, 10.0f, 1.0f);
+    Tween failing = DOTween::To([] { return 0.0f; }, [](float) { throw std::runtime_error("setter failed"); },
+                                1.0f, 1.0f);
+    bool stepped = false;
+    Tween stepping = DOTween::To([] { return 0.0f; }, [](float) {}, 1.0f, 1.0f).OnUpdate([&] {
+        if (!std::exchange(stepped, true)) runtime().Step();
+    });
+    StepSeconds(0.5);
+    EXPECT_FALSE(failing.IsActive());
+    EXPECT_EQ(log().Count("setter failed", LogType::Exception), 1);
+    EXPECT_TRUE(moving.IsActive());
+    EXPECT_TRUE(stepping.IsActive());
+    // The frame stepped from the callback moved no tween: 30 frames of movement in 31 frames.
+    EXPECT_NEAR(moving.Elapsed(), 30.0f / 60.0f, 1e-4f);
+    EXPECT_NEAR(t.localPosition().x, 10.0f * EaseValue(Ease::OutQuad, 0.5f), 1e-3f);
 }
 
 }  // namespace

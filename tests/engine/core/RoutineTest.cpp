@@ -15,13 +15,6 @@ struct Host : MonoBehaviour {};
 class RoutineTest : public Testing::EngineTest {
 protected:
     Host& host = GameObject::Create("host").AddComponent<Host>();
-
-    // Steps frames of 1/60 s until `flag` is set; the real time it took.
-    double RealTimeUntil(const bool& flag, double limit = 10.0) {
-        double start = runtime().realtimeSinceStartup();
-        runtime().RunUntil([&] { return flag; }, limit);
-        return runtime().realtimeSinceStartup() - start;
-    }
 };
 
 Routine WaitGame(float seconds, bool& done) {
@@ -46,7 +39,7 @@ TEST_F(RoutineTest, GameTimeWaitsFollowTheTimeScaleAndRealTimeWaitsDoNot) {
         Time::SetTimeScale(c.timeScale);
         bool done = false;
         host.StartCoroutine(c.realTime ? WaitReal(1.0f, done) : WaitGame(1.0f, done));
-        double took = RealTimeUntil(done, 5.0);
+        double took = RealTimeUntil([&] { return done; }, 5.0);
         if (c.expectedRealSeconds < 0)
             EXPECT_FALSE(done);
         else

@@ -110,4 +110,24 @@ TEST_F(SceneTest, RandomIsSeededAndRangesKeepTheirBounds) {
     EXPECT_EQ(Random::Range(4, 4), 4);
 }
 
+TEST_F(SceneTest, AChildTakesTheSceneOfItsRootAndGoesWhereItGoes) {
+    runtime().LoadSceneNow(0);
+    GameObject& kept = GameObject::Create("kept");
+    DontDestroyOnLoad(kept);
+    // Made under the kept root, made at the root and parented later, and instantiated under it.
+    GameObject& madeUnder = GameObject::Create("made under", &kept.transform());
+    GameObject& movedUnder = GameObject::Create("moved under");
+    movedUnder.transform().SetParent(&kept.transform());
+    GameObject& clone = Instantiate(Template{"clone", {}}, &kept.transform());
+    for (GameObject* child : {&madeUnder, &movedUnder, &clone}) {
+        SCOPED_TRACE(child->name());
+        EXPECT_EQ(child->scene().handle, kept.scene().handle);
+        EXPECT_EQ(child->scene().name, "DontDestroyOnLoad");
+    }
+    Ref<GameObject> survivor(madeUnder);
+    runtime().LoadSceneNow(1);
+    EXPECT_TRUE(survivor);
+    EXPECT_NE(GameObject::Find("moved under"), nullptr);
+}
+
 }  // namespace

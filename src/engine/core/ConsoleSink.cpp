@@ -1,0 +1,19 @@
+#include "engine/core/ConsoleSink.h"
+
+#include <cstdio>
+
+namespace Engine {
+
+void ConsoleSink::Write(LogType type, std::string_view message) {
+    std::FILE* out = type == LogType::Log ? stdout : stderr;
+    if (type == LogType::Log) {
+        std::fprintf(out, "%.*s\n", static_cast<int>(message.size()), message.data());
+    } else {
+        auto label = ToString(type);
+        std::fprintf(out, "%.*s: %.*s\n", static_cast<int>(label.size()), label.data(),
+                     static_cast<int>(message.size()), message.data());
+    }
+    std::fflush(out);
+}
+
+}  // namespace Engine

@@ -1,0 +1,19 @@
+#include "engine/core/FileSink.h"
+
+namespace Engine {
+
+FileSink::FileSink(const std::string& path) : file_(std::fopen(path.c_str(), "a")) {}
+
+FileSink::~FileSink() {
+    if (file_) std::fclose(file_);
+}
+
+void FileSink::Write(LogType type, std::string_view message) {
+    if (!file_) return;
+    auto label = ToString(type);
+    std::fprintf(file_, "%.*s: %.*s\n", static_cast<int>(label.size()), label.data(),
+                 static_cast<int>(message.size()), message.data());
+    std::fflush(file_);
+}
+
+}  // namespace Engine
