@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "crosspromo/InHouseCrossPromotionProvider.h"
-#include "engine/core/Component.h"
+#include "engine/core/MonoBehaviour.h"
 
 namespace Quorvale::CrossPromotion {
 

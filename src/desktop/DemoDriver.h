@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/MonoBehaviour.h"
 #include "engine/math/Math.h"
 
 namespace Art {

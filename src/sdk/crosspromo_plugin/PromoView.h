@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/core/Component.h"
+#include "engine/core/MonoBehaviour.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "sdk/crosspromo_plugin/InHouseAdsPlugin.h"
