@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ads/AdsIronSource.h"
+#include "ads/AdsLog.h"
 #include "services/AnalyticService.h"
 #include "services/Development.h"
 #include "services/UserPropertiesTracker.h"
@@ -14,13 +15,8 @@ namespace Quorvale::Utils {
 
 namespace {
 
-void Log(const std::string& line) {
-    Development::Log(line, Engine::LogType::Log);
-}
-
-std::string Text(bool value) {
-    return value ? "True" : "False";
-}
+using AdsLog::Log;
+using AdsLog::Text;
 
 // The provider's name, or nothing past the end of the list.
 std::string NameAt(const std::vector<std::shared_ptr<AdsProvider>>& providers, int index) {

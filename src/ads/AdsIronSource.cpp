@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "ads/AdsLog.h"
 #include "engine/core/Debug.h"
 #include "sdk/ironsource/IronSource.h"
 #include "sdk/ironsource/IronSourceAdUnits.h"
@@ -16,13 +17,8 @@ namespace Quorvale::Utils {
 
 namespace {
 
-void Log(const std::string& line) {
-    Development::Log(line, Engine::LogType::Log);
-}
-
-std::string Text(bool value) {
-    return value ? "True" : "False";
-}
+using AdsLog::Log;
+using AdsLog::Text;
 
 std::string Describe(const IronSourceError& error) {
     return std::to_string(error.getCode()) + ", description : " + error.getDescription();
