@@ -1,6 +1,7 @@
 #include "app/Scenes.h"
 
 #include "app/PlayScene.h"
+#include "app/PlayTheme.h"
 #include "engine/Engine.h"
 
 void RegisterGameScenes(Engine::Runtime& runtime) {
@@ -10,5 +11,6 @@ void RegisterGameScenes(Engine::Runtime& runtime) {
         camera.SetTag("MainCamera");
         camera.AddComponent<Engine::Camera>();
     });
-    runtime.RegisterScene(2, "Game Play", BuildPlayScene);
+    runtime.RegisterScene(2, "Game Play", [] { BuildPlayScene(PlayTheme::Meadow()); });
+    runtime.RegisterScene(3, "Game Play theme Sea", [] { BuildPlayScene(PlayTheme::Sea()); });
 }
