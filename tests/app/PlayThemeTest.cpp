@@ -57,8 +57,7 @@ TEST_F(PlayThemeTest, AFallEndsOnTheGroundOrSinksWithASplash) {
                     rising += (burst->transform().rotation() * particle.velocity).y > 0.0f;
             }
             EXPECT_GE(rising, 40u);
-            StepFrames(120);
-            EXPECT_EQ(splash(), nullptr);  // cleared away
+            EXPECT_TRUE(RunUntil([&] { return splash() == nullptr; }, 3.0));  // cleared away
         }
         StepFrames(40);
         EXPECT_EQ(splash(), nullptr);
