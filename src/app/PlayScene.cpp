@@ -4,6 +4,7 @@
 #include "app/PlaySceneValues.h"
 #include "app/PlayScreenUi.h"
 #include "app/PlayTemplates.h"
+#include "app/PlayTheme.h"
 #include "engine/Engine.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/MapManager.h"
@@ -46,10 +47,10 @@ void AddPoolKind(PoolObjectManager& pool, const char* tag, std::shared_ptr<Templ
     pool.listPoolItem.push_back({tag, std::move(recipe), &parent.transform(), count, true});
 }
 
-PoolObjectManager& CreatePool() {
+PoolObjectManager& CreatePool(const PlayTheme& theme) {
     using namespace PlaySceneValues;
     auto& pool = GameObject::Create("PoolObjectManager").AddComponent<PoolObjectManager>();
-    AddPoolKind(pool, "Platform", PlayTemplates::Platform(), kPoolPlatforms);
+    AddPoolKind(pool, "Platform", PlayTemplates::Platform(theme.mound, theme.moundBurst), kPoolPlatforms);
     AddPoolKind(pool, "Star", PlayTemplates::Star(false), kPoolStars);
     AddPoolKind(pool, "Diamond", PlayTemplates::Star(true), kPoolDiamonds);
     AddPoolKind(pool, "barrier", PlayTemplates::Barrier(), kPoolBarriers);
@@ -58,17 +59,14 @@ PoolObjectManager& CreatePool() {
 }
 
 // Four skies that the level builder cross-fades every five seconds.
-void CreateBackgrounds(MapManager& map, Transform& camera) {
-    const Color skies[4][2] = {{{0.35f, 0.6f, 0.95f}, {0.8f, 0.9f, 1.0f}},
-                               {{0.95f, 0.55f, 0.35f}, {1.0f, 0.85f, 0.6f}},
-                               {{0.3f, 0.2f, 0.5f}, {0.85f, 0.45f, 0.6f}},
-                               {{0.1f, 0.15f, 0.3f}, {0.3f, 0.45f, 0.6f}}};
+void CreateBackgrounds(MapManager& map, Transform& camera, const PlayTheme& theme) {
     for (int i = 0; i < 4; ++i) {
         auto& sky = GameObject::Create("Background " + std::to_string(i), &camera);
         sky.transform().SetLocalPosition({0.0f, 0.0f, 90.0f});
         sky.transform().SetLocalScale({60.0f, 1.0f, 1.0f});
         auto& renderer = sky.AddComponent<SpriteRenderer>();
-        renderer.SetSprite(PlayTemplates::GradientSprite(skies[i][0], skies[i][1]));
+        const auto& colors = theme.skies[static_cast<std::size_t>(i)];
+        renderer.SetSprite(PlayTemplates::GradientSprite(colors[0], colors[1]));
         renderer.SetSortingOrder(i == 0 ? 0 : -1);
         sky.SetActive(i == 0);
         map.arrayBg[static_cast<std::size_t>(i)] = renderer;
@@ -166,15 +164,24 @@ void CreateEndingCameras(GameManager& round, Transform& carrier) {
     round.fxGroundExpolosion = ground;
 }
 
+// The ground or the water under the track. It rides with the carrier and reaches from behind the
+// camera to the backgrounds.
+void CreateSurface(Transform& carrier, const PlayTheme& theme) {
+    auto& surface = GameObject::Create(theme.water ? "Sea" : "Meadow", &carrier);
+    surface.transform().SetLocalPosition({0.0f, theme.surfaceY, 50.0f});
+    surface.transform().SetLocalScale({6.0f, 1.0f, 14.0f});  // the plane is 10 by 10
+    AddShape(surface, PrimitiveType::Plane, theme.surface);
+}
+
 }  // namespace
 
-void BuildPlayScene() {
+void BuildPlayScene(const PlayTheme& theme) {
     using namespace PlaySceneValues;
     EnsureSoundManager();
 
     // Start runs in creation order: the pool and the level builder (which fills the pool) come before
     // the round flow, which lays out the first platforms.
-    CreatePool();
+    CreatePool(theme);
     auto& map = GameObject::Create("MapManager").AddComponent<MapManager>();
     map._createX = kCreateX;
     map._numStartPlatform = kNumStartPlatform;
@@ -220,7 +227,9 @@ void BuildPlayScene() {
     round.obRocket = PlayTemplates::FlyingRocket();
     round.fxExpolosion = PlayTemplates::Explosion(Color(1.0f, 0.45f, 0.1f));
     round.fxPickRocket = PlayTemplates::Explosion(Color(1.0f, 0.9f, 0.4f));
+    if (theme.water) round.fxWater = PlayTemplates::Splash(theme.surface);
     CreateEndingCameras(round, carrier.transform());
+    CreateSurface(carrier.transform(), theme);
 
     auto& camera = GameObject::Create("Main Camera", &carrier.transform());
     camera.SetTag("MainCamera");
@@ -228,7 +237,7 @@ void BuildPlayScene() {
     camera.transform().SetLocalEulerAngles({20.0f, 0.0f, 0.0f});
     camera.AddComponent<Camera>();
     round.CameraMain = camera;
-    CreateBackgrounds(map, camera.transform());
+    CreateBackgrounds(map, camera.transform(), theme);
 
     auto& curved = GameObject::Create("CurvedWorld", &carrier.transform());
     curved.AddComponent<CurvedWorldController>();

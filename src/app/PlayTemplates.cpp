@@ -79,10 +79,10 @@ AnimationCurve HopCurve() {
                            Keyframe(1.0f, 0.0f, -4.0f * h, -4.0f * h)});
 }
 
-std::shared_ptr<Template> Platform() {
+std::shared_ptr<Template> Platform(const Color& moundColor, const Color& burst) {
     static auto faces = std::array{FaceTexture(false), FaceTexture(true)};
     static auto controller = MoleHitController();
-    return Make("Platform", [](GameObject& root) {
+    return Make("Platform", [moundColor, burst](GameObject& root) {
         root.SetTag("Platform");
         auto& mole = GameObject::Create("Mole", &root.transform());
         mole.transform().SetLocalPosition({0.0f, 0.25f, 0.0f});
@@ -93,7 +93,7 @@ std::shared_ptr<Template> Platform() {
 
         auto& mound = GameObject::Create("Mound", &root.transform());
         mound.transform().SetLocalScale({0.7f, 0.05f, 0.7f});
-        AddShape(mound, PrimitiveType::Cylinder, Color(0.45f, 0.32f, 0.2f));
+        AddShape(mound, PrimitiveType::Cylinder, moundColor);
 
         auto& effects = GameObject::Create("Effects", &root.transform());
         auto& platform = root.AddComponent<Platfrom>();
@@ -101,7 +101,7 @@ std::shared_ptr<Template> Platform() {
                              AddBurst(effects, "Sparks", Color(1.0f, 0.9f, 0.3f), false),
                              AddBurst(effects, "Ring", Color::white(), false),
                              AddBurst(effects, "Idle", Color(0.6f, 0.9f, 0.6f), true)};
-        platform.triggerGround = AddBurst(effects, "Ground", Color(0.5f, 0.35f, 0.2f), false);
+        platform.triggerGround = AddBurst(effects, "Ground", burst, false);
         platform.triggerGround->gameObject().SetActive(false);
         platform._platformAni = animator;
         platform._moleTexture[0] = faces[0];
@@ -205,6 +205,29 @@ std::shared_ptr<Template> Explosion(const Color& color) {
         burst.main().startSpeed = 6.0f;
         burst.main().startSize = 0.4f;
         burst.emission().bursts = {{0.0f, 40}};
+        Destroy(root, 2.0f);
+    });
+}
+
+std::shared_ptr<Template> Splash(const Color& water) {
+    return Make("Splash", [water](GameObject& root) {
+        // Turned half round, the burst's cone points up out of the water.
+        auto& spray = AddBurst(root, "Spray", Color::Lerp(water, Color::white(), 0.6f), false);
+        spray.transform().SetLocalEulerAngles({180.0f, 0.0f, 0.0f});
+        spray.main().startSpeed = 5.0f;
+        spray.main().startLifetime = 0.9f;
+        spray.main().startSize = 0.15f;
+        spray.main().gravityModifier = 1.0f;
+        spray.shape().angle = 25.0f;
+        spray.emission().bursts = {{0.0f, 60}};
+        auto& foam = AddBurst(root, "Foam", Color::Lerp(water, Color::white(), 0.85f), false);
+        foam.transform().SetLocalEulerAngles({180.0f, 0.0f, 0.0f});
+        foam.main().startSpeed = 1.5f;
+        foam.main().startLifetime = 1.2f;
+        foam.main().startSize = 0.25f;
+        foam.main().gravityModifier = 0.3f;
+        foam.shape().angle = 90.0f;  // every way out of the surface
+        foam.emission().bursts = {{0.0f, 30}};
         Destroy(root, 2.0f);
     });
 }

@@ -7,8 +7,9 @@
 namespace PlayTemplates {
 
 // A mole on its mound (pool kind "Platform"): Platfrom and MoveToLeftRight on the root; children
-// 0 the mole, 1 the mound, 2 the effects, 3 the number label.
-std::shared_ptr<Engine::Template> Platform();
+// 0 the mole, 1 the mound, 2 the effects, 3 the number label. `burst` is what a hit throws up from the
+// mound.
+std::shared_ptr<Engine::Template> Platform(const Engine::Color& mound, const Engine::Color& burst);
 // A star (pool kind "Star") or a diamond ("Diamond"): child 0 holds the pick-up effect, child 1 the
 // body whose child 2 is the approach marker.
 std::shared_ptr<Engine::Template> Star(bool diamond);
@@ -22,6 +23,10 @@ std::shared_ptr<Engine::Template> Rocket();
 std::shared_ptr<Engine::Template> FlyingRocket();
 // A burst of fire that clears itself away after two seconds.
 std::shared_ptr<Engine::Template> Explosion(const Engine::Color& color);
+// The splash of a fall into the water: a column of spray thrown up and falling back, and slower foam
+// spreading round it; cleared away after two seconds. Made to be placed rotated 90 degrees about x (its
+// forward down into the water).
+std::shared_ptr<Engine::Template> Splash(const Engine::Color& water);
 // The boss projectile.
 std::shared_ptr<Engine::Template> BossShot();
 // The hop height over one second of hop progress.

@@ -2,12 +2,13 @@
 
 #include "app/CrossPromoScene.h"
 #include "app/PlayScene.h"
+#include "app/PlayTheme.h"
 #include "app/StartScene.h"
 #include "engine/Engine.h"
 
 void RegisterGameScenes(Engine::Runtime& runtime) {
-    // The start scene; the game's own scenes join it as they are built.
     runtime.RegisterScene(0, "Start", BuildStartScene);
-    runtime.RegisterScene(2, "Game Play", BuildPlayScene);
+    runtime.RegisterScene(2, "Game Play", [] { BuildPlayScene(PlayTheme::Meadow()); });
+    runtime.RegisterScene(3, "Game Play theme Sea", [] { BuildPlayScene(PlayTheme::Sea()); });
     RegisterCrossPromoScene(runtime);
 }

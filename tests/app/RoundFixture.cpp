@@ -6,14 +6,14 @@ using namespace Engine;
 
 namespace Testing {
 
-void RoundFixture::Load(const std::string& packaged) {
+void RoundFixture::Load(const std::string& packaged, const std::string& scene) {
     if (!packaged.empty()) {
         auto options = DefaultOptions();
         options.streamingAssetsPath = packaged;
         RestartRuntime(options);
     }
     RegisterGameScenes(runtime());
-    runtime().LoadSceneNow("Game Play");
+    runtime().LoadSceneNow(scene);
     sound_ = SoundManager::Instance();
     // Silence longer than any shipped song, for the selected one.
     Song& song = sound_->dataSong->songs.at(static_cast<std::size_t>(PlayerPrefsController::MusicPlay()));

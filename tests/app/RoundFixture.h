@@ -18,8 +18,9 @@ namespace Testing {
 class RoundFixture : public EngineTest {
 protected:
     void SetUp() override { Load(); }
-    // Loads the scene from this packaged folder (or the shipped one when empty).
-    void Load(const std::string& packaged = "");
+    // Loads the play scene of this name (or build index), from this packaged folder (or the shipped one
+    // when empty).
+    void Load(const std::string& packaged = "", const std::string& scene = "Game Play");
     // Steps frames until `done` holds; false when it does not within `seconds` of game time.
     bool RunUntil(const std::function<bool()>& done, double seconds = 90.0) {
         return runtime().RunUntil(done, seconds);
