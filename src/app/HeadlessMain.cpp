@@ -1,5 +1,6 @@
 // The headless simulator: steps the game on a manual clock, with no window and no sound.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/AdsDemo.h"
@@ -8,6 +9,7 @@
 #include "app/SimOptions.h"
 #include "engine/Engine.h"
 #include "gameplay/catalogue/PlayerPrefsController.h"
+#include "gameplay/catalogue/SongCatalogue.h"
 #include "sdk/common/EventLog.h"
 #include "sdk/firebase/FirebaseSubstitute.h"
 #include "sdk/ironsource/IronSourceAdUnits.h"
@@ -17,6 +19,18 @@ namespace {
 
 bool IsIndex(const std::string& scene) {
     return !scene.empty() && scene.size() < 9 && scene.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Why `song` is not a song of the catalogue, if it is not.
+std::optional<std::string> CheckSong(int song) {
+    std::size_t songs = 0;
+    try {
+        songs = SongCatalogue::Load()->songs.size();
+    } catch (const CatalogueException& e) {
+        return std::string("the song catalogue cannot be read: ") + e.what();
+    }
+    if (static_cast<std::size_t>(song) < songs) return std::nullopt;
+    return "the catalogue has " + std::to_string(songs) + " songs, from 0";
 }
 
 // Plays the rounds of --autoplay, one summary line each.
@@ -58,7 +72,13 @@ int main(int argc, char** argv) {
     if (options.seed) runtimeOptions.seed = *options.seed;
     Engine::Runtime runtime(runtimeOptions);
     RegisterGameScenes(runtime);
-    if (options.song >= 0) PlayerPrefsController::SetMusicPlay(options.song);
+    if (options.song >= 0) {
+        if (auto problem = CheckSong(options.song)) {
+            std::fprintf(stderr, "molehop-sim: --song %d: %s\n", options.song, problem->c_str());
+            return 2;
+        }
+        PlayerPrefsController::SetMusicPlay(options.song);
+    }
     if (!options.eventsLog.empty()) Sdk::EventLog::Current()->SetPath(options.eventsLog);
     IronSourceAgent::Current().SetMode(*ParseIronSourceMode(options.ads));
     if (!options.adsRewarded.empty())

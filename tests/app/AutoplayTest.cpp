@@ -19,13 +19,6 @@ namespace {
 
 class AutoplayTest : public Testing::RoundFixture {
 protected:
-    // The shortest shipped level, so that a whole round stays quick under the sanitizers.
-    void SelectWarmUp() {
-        const auto& songs = sound_->dataSong->songs;
-        for (std::size_t i = 0; i < songs.size(); ++i)
-            if (songs[i].s_Name == "Warm-up") PlayerPrefsController::SetMusicPlay(static_cast<int>(i));
-    }
-
     static std::vector<json> Lines(std::FILE* file) {
         std::vector<json> lines;
         std::rewind(file);
@@ -36,7 +29,6 @@ protected:
 };
 
 TEST_F(AutoplayTest, TheBotWinsARoundAndTheTraceAgreesWithTheLevel) {
-    SelectWarmUp();
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
     AutoplayRound round;

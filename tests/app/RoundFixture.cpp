@@ -1,5 +1,7 @@
 #include "RoundFixture.h"
 
+#include "support/SelectSong.h"
+
 using namespace Engine;
 
 namespace Testing {
@@ -11,6 +13,8 @@ void RoundFixture::Load(const std::string& packaged) {
         RestartRuntime(options);
     }
     RegisterGameScenes(runtime());
+    // The round tests are written for the warm-up level, wherever the catalogue lists it.
+    Testing::SelectSong("Warm-up");
     runtime().LoadSceneNow("Game Play");
     sound_ = SoundManager::Instance();
     for (Song& song : sound_->dataSong->songs)

@@ -7,6 +7,7 @@
 #include "app/Scenes.h"
 #include "gameplay/MapManager.h"
 #include "support/EngineTest.h"
+#include "support/SelectSong.h"
 
 namespace {
 
@@ -128,6 +129,7 @@ TEST_F(LevelCommandTest, PrintsTheTimelineThePlaySceneBuilds) {
     options.seed = 321;
     Engine::Runtime runtime(options);
     RegisterGameScenes(runtime);
+    ASSERT_TRUE(Testing::SelectSong("Warm-up"));
     runtime.LoadSceneNow("Game Play");
     runtime.Step();  // the round flow builds the level
     std::ostringstream built;
