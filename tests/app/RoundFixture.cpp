@@ -1,6 +1,6 @@
 #include "RoundFixture.h"
 
-#include "support/SelectSong.h"
+#include "gameplay/catalogue/PlayerPrefsController.h"
 
 using namespace Engine;
 
@@ -13,12 +13,11 @@ void RoundFixture::Load(const std::string& packaged) {
         RestartRuntime(options);
     }
     RegisterGameScenes(runtime());
-    // The round tests are written for the warm-up level, wherever the catalogue lists it.
-    Testing::SelectSong("Warm-up");
     runtime().LoadSceneNow("Game Play");
     sound_ = SoundManager::Instance();
-    for (Song& song : sound_->dataSong->songs)
-        song.audio = std::make_shared<AudioClip>(song.s_Name, 1000, 1, std::vector<float>(1000 * 120));
+    // Silence longer than any shipped song, for the selected one.
+    Song& song = sound_->dataSong->songs.at(static_cast<std::size_t>(PlayerPrefsController::MusicPlay()));
+    song.audio = std::make_shared<AudioClip>(song.s_Name, 1000, 1, std::vector<float>(1000 * 600));
     runtime().Step();
     round_ = GameManager::Instance();
     ball_ = PlayerManager::Instance();

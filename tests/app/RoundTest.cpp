@@ -3,6 +3,7 @@
 
 #include "RoundFixture.h"
 #include "engine/Engine.h"
+#include "gameplay/catalogue/PlayerPrefsController.h"
 
 using namespace Engine;
 
@@ -92,6 +93,9 @@ TEST_F(RoundTest, ALandingLaysOutOneMorePlatformAndAimsTheNextHop) {
     ASSERT_TRUE(AimAt(1));
     std::size_t laidOut = map_->ListPlatform().size();
     GameObject* landed = map_->GetNextPlatformGO(0);
+    // The landed platform plays its hit sequence and goes back to the pool a second later.
+    EXPECT_TRUE(landed->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return !landed->activeSelf(); }, 1.1));
     ASSERT_TRUE(AimAt(2));
     EXPECT_EQ(map_->ListPlatform().size(), laidOut + 1);
     EXPECT_EQ(carrierSpeed(), 10.0f);  // no pause at a landing
@@ -100,15 +104,13 @@ TEST_F(RoundTest, ALandingLaysOutOneMorePlatformAndAimsTheNextHop) {
     float flight = ball_->_distanceNextPlatform / 10.0f;
     EXPECT_NEAR(ball_->_playerAni->GetFloat("Speed"), 1.0f / flight, 1e-3f);
     EXPECT_TRUE(ball_->_playerAni->GetCurrentAnimatorStateInfo(0).IsName("Jump"));
-    // The landed platform plays its hit sequence and goes back to the pool a second later.
-    EXPECT_TRUE(landed->activeSelf());
-    ASSERT_TRUE(RunUntil([&] { return !landed->activeSelf(); }, 1.1));
 }
 
 TEST_F(RoundTest, InTestModeTheBallLandsEverywhereAndWinsOnTheLastPlatform) {
     TestMode();
     round_->StartGame();
-    ASSERT_TRUE(AimAt(map_->countPlatform - 1));
+    ASSERT_TRUE(RunUntil([&] { return ball_->_indexNextPlatform == map_->countPlatform && !Judged(); },
+                         map_->_listTime.back() + 5.0));
     ASSERT_TRUE(RunUntil([&] { return Judged(); }, 5.0));
     // The win comes in the frame of the last landing, with no new hop.
     EXPECT_TRUE(ball_->_isAlive);
@@ -117,6 +119,27 @@ TEST_F(RoundTest, InTestModeTheBallLandsEverywhereAndWinsOnTheLastPlatform) {
     EXPECT_FALSE(round_->fxTail->activeSelf());
     EXPECT_TRUE(sound_->music->isPlaying());  // a win lets the music play on
     EXPECT_EQ(static_cast<int>(map_->ListPlatform().size()), map_->countPlatform);
+}
+
+// A player who keeps the finger down and follows each next mole with it wins the whole warm-up level.
+TEST_F(RoundTest, FollowingEveryMoleWithTheFingerWinsTheLevel) {
+    for (const Song& song : sound_->dataSong->songs)
+        if (song.name_beat == "Warmup_beat") PlayerPrefsController::SetMusicPlay(song.id);
+    Load();
+    round_->StartGame();
+    input().PressPointer(Screen(0.5f));
+    bool won = RunUntil(
+        [&] {
+            if (!ball_->_isAlive) return true;
+            if (GameObject* next = ball_->_nextPlatform.get()) {
+                input().MovePointer(Screen(0.5f + next->transform().position().x / ball_->_swipeScale));
+            }
+            return ball_->_indexNextPlatform == map_->countPlatform && Judged();
+        },
+        map_->_listTime.back() + 5.0);
+    ASSERT_TRUE(won);
+    EXPECT_TRUE(ball_->_isAlive);
+    EXPECT_EQ(carrierSpeed(), 0.0f);
 }
 
 TEST_F(RoundTest, AContinueRewindsTheMusicAndReplaysTheMissedHop) {
@@ -154,7 +177,7 @@ TEST_F(RoundTest, AContinueRewindsTheMusicAndReplaysTheMissedHop) {
 TEST_F(RoundTest, StarMarkersLightUpOneBeatAhead) {
     TestMode();
     round_->StartGame();
-    ASSERT_FALSE(map_->_listStar.empty());
+    ASSERT_TRUE(RunUntil([&] { return !map_->_listStar.empty(); }));
     GameObject& star = *map_->_listStar[0];
     GameObject& marker = star.transform().GetChild(1).GetChild(2).gameObject();
     EXPECT_FALSE(marker.activeSelf());

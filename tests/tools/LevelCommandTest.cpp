@@ -6,8 +6,9 @@
 #include "SongTool.h"
 #include "app/Scenes.h"
 #include "gameplay/MapManager.h"
+#include "gameplay/catalogue/PlayerPrefsController.h"
+#include "gameplay/catalogue/SongCatalogue.h"
 #include "support/EngineTest.h"
-#include "support/SelectSong.h"
 
 namespace {
 
@@ -129,7 +130,9 @@ TEST_F(LevelCommandTest, PrintsTheTimelineThePlaySceneBuilds) {
     options.seed = 321;
     Engine::Runtime runtime(options);
     RegisterGameScenes(runtime);
-    ASSERT_TRUE(Testing::SelectSong("Warm-up"));
+    auto catalogue = SongCatalogue::Load();
+    for (const Song& song : catalogue->songs)
+        if (song.name_beat == "Warmup_beat") PlayerPrefsController::SetMusicPlay(song.id);
     runtime.LoadSceneNow("Game Play");
     runtime.Step();  // the round flow builds the level
     std::ostringstream built;
