@@ -1,16 +1,19 @@
-// The fuzz corpora of the level's text parsers, replayed with this build's compiler and sanitizers.
+#pragma once
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
-#include "LevelTextFuzz.h"
+namespace Testing {
 
-namespace {
-
-int Replay(const char* corpus, int (*entry)(const std::uint8_t*, std::size_t)) {
+// Runs every file of fuzz/corpus/<corpus>/ through a fuzz entry (which aborts when an invariant breaks):
+// a fuzz corpus as regression cases with this build's compiler and sanitizers. Returns the inputs run.
+inline int ReplayCorpus(const char* corpus, int (*entry)(const std::uint8_t*, std::size_t)) {
     auto folder = std::filesystem::path(std::getenv("MOLEHOP_SOURCE_DIR")) / "fuzz/corpus" / corpus;
     int count = 0;
     for (const auto& file : std::filesystem::directory_iterator(folder)) {
@@ -24,12 +27,4 @@ int Replay(const char* corpus, int (*entry)(const std::uint8_t*, std::size_t)) {
     return count;
 }
 
-TEST(LevelTextCorpusTest, BeatTimes) {
-    EXPECT_GT(Replay("beat_times", FuzzBeatTimes), 0);
-}
-
-TEST(LevelTextCorpusTest, PlatformTypes) {
-    EXPECT_GT(Replay("platform_types", FuzzPlatformTypes), 0);
-}
-
-}  // namespace
+}  // namespace Testing
