@@ -88,13 +88,20 @@ GameObject& CreateWarningSign() {
 }
 
 // The boss rides ahead of the carrier; it shows only while it attacks and at the victory.
-void CreateBoss(MovementController& movement, Transform& carrier) {
+GameObject& CreateBoss(MovementController& movement, Transform& carrier) {
     auto& root = GameObject::Create("BossRoot", &carrier);
     root.transform().SetLocalPosition({0.0f, 1.5f, 30.0f});
     auto& boss = GameObject::Create("MoleBoss", &root.transform());
     boss.transform().SetLocalScale(Vector3(3.0f));
     auto& body = GameObject::Create("Body", &boss.transform());
     auto& bodyRenderer = AddShape(body, PrimitiveType::Sphere, Color::white());
+    // Destroyed by the end rockets, the boss sinks into the ground.
+    auto sink = std::make_shared<AnimationClip>("MoleDie");
+    sink->SetCurve("", "localPosition.y", AnimationCurve({Keyframe(0.0f, 0.0f), Keyframe(1.0f, -1.2f)}));
+    auto dying = std::make_shared<AnimatorController>("BossBody");
+    dying->AddState("Alive");
+    dying->AddState("MoleDie", sink);
+    body.AddComponent<Animator>().SetRuntimeAnimatorController(dying);
     auto& eyes = GameObject::Create("Eyes", &boss.transform());
     eyes.transform().SetLocalPosition({0.0f, 0.15f, -0.45f});
     eyes.transform().SetLocalScale({0.4f, 0.1f, 0.05f});
@@ -127,6 +134,35 @@ void CreateBoss(MovementController& movement, Transform& carrier) {
     movement.matBoss2 = haloRenderer.sharedMaterial();
     movement.fxShoot = PlayTemplates::BossShot();
     movement.parentLaser = lasers.transform();
+    return boss;
+}
+
+// The cameras of the endings, beside the play camera: the victory view of the boss, the fall view.
+void CreateEndingCameras(GameManager& round, Transform& carrier) {
+    auto& end = GameObject::Create("CameraEnd", &carrier);
+    end.transform().SetLocalPosition({6.0f, 4.0f, 18.0f});
+    end.transform().LookAt(carrier.position() + Vector3(0.0f, 1.5f, 30.0f));
+    end.AddComponent<Camera>();
+    end.SetActive(false);
+    auto& die = GameObject::Create("CameraDie", &carrier);
+    die.transform().SetLocalPosition({0.0f, 4.0f, -6.0f});
+    die.transform().SetLocalEulerAngles({35.0f, 0.0f, 0.0f});
+    die.AddComponent<Camera>();
+    die.SetActive(false);
+    round.CameraEnd = end;
+    round.CameraDie = die;
+
+    auto& ground = GameObject::Create("GroundExplosion", &carrier);
+    ground.transform().SetLocalPosition({0.0f, 0.0f, 30.0f});
+    auto& fire = ground.AddComponent<ParticleSystem>();
+    fire.main().loop = false;
+    fire.main().startSpeed = 8.0f;
+    fire.main().startSize = 0.6f;
+    fire.main().startColor = Color(1.0f, 0.5f, 0.1f);
+    fire.emission().rateOverTime = 0.0f;
+    fire.emission().bursts = {{0.0f, 80}};
+    ground.SetActive(false);
+    round.fxGroundExpolosion = ground;
 }
 
 }  // namespace
@@ -178,7 +214,11 @@ void BuildPlayScene() {
     auto& tail = GameObject::Create("Tail", &ball.transform());
     tail.AddComponent<ParticleSystem>().main().startSize = 0.15f;
     round.fxTail = tail;
-    CreateBoss(movement, carrier.transform());
+    round.Boss = CreateBoss(movement, carrier.transform());
+    round.obRocket = PlayTemplates::FlyingRocket();
+    round.fxExpolosion = PlayTemplates::Explosion(Color(1.0f, 0.45f, 0.1f));
+    round.fxPickRocket = PlayTemplates::Explosion(Color(1.0f, 0.9f, 0.4f));
+    CreateEndingCameras(round, carrier.transform());
 
     auto& camera = GameObject::Create("Main Camera", &carrier.transform());
     camera.SetTag("MainCamera");

@@ -189,6 +189,26 @@ std::shared_ptr<Template> Rocket() {
     });
 }
 
+std::shared_ptr<Template> FlyingRocket() {
+    return Make("FlyingRocket", [](GameObject& root) {
+        auto& body = GameObject::Create("Body", &root.transform());
+        body.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});  // the nose along the flight
+        body.transform().SetLocalScale({0.25f, 0.4f, 0.25f});
+        AddShape(body, PrimitiveType::Cylinder, Color(0.9f, 0.2f, 0.2f));
+        AddBurst(root, "Exhaust", Color(1.0f, 0.6f, 0.1f), true);
+    });
+}
+
+std::shared_ptr<Template> Explosion(const Color& color) {
+    return Make("Explosion", [color](GameObject& root) {
+        auto& burst = AddBurst(root, "Fire", color, false);
+        burst.main().startSpeed = 6.0f;
+        burst.main().startSize = 0.4f;
+        burst.emission().bursts = {{0.0f, 40}};
+        Destroy(root, 2.0f);
+    });
+}
+
 std::shared_ptr<Template> BossShot() {
     return Make("BossShot", [](GameObject& root) {
         root.transform().SetLocalScale(Vector3(0.4f));

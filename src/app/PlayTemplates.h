@@ -18,6 +18,10 @@ std::shared_ptr<Engine::Template> Barrier();
 std::shared_ptr<Engine::Template> PointText();
 // The end rocket on the last platform.
 std::shared_ptr<Engine::Template> Rocket();
+// A rocket of the victory sequence, flying at the boss.
+std::shared_ptr<Engine::Template> FlyingRocket();
+// A burst of fire that clears itself away after two seconds.
+std::shared_ptr<Engine::Template> Explosion(const Engine::Color& color);
 // The boss projectile.
 std::shared_ptr<Engine::Template> BossShot();
 // The hop height over one second of hop progress.

@@ -5,15 +5,12 @@
 
 namespace Quorvale::Synth::BinaryContent {
 
-namespace {
-
-void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+void BinaryContentWriter::PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
     for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8)
         out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-// A variable-length quantity; the reader takes at most four bytes, so at most 28 bits.
-void PutDelta(std::vector<std::uint8_t>& out, std::uint32_t value) {
+void BinaryContentWriter::PutDelta(std::vector<std::uint8_t>& out, std::uint32_t value) {
     if (value >= 1u << 28) throw std::invalid_argument("A delta time above 28 bits cannot be written");
     std::uint8_t groups[4];
     int n = 0;
@@ -24,8 +21,6 @@ void PutDelta(std::vector<std::uint8_t>& out, std::uint32_t value) {
     while (n > 1) out.push_back(groups[--n] | 0x80);
     out.push_back(groups[0]);
 }
-
-}  // namespace
 
 BinaryContentWriter::BinaryContentWriter(std::uint16_t ticksPerQuarterNote,
                                          std::uint32_t microsecondsPerQuarterNote)

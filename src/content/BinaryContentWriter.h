@@ -26,6 +26,12 @@ public:
     void AddTrack(std::span<const Note> notes, std::string_view name = {});
     std::vector<std::uint8_t> Bytes() const;
 
+    // The file's numbers: `bytes` bytes with the most significant first, and a variable-length
+    // quantity (the reader takes at most four bytes, so at most 28 bits; a larger value throws
+    // std::invalid_argument).
+    static void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes);
+    static void PutDelta(std::vector<std::uint8_t>& out, std::uint32_t value);
+
 private:
     std::uint16_t ticksPerQuarterNote_;
     std::uint32_t microsecondsPerQuarterNote_;

@@ -26,6 +26,8 @@ void GameManager::StartGame() {
         ball->GetNextPlatform();
         ball->StartGame();
     }
+    // A level without platforms is won at the tap: nothing is left to move towards or play.
+    if (_won) return;
     if (_moveCtrl) _moveCtrl->StartMovement();
     if (SoundManager* sound = SoundManager::Instance())
         sound->PlayMusic(PlayerPrefsController::MusicPlay(), false, false);
@@ -34,7 +36,10 @@ void GameManager::StartGame() {
 void GameManager::EndGame(bool isWin) {
     Show(fxTail, false);
     if (_moveCtrl) _moveCtrl->StopMovement();
-    if (isWin) return;  // the music plays on
+    if (isWin) {
+        _won = true;
+        return;  // the music plays on
+    }
     checkOne = true;
     if (SoundManager* sound = SoundManager::Instance()) sound->StopMusic(false);
     Show(CameraMain, false);
@@ -48,6 +53,70 @@ void GameManager::delay2() {
     if (!fxWater || !ball || !ball->_player) return;
     Engine::Vector3 at = ball->_player->position();
     Engine::Instantiate(*fxWater, {at.x, -2.0f, at.z}, Engine::EulerRotation({90.0f, 0.0f, 0.0f}));
+}
+
+void GameManager::ShootRocket(const Engine::Vector3& pos) {
+    if (fxPickRocket) Engine::Instantiate(*fxPickRocket, pos, Engine::IdentityRotation());
+    if (_moveCtrl) _moveCtrl->EndGame();
+    StartCoroutine(RocketAttack(pos));
+}
+
+Engine::Vector3 GameManager::BossPosition() const {
+    return Boss ? Boss->transform().position() : Engine::Vector3(0.0f);
+}
+
+void GameManager::Explode(const Engine::Vector3& at) {
+    if (fxExpolosion) Engine::Instantiate(*fxExpolosion, at, Engine::IdentityRotation());
+}
+
+void GameManager::FlyAtBoss(Engine::GameObject& rocket, const Engine::Vector3& offset, float duration,
+                            std::function<void(const Engine::Vector3& bossNow)> landed) {
+    Engine::Ref<Engine::GameObject> flying(rocket);
+    Engine::DOJump(rocket.transform(), BossPosition() + offset, 2.0f, 1, duration)
+        .SetEase(Engine::Ease::InQuad)
+        .SetLink(gameObject())
+        .OnComplete([this, flying, landed] {
+            if (flying) flying->SetActive(false);
+            landed(BossPosition());
+        });
+}
+
+Engine::Routine GameManager::RocketAttack(Engine::Vector3 pos) {
+    co_await Engine::WaitForSeconds{0.1f};
+    if (!obRocket) co_return;
+    const Engine::Quaternion upright = Engine::IdentityRotation();
+    Engine::Ref<Engine::GameObject> a(Engine::Instantiate(*obRocket, pos, upright));
+    Engine::Ref<Engine::GameObject> b(
+        Engine::Instantiate(*obRocket, pos + Engine::Vector3(1.0f, -1.0f, 0.0f), upright));
+    Engine::Ref<Engine::GameObject> c(
+        Engine::Instantiate(*obRocket, pos + Engine::Vector3(-1.0f, -1.0f, 0.0f), upright));
+    co_await Engine::WaitForSeconds{0.8f};
+
+    Show(CameraMain, false);
+    Show(CameraEnd, true);
+    const Engine::Vector3 front(0.0f, 0.0f, -2.0f);
+    if (a) {
+        Engine::DOLookAt(a->transform(), BossPosition() + front, 1.2f)
+            .SetEase(Engine::Ease::InQuad)
+            .SetLink(*a);
+        FlyAtBoss(*a, front, 1.0f, [this, front](const Engine::Vector3& boss) { Explode(boss + front); });
+    }
+    const Engine::Vector3 left(-1.0f, 0.0f, -2.0f);
+    if (b) {
+        FlyAtBoss(*b, left, 1.7f, [this, left](const Engine::Vector3& boss) {
+            if (Boss && Boss->transform().childCount() > 0)
+                if (auto* animator =
+                        Boss->transform().GetChild(0).gameObject().GetComponent<Engine::Animator>())
+                    animator->Play("MoleDie", -1, 0.0f);
+            Explode(boss + left);
+        });
+    }
+    const Engine::Vector3 right(1.0f, 0.0f, -2.0f);
+    if (c) FlyAtBoss(*c, right, 2.5f, [this, right](const Engine::Vector3& boss) { Explode(boss + right); });
+    co_await Engine::WaitForSeconds{2.7f};
+
+    Show(fxGroundExpolosion, true);
+    Show(Boss, false);
 }
 
 void GameManager::ContinueGame() {

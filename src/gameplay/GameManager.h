@@ -20,6 +20,11 @@ public:
     Engine::Ref<Engine::GameObject> CameraMain;
     Engine::Ref<Engine::GameObject> CameraEnd;
     Engine::Ref<Engine::GameObject> CameraDie;
+    std::shared_ptr<Engine::Template> obRocket;  // a flying rocket of the victory sequence
+    Engine::Ref<Engine::GameObject> Boss;        // its first child's animator plays "MoleDie"
+    std::shared_ptr<Engine::Template> fxExpolosion;
+    std::shared_ptr<Engine::Template> fxPickRocket;
+    Engine::Ref<Engine::GameObject> fxGroundExpolosion;
     std::shared_ptr<Engine::Template> fxWater;  // the splash of a fall in the sea-themed scene
     bool checkOne = false;                      // the round's one continue has been offered
 
@@ -36,6 +41,18 @@ public:
     void EndGame(bool isWin);
     void ContinueGame();
     void Continue();
+    // The victory: three rockets from the end rocket at `pos` fly at the boss and blow it up.
+    void ShootRocket(const Engine::Vector3& pos);
     // The splash under the ball after a fall in the sea-themed scene.
     void delay2();
+
+private:
+    bool _won = false;
+    Engine::Routine RocketAttack(Engine::Vector3 pos);
+    // Flies `rocket` in one jump to `offset` from where the boss is now; on landing, `landed` runs
+    // with the boss's position then.
+    void FlyAtBoss(Engine::GameObject& rocket, const Engine::Vector3& offset, float duration,
+                   std::function<void(const Engine::Vector3& bossNow)> landed);
+    Engine::Vector3 BossPosition() const;
+    void Explode(const Engine::Vector3& at);
 };

@@ -6,6 +6,7 @@
 #include "gameplay/MapManager.h"
 #include "gameplay/MoveToLeftRight.h"
 #include "gameplay/catalogue/PlayerPrefsController.h"
+#include "gameplay/catalogue/SongCatalogue.h"
 #include "support/EngineTest.h"
 
 using namespace Engine;
@@ -14,6 +15,12 @@ namespace {
 
 class PlaySceneTest : public Testing::EngineTest {
 protected:
+    // Selects the shipped song of this name.
+    static void Select(const std::string& name) {
+        auto data = SongCatalogue::Load();
+        for (const Song& song : data->songs)
+            if (song.s_Name == name) PlayerPrefsController::SetMusicPlay(song.id);
+    }
     void Load() {
         RegisterGameScenes(runtime());
         runtime().LoadSceneNow("Game Play");
@@ -47,6 +54,7 @@ TEST_F(PlaySceneTest, LoadsAndLaysOutTheStartRun) {
 // Lays the whole seeded level out as the ball would (one platform per landing, at its beat's time)
 // and checks it against the layout rules.
 TEST_F(PlaySceneTest, ASeededLevelFollowsTheLayoutRules) {
+    Select("Warm-up");  // 100 platforms with every hazard
     Load();
     const auto& moles = map_->_listMoleInfo;
     ASSERT_GE(moles.size(), 80u);

@@ -1,5 +1,7 @@
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/Rigidbody.h"
@@ -98,6 +100,34 @@ TEST_F(LifecycleTest, SystemsRunInTheFrameOrderWhateverWasUsedFirst) {
     runtime().Step();
     EXPECT_EQ(journal,
               (Journal{"OnTriggerEnter", "Update", "delayed call", "routine", "tween", "LateUpdate"}));
+}
+
+// Only the calls a type overrides are made every frame, whoever declared the override and however
+// visible it is.
+struct OverridesNothing : MonoBehaviour {
+    void Start() override {}
+};
+class UpdatesPrivately : public MonoBehaviour {
+    void Update() override {}
+};
+struct LateBase : MonoBehaviour {
+    void LateUpdate() override {}
+};
+struct InheritsLate : LateBase {};
+static_assert(!FrameCalls::Of<OverridesNothing>().update && !FrameCalls::Of<OverridesNothing>().lateUpdate);
+static_assert(FrameCalls::Of<UpdatesPrivately>().update && !FrameCalls::Of<UpdatesPrivately>().lateUpdate);
+static_assert(!FrameCalls::Of<InheritsLate>().update && FrameCalls::Of<InheritsLate>().lateUpdate);
+static_assert(!FrameCalls::Of<Transform>().update);
+
+TEST_F(LifecycleTest, InheritedAndPrivateOverridesAreCalledEveryFrame) {
+    struct Counted : InheritsLate {
+        int* late = nullptr;
+        void LateUpdate() override { ++*late; }
+    };
+    int late = 0;
+    GameObject::Create("late").AddComponent<Counted>().late = &late;
+    StepFrames(3);
+    EXPECT_EQ(late, 3);
 }
 
 TEST_F(LifecycleTest, InactiveObjectIsNotAwokenUntilActivated) {
@@ -200,6 +230,29 @@ TEST_F(LifecycleTest, ThrowingUpdateIsLoggedAndTheFrameGoesOn) {
     runtime().Step();
     EXPECT_EQ(log().Count("boom in Update", LogType::Exception), 1);
     EXPECT_EQ(journal, (Journal{"a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, BehavioursMadeDuringAPassJoinItNextFrameAndThoseSwitchedOffLeaveAtOnce) {
+    struct Changer : MonoBehaviour {
+        std::function<void()> once;
+        void Update() override { std::exchange(once, nullptr)(); }
+    };
+    auto& changer = GameObject::Create("changer").AddComponent<Changer>();
+    auto& b = Make("b");
+    auto& c = Make("c");
+    runtime().Step();
+    changer.once = [&] {
+        Make("d");
+        b.SetEnabled(false);
+        DestroyImmediate(c.gameObject());
+    };
+    journal.clear();
+    runtime().Step();
+    EXPECT_EQ(journal, (Journal{"d.Awake", "d.OnEnable", "b.OnDisable", "c.OnDisable", "c.OnDestroy"}));
+    journal.clear();
+    changer.once = [] {};
+    runtime().Step();
+    EXPECT_EQ(journal, (Journal{"d.Start", "d.Update", "d.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DisabledBehaviourGetsNoUpdateAndComesBack) {

@@ -200,6 +200,42 @@ TEST_F(RoutineTest, WaitUntilWithAnOwningPredicateIsAwaitedByNameAndReleasesItOn
     EXPECT_EQ(request.use_count(), 1);
 }
 
+TEST_F(RoutineTest, RoutinesDueInOneFrameResumeInStartOrderWhateverTheyWaitOn) {
+    std::vector<int> woke;
+    auto sleeper = [](std::vector<int>& w, int id, float seconds) -> Routine {
+        co_await WaitForSeconds{seconds};
+        w.push_back(id);
+    };
+    auto nextFrame = [](std::vector<int>& w, int id) -> Routine {
+        co_await WaitForSeconds{0.25f};
+        co_await NextFrame{};  // due in the same frame as sleeper 3
+        w.push_back(id);
+    };
+    host.StartCoroutine(sleeper(woke, 0, 0.3f));
+    host.StartCoroutine(sleeper(woke, 1, 0.1f));
+    host.StartCoroutine(nextFrame(woke, 2));
+    host.StartCoroutine(sleeper(woke, 3, 0.26f));
+    host.StartCoroutine(sleeper(woke, 4, 0.1f));
+    Coroutine stopped = host.StartCoroutine(sleeper(woke, 5, 0.1f));
+    host.StopCoroutine(stopped);
+    runtime().RunFor(0.5);
+    EXPECT_EQ(woke, (std::vector<int>{1, 4, 2, 3, 0}));
+    EXPECT_EQ(runtime().routines().count(), 0u);
+}
+
+TEST_F(RoutineTest, ManyLongSleepersStartedAndStoppedLeaveNothingBehind) {
+    for (int round = 0; round < 50; ++round) {
+        std::vector<Coroutine> handles;
+        for (int i = 0; i < 20; ++i) {
+            handles.push_back(host.StartCoroutine([]() -> Routine { co_await WaitForSeconds{1e6f}; }()));
+        }
+        host.StopAllCoroutines();
+        StepFrames(1);
+        for (auto& h : handles) EXPECT_FALSE(h.running());
+    }
+    EXPECT_EQ(runtime().routines().count(), 0u);
+}
+
 TEST_F(RoutineTest, RoutineThatStopsItselfEndsAtItsNextWait) {
     int after = 0;
     host.StartCoroutine([](Host& h, int& a) -> Routine {

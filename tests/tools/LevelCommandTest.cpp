@@ -4,6 +4,10 @@
 #include <sstream>
 
 #include "SongTool.h"
+#include "app/Scenes.h"
+#include "gameplay/MapManager.h"
+#include "gameplay/catalogue/PlayerPrefsController.h"
+#include "gameplay/catalogue/SongCatalogue.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -106,6 +110,37 @@ TEST_F(LevelCommandTest, BadArgumentsAndUnreadableFilesExitWithTwo) {
         EXPECT_EQ(r.out, "");
     }
     EXPECT_EQ(Run({"level", "--help"}).status, 0);
+}
+
+// The tool's timeline is the one the play scene builds, lane for lane, from the same seed.
+TEST_F(LevelCommandTest, PrintsTheTimelineThePlaySceneBuilds) {
+    Result r = Run({"level", Asset("Warmup_beat.txt"), Asset("Warmup_type.txt"), "--seed", "321"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::ostringstream printed;
+    for (std::string line; std::getline(lines, line) && line.starts_with("platform ");) {
+        std::istringstream words(line);
+        std::string word, index, time, lane;
+        words >> word >> index >> time >> lane;
+        printed << index << ' ' << time << ' ' << lane << '\n';
+    }
+
+    Engine::RuntimeOptions options;
+    options.persistentDataPath = folder_.str();
+    options.seed = 321;
+    Engine::Runtime runtime(options);
+    RegisterGameScenes(runtime);
+    auto catalogue = SongCatalogue::Load();
+    for (const Song& song : catalogue->songs)
+        if (song.name_beat == "Warmup_beat") PlayerPrefsController::SetMusicPlay(song.id);
+    runtime.LoadSceneNow("Game Play");
+    runtime.Step();  // the round flow builds the level
+    std::ostringstream built;
+    const auto& moles = MapManager::Instance()->_listMoleInfo;
+    ASSERT_GE(moles.size(), 80u);
+    for (std::size_t i = 0; i < moles.size(); ++i)
+        built << i << ' ' << moles[i].IndexTime << ' ' << moles[i].IndexLand << '\n';
+    EXPECT_EQ(printed.str(), built.str());
 }
 
 TEST_F(LevelCommandTest, TheShippedLevelsAreClean) {

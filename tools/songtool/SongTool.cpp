@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "MusicCommands.h"
 #include "content/BinaryContentWriter.h"
 #include "content/ContentKey.h"
 #include "content/ContentNoteGenerator.h"
@@ -260,10 +261,11 @@ int SongTool::Run(std::span<const std::string> args, std::ostream& out, std::ost
     // The tool reports its failures itself; the library's log lines stay out of its output.
     Development::SetActiveLog(false);
     if (!args.empty() && LevelCommand::Handles(args[0])) return LevelCommand::Run(args, out, err);
+    if (!args.empty() && MusicCommands::Handles(args[0])) return MusicCommands::Run(args, out, err);
     try {
         for (const std::string& arg : args) {
             if (arg == "--help" || arg == "-h") {
-                out << kUsage;
+                out << kUsage << MusicCommands::Usage();
                 return 0;
             }
         }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -68,7 +69,33 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;
     bool destroying_ = false;
-    int updateIndex_ = -1;
+    // Places in the runtime's frame passes; -1 when not in one.
+    int startSlot_ = -1;
+    int updateSlot_ = -1;
+    int lateUpdateSlot_ = -1;
+};
+
+// The per-frame calls a behaviour type overrides. The runtime makes only those: a behaviour that
+// overrides neither Update nor LateUpdate costs nothing per frame.
+struct FrameCalls {
+    bool update = false;
+    bool lateUpdate = false;
+
+    // `&T::Update` has the type of the class that last declared it; an override that is not public
+    // cannot be named here at all, and counts as one.
+    template <class T>
+    static constexpr FrameCalls Of() {
+        if constexpr (!std::is_base_of_v<Behaviour, T>) {
+            return {};
+        } else {
+            FrameCalls calls{true, true};
+            if constexpr (requires { &T::Update; })
+                calls.update = !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+            if constexpr (requires { &T::LateUpdate; })
+                calls.lateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
+            return calls;
+        }
+    }
 };
 
 // A behaviour that can also run routines and delayed calls. Routines stop when the object is
@@ -85,6 +112,10 @@ public:
     void InvokeRepeating(std::function<void()> action, float seconds, float repeatRate);
     void CancelInvoke();
     bool IsInvoking() const;
+
+private:
+    friend class RoutineScheduler;
+    int routineCount_ = 0;  // started and not ended: StopAll has nothing to do at zero
 };
 
 }  // namespace Engine

@@ -15,11 +15,11 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
     return Runtime::Current().CreateObject(std::move(name), parent);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, FrameCalls calls) {
     Component& added = *component;
     added.gameObject_ = this;
     components_.push_back(std::move(component));
-    Runtime::Current().OnComponentAdded(added);
+    Runtime::Current().OnComponentAdded(added, calls);
 }
 
 Scene GameObject::scene() const {

@@ -38,7 +38,7 @@ public:
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& added = *component;
-        Attach(std::move(component));
+        Attach(std::move(component), FrameCalls::Of<T>());
         return added;
     }
 
@@ -101,7 +101,7 @@ private:
             child->gameObject().CollectInChildren(found, includeInactive);
     }
 
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, FrameCalls calls);
 
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;

@@ -1,5 +1,6 @@
 #pragma once
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <type_traits>
@@ -92,6 +93,9 @@ struct RoutineState {
     bool (*test)(const void* predicate) = nullptr;
     const void* predicate = nullptr;
     std::shared_ptr<RoutineState> other;
+    // Start order: routines due in the same frame resume in it.
+    std::uint64_t sequence = 0;
+    bool inTimerHeap = false;
     bool running = false;
     bool finished = false;
     bool stopRequested = false;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Time.h"
 #include "engine/platform/PlayerPrefs.h"
 
 namespace Engine {
@@ -11,9 +12,6 @@ namespace Engine {
 Runtime* Runtime::current_ = nullptr;
 
 namespace {
-
-// Waits are given in float seconds: compare at float resolution, not double.
-constexpr double kTimeEpsilon = 1e-6;
 
 std::vector<std::function<void()>>& StaticResets() {
     static std::vector<std::function<void()>> resets;
@@ -92,13 +90,13 @@ void Runtime::Step(double seconds) {
 
 void Runtime::RunFor(double seconds) {
     double end = realtimeSinceStartup() + seconds;
-    while (realtimeSinceStartup() + kTimeEpsilon < end) Step();
+    while (realtimeSinceStartup() + kTimeTolerance < end) Step();
 }
 
 bool Runtime::RunUntil(const std::function<bool()>& done, double maxSeconds) {
     double end = realtimeSinceStartup() + maxSeconds;
     while (!done()) {
-        if (realtimeSinceStartup() + kTimeEpsilon >= end) return false;
+        if (realtimeSinceStartup() + kTimeTolerance >= end) return false;
         Step();
     }
     return true;
@@ -134,27 +132,26 @@ void Runtime::RunSystems(Hook hook) {
 }
 
 void Runtime::StartAndUpdate() {
-    // Behaviours created during this pass start next frame.
-    const std::size_t count = behaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && !b->started_ && b->enableCalled_) {
-            b->started_ = true;
-            SafeCall([b] { b->Start(); });
-        }
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->enableCalled_) SafeCall([b] { b->Update(); });
-    }
+    // Behaviours made during a pass join it next frame. One that is not enabled yet stays unstarted.
+    starting_.Run([this](Behaviour& b) {
+        b.started_ = true;
+        starting_.Remove(b);
+        UpdateCalls(b);
+        b.Start();
+    });
+    updating_.Run([](Behaviour& b) { b.Update(); });
 }
 
 void Runtime::LateUpdatePass() {
-    const std::size_t count = behaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->enableCalled_) SafeCall([b] { b->LateUpdate(); });
-    }
+    lateUpdating_.Run([](Behaviour& b) { b.LateUpdate(); });
+}
+
+void Runtime::UpdateCalls(Behaviour& behaviour) {
+    // Start waits for the behaviour to be enabled; Update and LateUpdate also for Start.
+    starting_.SetCalled(behaviour, behaviour.enableCalled_);
+    const bool running = behaviour.enableCalled_ && behaviour.started_;
+    updating_.SetCalled(behaviour, running);
+    lateUpdating_.SetCalled(behaviour, running);
 }
 
 // ---- Delayed calls ----
@@ -188,7 +185,7 @@ void Runtime::RunDelayedCalls() {
             call.action = nullptr;
             continue;
         }
-        if (frameCount_ <= call.scheduledFrame || gameTime_ + kTimeEpsilon < call.due) continue;
+        if (frameCount_ <= call.scheduledFrame || gameTime_ + kTimeTolerance < call.due) continue;
         auto action = call.action;  // the list may grow while it runs
         if (call.repeatRate > 0.0) {
             call.due += call.repeatRate;
@@ -294,12 +291,13 @@ GameObject& Runtime::CreateObject(std::string name, Transform* parent) {
     return object;
 }
 
-void Runtime::OnComponentAdded(Component& component) {
+void Runtime::OnComponentAdded(Component& component, FrameCalls calls) {
     SafeCall([&] { component.Attached(); });
     auto* behaviour = dynamic_cast<Behaviour*>(&component);
     if (!behaviour) return;
-    behaviour->updateIndex_ = static_cast<int>(behaviours_.size());
-    behaviours_.push_back(behaviour);
+    starting_.Add(*behaviour, false);
+    if (calls.update) updating_.Add(*behaviour, false);
+    if (calls.lateUpdate) lateUpdating_.Add(*behaviour, false);
     if (batchDepth_ > 0)
         pendingAwake_.emplace_back(behaviour);
     else if (component.gameObject().activeInHierarchy())
@@ -332,6 +330,7 @@ void Runtime::RefreshEnabled(Behaviour& behaviour) {
     bool want = behaviour.enabled_ && behaviour.awoken_ && object.activeInHierarchy_ && !object.destroying_;
     if (want == behaviour.enableCalled_) return;
     behaviour.enableCalled_ = want;
+    UpdateCalls(behaviour);
     if (want)
         SafeCall([&] { behaviour.OnEnable(); });
     else
@@ -363,16 +362,23 @@ void Runtime::OnActiveChanged(GameObject& root) {
     }
 }
 
+std::vector<Ref<Behaviour>> Runtime::AllBehaviours() const {
+    std::vector<Ref<Behaviour>> all;
+    for (auto& object : objects_)
+        if (object)
+            for (auto& c : object->components_)
+                if (auto* b = dynamic_cast<Behaviour*>(c.get())) all.emplace_back(b);
+    return all;
+}
+
 void Runtime::SetApplicationPaused(bool paused) {
-    std::vector<Ref<Behaviour>> targets(behaviours_.begin(), behaviours_.end());
-    for (auto& b : targets)
+    for (auto& b : AllBehaviours())
         if (b && b->enableCalled_) SafeCall([&] { b->OnApplicationPause(paused); });
     if (paused) PlayerPrefs::SyncToDisk();  // a paused app may be killed without a word
 }
 
 void Runtime::NotifyQuit() {
-    std::vector<Ref<Behaviour>> targets(behaviours_.begin(), behaviours_.end());
-    for (auto& b : targets)
+    for (auto& b : AllBehaviours())
         if (b && b->enableCalled_) SafeCall([&] { b->OnApplicationQuit(); });
     PlayerPrefs::SyncToDisk();
 }
@@ -406,6 +412,7 @@ void Runtime::TearDownBehaviour(Behaviour& behaviour) {
     behaviour.destroying_ = true;
     if (behaviour.enableCalled_) {
         behaviour.enableCalled_ = false;
+        UpdateCalls(behaviour);
         SafeCall([&] { behaviour.OnDisable(); });
     }
     if (auto* mono = dynamic_cast<MonoBehaviour*>(&behaviour)) routines_.StopAll(mono);
@@ -443,10 +450,7 @@ void Runtime::FreeGameObject(GameObject& object) {
     }
     for (auto& c : object.components_) {
         SafeCall([&] { c->Detaching(); });
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->updateIndex_ >= 0) {
-            behaviours_[static_cast<std::size_t>(b->updateIndex_)] = nullptr;
-            b->updateIndex_ = -1;
-        }
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) LeavePasses(*b);
     }
     needsCompaction_ = true;
     objects_[static_cast<std::size_t>(object.objectIndex_)].reset();
@@ -464,8 +468,7 @@ void Runtime::DestroyComponentNow(Component& component) {
         TearDownBehaviour(*b);
         if (alive && b->awoken_) SafeCall([&] { b->OnDestroy(); });
         if (!alive) return;
-        if (b->updateIndex_ >= 0) behaviours_[static_cast<std::size_t>(b->updateIndex_)] = nullptr;
-        needsCompaction_ = true;
+        LeavePasses(*b);
     }
     SafeCall([&] { component.Detaching(); });
     std::erase_if(object.components_, [&](const auto& c) { return c.get() == &component; });
@@ -473,7 +476,7 @@ void Runtime::DestroyComponentNow(Component& component) {
 
 void Runtime::EndOfFrame() {
     for (auto& d : delayedDestroys_)
-        if (d.object && gameTime_ + kTimeEpsilon >= d.due) {
+        if (d.object && gameTime_ + kTimeTolerance >= d.due) {
             pendingDestroy_.push_back(d.object);
             d.object.Reset();
         }
@@ -493,13 +496,20 @@ void Runtime::EndOfFrame() {
     Compact();
 }
 
+void Runtime::LeavePasses(Behaviour& behaviour) {
+    starting_.Remove(behaviour);
+    updating_.Remove(behaviour);
+    lateUpdating_.Remove(behaviour);
+}
+
 void Runtime::Compact() {
+    starting_.Compact();
+    updating_.Compact();
+    lateUpdating_.Compact();
     if (!needsCompaction_) return;
     needsCompaction_ = false;
     std::erase(objects_, nullptr);
     for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->objectIndex_ = static_cast<int>(i);
-    std::erase(behaviours_, nullptr);
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->updateIndex_ = static_cast<int>(i);
 }
 
 // ---- Free functions ----

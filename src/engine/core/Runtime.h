@@ -11,6 +11,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/BehaviourList.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RoutineScheduler.h"
@@ -174,7 +175,7 @@ public:
     static void RegisterStaticReset(std::function<void()> reset);
 
     // Internal: lifecycle bookkeeping used by GameObject, Behaviour and Transform.
-    void OnComponentAdded(Component& component);
+    void OnComponentAdded(Component& component, FrameCalls calls);
     void OnActiveChanged(GameObject& object);
     void RefreshEnabled(Behaviour& behaviour);
     void MoveToScene(GameObject& object, int sceneHandle);
@@ -211,6 +212,12 @@ private:
     void TearDownBehaviour(Behaviour& behaviour);
     void FreeGameObject(GameObject& object);
     void Compact();
+    void LeavePasses(Behaviour& behaviour);
+    // Marks in the passes whether the behaviour is to be called, after it was enabled, disabled or
+    // started.
+    void UpdateCalls(Behaviour& behaviour);
+    // Every live behaviour, objects in creation order (for the rare calls to all of them).
+    std::vector<Ref<Behaviour>> AllBehaviours() const;
     void LoadSceneImmediately(const SceneDef& def);
     const SceneDef* FindScene(int buildIndex) const;
     const SceneDef* FindScene(std::string_view name) const;
@@ -233,7 +240,10 @@ private:
     bool quitRequested_ = false;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Behaviour*> behaviours_;
+    // The frame's passes: behaviours not yet started, and those that override Update or LateUpdate.
+    BehaviourList starting_{&Behaviour::startSlot_};
+    BehaviourList updating_{&Behaviour::updateSlot_};
+    BehaviourList lateUpdating_{&Behaviour::lateUpdateSlot_};
     bool needsCompaction_ = false;
     std::vector<Ref<Object>> pendingDestroy_;
     std::vector<DelayedDestroy> delayedDestroys_;

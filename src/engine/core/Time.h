@@ -2,6 +2,10 @@
 
 namespace Engine {
 
+// Times closer than this are the same time: waits and durations are given in float seconds and frame
+// times are summed, so a wait due within it of now is over.
+inline constexpr double kTimeTolerance = 1e-5;
+
 // Frame time of the current runtime. Game time is scaled by timeScale; real time is not.
 class Time {
 public:

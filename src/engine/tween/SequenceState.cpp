@@ -94,7 +94,7 @@ void SequenceState::MoveTo(float from, float to) {
     if (to >= from) {
         bool fromIncluded = std::exchange(atLoopStart_, false);
         for (std::size_t i = 0; i < entries_.size() && active(); ++i) {
-            const Entry& entry = entries_[i];
+            Entry& entry = entries_[i];
             if (entry.at > to) continue;
             if (!entry.tween) {
                 if (entry.at > from || (fromIncluded && entry.at == from)) Fire(entry.callback);

@@ -39,11 +39,10 @@ Tween MoveAxis(Transform& target, int axis, float endValue, float duration, bool
 Tween Jump(Transform& target, const Vector3& endValue, float jumpPower, int numJumps, float duration,
            bool local) {
     const float jumps = static_cast<float>(numJumps < 1 ? 1 : numJumps);
-    auto start = std::make_shared<Vector3>();
-    auto state = std::make_shared<Tweener>(
-        duration, [&target, start, local] { *start = PositionOf(target, local); },
-        [&target, start, endValue, jumpPower, jumps, local](float s) {
-            Vector3 p = Interpolate(*start, endValue, s);
+    auto state = MakeTweener<Vector3>(
+        duration, [&target, local](Vector3& start) { start = PositionOf(target, local); },
+        [&target, endValue, jumpPower, jumps, local](const Vector3& start, float s) {
+            Vector3 p = Interpolate(start, endValue, s);
             // Each hop rises and falls with an out-quad ease, like a thrown body.
             float phase = s * jumps - std::floor(s * jumps);
             p.y += jumpPower * EaseValue(Ease::OutQuad, 1.0f - std::fabs(2.0f * phase - 1.0f));
@@ -62,15 +61,14 @@ Tween Rotate(Transform& target, const Vector3& endValue, float duration, bool lo
     struct Turn {
         Vector3 start, change;
     };
-    auto turn = std::make_shared<Turn>();
-    auto state = std::make_shared<Tweener>(
+    auto state = MakeTweener<Turn>(
         duration,
-        [&target, turn, endValue, local] {
-            turn->start = local ? target.localEulerAngles() : target.eulerAngles();
-            for (int i = 0; i < 3; ++i) turn->change[i] = ShortestTurn(turn->start[i], endValue[i]);
+        [&target, endValue, local](Turn& turn) {
+            turn.start = local ? target.localEulerAngles() : target.eulerAngles();
+            for (int i = 0; i < 3; ++i) turn.change[i] = ShortestTurn(turn.start[i], endValue[i]);
         },
-        [&target, turn, local](float s) {
-            Quaternion r = EulerRotation(turn->start + turn->change * s);
+        [&target, local](const Turn& turn, float s) {
+            Quaternion r = EulerRotation(turn.start + turn.change * s);
             if (local)
                 target.SetLocalRotation(r);
             else
@@ -124,16 +122,15 @@ Tween DOLookAt(Transform& target, const Vector3& towards, float duration, const 
     struct Turn {
         Quaternion start, end;
     };
-    auto turn = std::make_shared<Turn>();
-    auto state = std::make_shared<Tweener>(
+    auto state = MakeTweener<Turn>(
         duration,
-        [&target, turn, towards, up] {
-            turn->start = target.rotation();
+        [&target, towards, up](Turn& turn) {
+            turn.start = target.rotation();
             Vector3 direction = towards - target.position();
             // Already there: nothing to face.
-            turn->end = glm::length(direction) > 0.0f ? LookRotation(direction, up) : turn->start;
+            turn.end = glm::length(direction) > 0.0f ? LookRotation(direction, up) : turn.start;
         },
-        [&target, turn](float s) { target.SetRotation(glm::slerp(turn->start, turn->end, s)); });
+        [&target](const Turn& turn, float s) { target.SetRotation(glm::slerp(turn.start, turn.end, s)); });
     return Launch(std::move(state), TargetOf(target));
 }
 

@@ -7,13 +7,14 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 
 namespace Engine {
 
 namespace {
 
 // Frame times are summed in floats: a tween within this of its end (or of its delay) is there.
-constexpr float kTimeEpsilon = 1e-5f;
+constexpr float kTimeEpsilon = static_cast<float>(kTimeTolerance);
 
 }  // namespace
 
@@ -109,9 +110,16 @@ void TweenState::SplitLoops(double position, int& loop, float& local) const {
         local = duration_;
         return;
     }
-    // A position on a loop boundary shows the end of the loop just finished.
+    // A position on a loop boundary shows the end of the loop just finished: loop k covers
+    // (k × duration, (k + 1) × duration]. Positions mostly stay in the loop found last.
+    const double start = static_cast<double>(lastLoop_) * duration_;
+    if (position > start && position <= start + duration_) {
+        loop = lastLoop_;
+        local = static_cast<float>(position - start);
+        return;
+    }
     double whole = position > 0.0 ? std::ceil(position / duration_) - 1.0 : 0.0;
-    loop = static_cast<int>(whole);
+    loop = lastLoop_ = static_cast<int>(whole);
     local = static_cast<float>(position - whole * duration_);
 }
 
@@ -121,9 +129,13 @@ float TweenState::EasedProgress(int loop, float local) const {
     return EaseValue(ease, t);
 }
 
-// By value: the callback may replace itself or end its tween while it runs.
-void TweenState::Fire(std::function<void()> callback) {
-    if (callback) SafeCall(callback, "A tween callback");
+// The callback may replace itself or end its tween while it runs: it is moved out of its place (no
+// copy, no allocation) for the call and put back unless it was replaced.
+void TweenState::Fire(std::function<void()>& callback) {
+    if (!callback) return;
+    std::function<void()> running = std::move(callback);
+    SafeCall(running, "A tween callback");
+    if (!callback) callback = std::move(running);
 }
 
 }  // namespace Engine

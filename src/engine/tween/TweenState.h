@@ -35,7 +35,27 @@ public:
     LoopType loopType = LoopType::Restart;
     float delay = 0.0f;
     bool realTime = false;
-    std::function<void()> onStart, onUpdate, onComplete;
+
+protected:
+    float duration_;
+
+private:
+    // What every frame reads comes first, together in one cache line.
+    double position_ = 0.0;
+    float delayElapsed_ = 0.0f;
+    int createdFrame_;
+    // The loop SplitLoops found last, which the next position is most likely in.
+    mutable int lastLoop_ = 0;
+    bool active_ = true;
+    bool playing_ = true;
+    bool started_ = false;
+    bool complete_ = false;
+    bool sequenced_ = false;
+    TweenTarget target_;
+    std::vector<std::shared_ptr<LiveFlag>> links_;
+
+public:
+    std::function<void()> onUpdate, onStart, onComplete;
 
     void SetTarget(TweenTarget target);
     // Changes what Kill(target) matches, keeping what the tween depends on.
@@ -81,21 +101,7 @@ protected:
     // Eased progress in [0, 1] (Back eases overshoot) inside `loop`, yoyo loops running backwards.
     float EasedProgress(int loop, float local) const;
     // Runs a game callback; a throw is logged and does not stop the other tweens.
-    static void Fire(std::function<void()> callback);
-
-    float duration_;
-
-private:
-    TweenTarget target_;
-    std::vector<std::shared_ptr<LiveFlag>> links_;
-    double position_ = 0.0;
-    float delayElapsed_ = 0.0f;
-    bool active_ = true;
-    bool playing_ = true;
-    bool started_ = false;
-    bool complete_ = false;
-    bool sequenced_ = false;
-    int createdFrame_;
+    static void Fire(std::function<void()>& callback);
 };
 
 }  // namespace Engine

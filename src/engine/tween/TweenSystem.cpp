@@ -6,8 +6,9 @@ namespace Engine {
 
 namespace {
 
+// Entries are empty only while AfterRoutines closes up the list.
 bool Running(const std::shared_ptr<TweenState>& t) {
-    return t->active() && !t->sequenced();
+    return t && t->active() && !t->sequenced();
 }
 
 }  // namespace
@@ -24,14 +25,26 @@ void TweenSystem::Add(std::shared_ptr<TweenState> tween) {
 void TweenSystem::AfterRoutines() {
     Runtime& runtime = Runtime::Current();
     const int frame = runtime.frameCount();
-    // Callbacks may add tweens; those wait for the next frame anyway.
+    const float scaled = runtime.deltaTime(), unscaled = runtime.unscaledDeltaTime();
+    // Callbacks may add tweens; those wait for the next frame anyway. The ended are dropped on the way,
+    // each after its own last callback.
     const std::size_t count = tweens_.size();
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        std::shared_ptr<TweenState> tween = tweens_[i];
-        if (!Running(tween) || tween->createdFrame() >= frame) continue;
-        tween->Advance(tween->realTime ? runtime.unscaledDeltaTime() : runtime.deltaTime());
+        TweenState* tween = tweens_[i].get();
+        if (tween->active() && !tween->sequenced() && tween->createdFrame() < frame)
+            tween->Advance(tween->realTime ? unscaled : scaled);
+        if (!tween->active() || tween->sequenced()) {
+            tweens_[i].reset();
+            continue;
+        }
+        if (kept != i) tweens_[kept] = std::move(tweens_[i]);
+        ++kept;
     }
-    std::erase_if(tweens_, [](const auto& t) { return !Running(t); });
+    // Close up, keeping the tweens added during the pass.
+    auto tail = tweens_.begin() + static_cast<std::ptrdiff_t>(count);
+    tweens_.erase(std::move(tail, tweens_.end(), tweens_.begin() + static_cast<std::ptrdiff_t>(kept)),
+                  tweens_.end());
 }
 
 template <class Match>

@@ -1,23 +1,39 @@
 #pragma once
-#include <functional>
+#include <memory>
+#include <utility>
 
 #include "engine/tween/TweenState.h"
 
 namespace Engine {
 
-// A tween of one value: `startup` captures the start when the tween first moves, `apply` shows the
-// eased progress (0 at the start, 1 at the end; beyond for overshooting eases).
+// A tween of one value. When the tween first moves, `startup(memo)` notes in `memo` what it starts
+// from; every frame `apply(memo, s)` shows the eased progress s (0 at the start, 1 at the end; beyond
+// for overshooting eases). Both and the memo live in the tween itself: a frame calls no std::function
+// and follows no pointer to shared state.
+template <class Memo, class StartFn, class ApplyFn>
 class Tweener final : public TweenState {
 public:
-    Tweener(float duration, std::function<void()> startup, std::function<void(float)> apply);
+    Tweener(float duration, StartFn startup, ApplyFn apply)
+        : TweenState(duration), startup_(std::move(startup)), apply_(std::move(apply)) {}
 
 protected:
-    void Startup() override;
-    void Render(double position) override;
+    void Startup() override { startup_(memo_); }
+    void Render(double position) override {
+        int loop = 0;
+        float local = 0.0f;
+        SplitLoops(position, loop, local);
+        apply_(memo_, EasedProgress(loop, local));
+    }
 
 private:
-    std::function<void()> startup_;
-    std::function<void(float)> apply_;
+    StartFn startup_;
+    ApplyFn apply_;
+    Memo memo_{};
 };
+
+template <class Memo, class StartFn, class ApplyFn>
+std::shared_ptr<TweenState> MakeTweener(float duration, StartFn startup, ApplyFn apply) {
+    return std::make_shared<Tweener<Memo, StartFn, ApplyFn>>(duration, std::move(startup), std::move(apply));
+}
 
 }  // namespace Engine

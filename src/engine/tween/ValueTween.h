@@ -61,10 +61,9 @@ inline Tween Launch(std::shared_ptr<TweenState> state, TweenTarget target) {
 // A tween of a value read by `get` when the tween starts and blended to `end` through `set`.
 template <class T, class Get, class Set>
 Tween TweenValue(Get get, Set set, T end, float duration, TweenTarget target) {
-    auto start = std::make_shared<T>();
-    auto state = std::make_shared<Tweener>(
-        duration, [get, start] { *start = get(); },
-        [set, start, end](float s) { set(Interpolate(*start, end, s)); });
+    auto state = MakeTweener<T>(
+        duration, [get](T& start) { start = get(); },
+        [set, end](const T& start, float s) { set(Interpolate(start, end, s)); });
     return Launch(std::move(state), std::move(target));
 }
 

@@ -1,0 +1,153 @@
+// Songs: rendering MIDI with FluidSynth beside the fluidsynth command-line renderer on the same file,
+// soundfont and sample rate; all shipped songs rendered in parallel; importing a 3-minute song.
+#include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Composer.h"
+#include "SongImporter.h"
+#include "SongRenderer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path& Folder() {
+    static const fs::path folder = [] {
+        fs::path f = fs::temp_directory_path() / ("molehop-bench-songs-" + std::to_string(::getpid()));
+        fs::create_directories(f);
+        return f;
+    }();
+    return folder;
+}
+
+// A dense two-minute arrangement: dance at 128 BPM, 64 bars.
+const std::string& DenseMidi() {
+    static const std::string path = [] {
+        ComposeOptions options;
+        options.seed = 37;
+        options.bpm = 128;
+        options.bars = 64;
+        options.key = "F#m";
+        options.style = "dance";
+        std::string p = (Folder() / "dense.mid").string();
+        Composer::Compose(options).Save(p);
+        return p;
+    }();
+    return path;
+}
+
+void Report(benchmark::State& state, double audioSeconds) {
+    state.counters["audio_s"] = audioSeconds;
+    state.counters["x_realtime"] = benchmark::Counter(audioSeconds * static_cast<double>(state.iterations()),
+                                                      benchmark::Counter::kIsRate);
+}
+
+void BM_RenderSynthesisOnly(benchmark::State& state) {
+    std::vector<std::uint8_t> midi = MidiFile::Load(DenseMidi()).Bytes();
+    double seconds = 0;
+    for (auto _ : state) {
+        auto audio = SongRenderer::Synthesize(midi, {});
+        seconds = audio.Seconds();
+        benchmark::DoNotOptimize(audio.samples.data());
+    }
+    Report(state, seconds);
+}
+
+// What the build does per song: synthesis, loudness and Ogg Vorbis encoding.
+void BM_RenderToOgg(benchmark::State& state) {
+    std::string out = (Folder() / "dense.ogg").string();
+    for (auto _ : state) SongRenderer::Render(DenseMidi(), out, {});
+    Report(state, MidiFile::Load(DenseMidi()).Length());
+}
+
+// The same output as the fluidsynth program's: a 16-bit WAV file, here at the common loudness.
+void BM_RenderToWav(benchmark::State& state) {
+    std::string out = (Folder() / "dense.wav").string();
+    for (auto _ : state) SongRenderer::Render(DenseMidi(), out, {});
+    Report(state, MidiFile::Load(DenseMidi()).Length());
+}
+
+// The fluidsynth program on the same MIDI and soundfont at the same rate, writing a WAV file.
+void BM_FluidsynthCommandLine(benchmark::State& state) {
+    std::string out = (Folder() / "cli.wav").string();
+    for (auto _ : state) {
+        pid_t child = fork();
+        if (child == 0) {
+            execlp("fluidsynth", "fluidsynth", "-ni", "-q", "-r", "44100", "-F", out.c_str(),
+                   SongRenderer::kDefaultSoundFont, DenseMidi().c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("fluidsynth failed");
+    }
+    Report(state, MidiFile::Load(DenseMidi()).Length());
+}
+
+// Every shipped song rendered at once, one thread per song as the build's parallel jobs do.
+void BM_RenderShippedSongsInParallel(benchmark::State& state) {
+    std::vector<fs::path> songs;
+    for (const auto& entry : fs::directory_iterator(fs::path(MOLEHOP_SOURCE_DIR) / "songs"))
+        if (entry.path().extension() == ".mid") songs.push_back(entry.path());
+    double seconds = 0;
+    for (const fs::path& s : songs) seconds += MidiFile::Load(s.string()).Length();
+    for (auto _ : state) {
+        std::vector<std::thread> workers;
+        for (const fs::path& s : songs)
+            workers.emplace_back([&, s] {
+                SongRenderer::Render(s.string(), (Folder() / s.filename()).replace_extension(".ogg").string(),
+                                     {});
+            });
+        for (auto& w : workers) w.join();
+    }
+    state.counters["songs"] = static_cast<double>(songs.size());
+    Report(state, seconds);
+}
+
+// A 3-minute song rendered once, then imported: decoding, beat and onset tracking, level, copies.
+void BM_ImportThreeMinuteSong(benchmark::State& state) {
+    ComposeOptions options;
+    options.seed = 11;
+    options.bpm = 120;
+    options.bars = 89;
+    options.style = "pop";
+    std::string midi = (Folder() / "three.mid").string(), ogg = (Folder() / "three.ogg").string();
+    Composer::Compose(options).Save(midi);
+    SongRenderer::Render(midi, ogg, {});
+    int round = 0;
+    std::ostringstream progress;
+    for (auto _ : state) {
+        fs::path data = Folder() / ("data" + std::to_string(round++));
+        auto result = SongImporter::Import(ogg, "Three", data.string(), progress);
+        benchmark::DoNotOptimize(result.level.times.data());
+        state.PauseTiming();
+        fs::remove_all(data);
+        state.counters["audio_s"] = result.seconds;
+        state.ResumeTiming();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_RenderSynthesisOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_RenderToOgg)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_RenderToWav)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_FluidsynthCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_RenderShippedSongsInParallel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_ImportThreeMinuteSong)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fs::remove_all(Folder());
+}

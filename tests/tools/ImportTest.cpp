@@ -1,0 +1,157 @@
+#include "SongImporter.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+#include "SongFixtures.h"
+
+using namespace SongTesting;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ImportTest : public ::testing::Test {
+protected:
+    std::string Path(const std::string& name) const { return (folder_.path() / name).string(); }
+    std::string Data() const { return Path("data"); }
+    std::string User(const std::string& name) const { return Path("data/usersongs/" + name); }
+    ToolRun Import(const std::string& audio, const std::string& name) {
+        return Songtool({"import", audio, "--name", name, "--data", Data()});
+    }
+    Testing::TempFolder folder_;
+};
+
+// Platforms within 20 ms of a click, and every click after the tracker's first seconds with its
+// beat, a platform or (where clicks come quicker than platforms may) a star, but for one in twenty.
+void ExpectOnTheClicks(const std::string& base, double bpm, double first, double seconds) {
+    LevelFiles level(base);
+    ExpectPlayable(level, Level::kMinGap);
+    std::vector<double> clicks;
+    for (double t = first; t < seconds - 0.1; t += 60 / bpm) clicks.push_back(t);
+    auto platforms = level.Platforms();
+    for (float p : platforms) EXPECT_LE(Nearest(clicks, p), 0.020) << p;
+    std::vector<double> found(level.times.begin(), level.times.end());
+    int missed = 0, counted = 0;
+    for (double c : clicks) {
+        if (c < 5) continue;
+        missed += Nearest(found, c) > 0.020;
+        ++counted;
+    }
+    EXPECT_LE(missed, counted / 20) << missed << " of " << counted;
+}
+
+TEST_F(ImportTest, ClickTrackGivesBeatsOnTheClicksAndACatalogueEntry) {
+    const double bpm = 100, first = 0.3, seconds = 40;
+    WriteAudio(Path("Click Track.WAV"), ClickTrack(bpm, seconds, 44100, first), 44100);
+    ToolRun run = Import(Path("Click Track.WAV"), "My Click: 100 BPM");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("] 100%"), std::string::npos) << "a progress bar for a long file";
+
+    auto catalogue = nlohmann::json::parse(ReadText(User("catalogue.json")));
+    ASSERT_EQ(catalogue["songs"].size(), 1u);
+    const auto& song = catalogue["songs"][0];
+    EXPECT_EQ(song["s_Name"], "My Click: 100 BPM");
+    EXPECT_EQ(song["name_beat"], "usersongs/my_click_100_bpm_beat");
+    EXPECT_EQ(song["name_type"], "usersongs/my_click_100_bpm_type");
+    EXPECT_EQ(song["audio"], "my_click_100_bpm.wav");
+    EXPECT_EQ(song["typeSong"], 0);
+    EXPECT_EQ(ReadText(User("my_click_100_bpm.wav")), ReadText(Path("Click Track.WAV")));
+
+    ExpectOnTheClicks(User("my_click_100_bpm"), bpm, first, seconds);
+
+    // A second song is added after the first.
+    WriteAudio(Path("short.wav"), ClickTrack(120, 10, 22050, 0.5), 22050);
+    run = Import(Path("short.wav"), "Short");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "") << "no progress bar for a short file";
+    catalogue = nlohmann::json::parse(ReadText(User("catalogue.json")));
+    ASSERT_EQ(catalogue["songs"].size(), 2u);
+    EXPECT_EQ(catalogue["songs"][1]["audio"], "short.wav");
+}
+
+TEST_F(ImportTest, EveryFormatAndTempoKeepsItsBeats) {
+    struct Case {
+        const char* file;
+        int rate;
+        double bpm;
+    };
+    const Case cases[] = {
+        {"a.flac", 48000, 90}, {"b.ogg", 44100, 128}, {"c.mp3", 44100, 150}, {"d.wav", 22050, 170}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteAudio(Path(c.file), ClickTrack(c.bpm, 30, c.rate, 0.7), c.rate);
+        ToolRun run = Import(Path(c.file), c.file);
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::string base = c.file;
+        base[1] = '_';
+        ExpectOnTheClicks(User(base), c.bpm, 0.7, 30);
+    }
+}
+
+TEST_F(ImportTest, RefusesWhatItCannotUseAndAddsNothing) {
+    WriteAudio(Path("song.wav"), ClickTrack(120, 8, 22050, 0.5), 22050);
+    ASSERT_EQ(Import(Path("song.wav"), "Taken").status, 0);
+    const std::string catalogue = ReadText(User("catalogue.json"));
+    auto files = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Path("data/usersongs")))
+            names.insert(entry.path().filename().string());
+        return names;
+    };
+    const auto before = files();
+
+    std::ofstream(Path("empty.ogg"));
+    std::ofstream(Path("corrupt.mp3")) << std::string(4096, '\x5A');
+    WriteAudio(Path("silent.wav"), std::vector<float>(44100 * 3, 0.0f), 44100);
+    WriteAudio(Path("hum.wav"), std::vector<float>(44100 * 3, 0.0005f), 44100);
+    std::vector<float> one(44100 * 6, 0.0f);
+    one[44100] = 0.9f;  // one click: no beat to follow
+    WriteAudio(Path("one.wav"), one, 44100);
+    struct Case {
+        std::string audio;
+        std::string name;
+        std::string err;
+    };
+    const Case cases[] = {
+        {Path("empty.ogg"), "Empty", "error: " + Path("empty.ogg") + " is empty\n"},
+        {Path("corrupt.mp3"), "Corrupt",
+         "error: " + Path("corrupt.mp3") +
+             " is not audio this tool reads (Ogg Vorbis, FLAC, WAV or MP3): "
+             "Cannot read the sound: Format not recognised.\n"},
+        {Path("silent.wav"), "Silent", "error: " + Path("silent.wav") + " is silent\n"},
+        {Path("hum.wav"), "Hum", "error: " + Path("hum.wav") + " is silent\n"},
+        {Path("one.wav"), "One", "error: no steady beat found in " + Path("one.wav") + "\n"},
+        {Path("missing.wav"), "Missing",
+         "error: cannot read " + Path("missing.wav") + ": No such file or directory\n"},
+        {Path("song.wav"), "taken", "error: a song named taken is already imported; pick another --name\n"},
+        {Path("song.wav"), "../..", "error: the name \"../..\" has no letters or digits\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolRun run = Import(c.audio, c.name);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(ReadText(User("catalogue.json")), catalogue);
+        EXPECT_EQ(files(), before);
+    }
+
+    std::ofstream(User("catalogue.json")) << "{\"songs\": [";
+    ToolRun broken = Import(Path("song.wav"), "Other");
+    EXPECT_EQ(broken.err,
+              "error: " + User("catalogue.json") + " is not a song catalogue; it is left as it is\n");
+    EXPECT_EQ(files(), before);
+}
+
+TEST_F(ImportTest, NamesBecomeSafeFileNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Hello World", "hello_world"},   {"../../etc/passwd", "etc_passwd"},
+        {"  Déjà vu!  ", "d_j_vu"},       {"a/b\\c", "a_b_c"},
+        {"track-01_mix", "track-01_mix"},
+    };
+    for (auto [name, base] : cases) EXPECT_EQ(SongImporter::BaseName(name), base) << name;
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+#include "Level.h"
+#include "MidiFile.h"
+
+enum class ChartDifficulty { Easy, Normal, Hard };
+
+// Charts a level from a MIDI file: platforms on the notes a player hears as the beat (the lead's
+// strongest notes, the kick where the lead rests), stars on the quicker notes between them.
+class Charter {
+public:
+    // Seconds of music before the first beat, so the round can start before anything arrives.
+    static constexpr double kLeadIn = 1.0;
+
+    struct Options {
+        std::string track;  // empty: "Lead", else the busiest melodic track
+        ChartDifficulty difficulty = ChartDifficulty::Normal;
+    };
+
+    // Throws std::runtime_error when the named track is missing or no track has notes to chart.
+    static Level Chart(const MidiFile& file, const Options& options);
+    // The platform gap, stars and spacing of a difficulty.
+    struct Density {
+        double platformGap;  // shortest time between two platforms
+        double fillGap;      // a pause of the lead longer than this is filled from the kick
+        int starsBetween;    // most stars between two platforms
+    };
+    static Density DensityOf(ChartDifficulty difficulty);
+    static ChartDifficulty ParseDifficulty(const std::string& name);
+};

@@ -1,0 +1,41 @@
+#include "Level.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+void Level::Add(double time, int code) {
+    times.push_back(time);
+    codes.push_back(code);
+}
+
+int Level::Platforms() const {
+    return static_cast<int>(std::count(codes.begin(), codes.end(), kPlatform));
+}
+
+std::string Level::BeatText() const {
+    std::string text;
+    char number[32];
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        std::snprintf(number, sizeof number, "%s%.4f", i ? "#" : "", times[i]);
+        text += number;
+    }
+    return text;
+}
+
+std::string Level::TypeText() const {
+    std::string text;
+    for (int code : codes) text += std::to_string(code) + "\n";
+    return text;
+}
+
+void Level::Save(const std::string& base) const {
+    for (const auto& [suffix, text] :
+         {std::pair{"_beat.txt", BeatText()}, std::pair{"_type.txt", TypeText()}}) {
+        std::string path = base + suffix;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) throw std::runtime_error("cannot write " + path);
+    }
+}

@@ -1,0 +1,139 @@
+#include "MusicCommands.h"
+
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+
+#include "Charter.h"
+#include "Composer.h"
+#include "SongImporter.h"
+#include "SongRenderer.h"
+#include "engine/core/Application.h"
+#include "engine/core/Runtime.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    R"(  songtool compose --seed N --bpm B --bars K [--key KEY] [--style NAME] [--title TEXT] OUT.mid
+      Composes a song (drums, bass, chords, lead; intro, verses, choruses, a break, an outro) as a
+      standard MIDI file; the same options give the same file. KEY: a tonic (C, F#, Bb) with m for
+      minor (Am). NAME: pop, rock, dance, funk, latin, chiptune or ballad (default: chosen by the seed).
+  songtool chart MIDI [--track NAME] [--difficulty easy|normal|hard] OUT-BASE
+      Writes the level OUT-BASE_beat.txt and OUT-BASE_type.txt: platforms on the beat notes of the
+      track (default: "Lead", else the busiest melodic track) and on the kick where it rests, stars on
+      the quicker notes between them.
+  songtool render MIDI OUT [--soundfont SF2] [--loudness LUFS] [--cache DIR]
+      Renders the MIDI with FluidSynth (default soundfont: the General MIDI one of fluid-soundfont-gm),
+      at a common loudness (default -16 LUFS), as Ogg Vorbis, FLAC or WAV by OUT's extension (.ogg,
+      .flac, .wav); with --cache, reuses an earlier render kept in DIR.
+  songtool import AUDIO --name NAME [--data DIR]
+      Adds your own music (Ogg, FLAC, WAV, MP3) to the game: tracks its beats, writes a level and copies
+      both into DIR/usersongs/ with an entry in DIR/usersongs/catalogue.json. DIR defaults to the game's
+      persistent data folder.
+)";
+
+int Compose(CLI::App& app, std::span<const std::string> args, std::ostream& out) {
+    ComposeOptions options;
+    std::string path;
+    app.add_option("--seed", options.seed)->required();
+    app.add_option("--bpm", options.bpm)->required();
+    app.add_option("--bars", options.bars)->required();
+    app.add_option("--key", options.key);
+    app.add_option("--style", options.style);
+    app.add_option("--title", options.title);
+    app.add_option("OUT", path)->required();
+    app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
+    MidiFile file = Composer::Compose(options);
+    file.Save(path);
+    char line[160];
+    std::snprintf(line, sizeof line, "%s: %d bars at %d BPM, %.1f s\n", path.c_str(), options.bars,
+                  options.bpm, file.Length());
+    out << line;
+    return 0;
+}
+
+int Chart(CLI::App& app, std::span<const std::string> args, std::ostream& out) {
+    Charter::Options options;
+    std::string midi, base, difficulty = "normal";
+    app.add_option("--track", options.track);
+    app.add_option("--difficulty", difficulty);
+    app.add_option("MIDI", midi)->required();
+    app.add_option("OUT-BASE", base)->required();
+    app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
+    options.difficulty = Charter::ParseDifficulty(difficulty);
+    Level level = Charter::Chart(MidiFile::Load(midi), options);
+    level.Save(base);
+    out << base << ": " << level.times.size() << " beats, " << level.Platforms() << " platforms\n";
+    return 0;
+}
+
+int Render(CLI::App& app, std::span<const std::string> args, std::ostream& out) {
+    SongRenderer::Settings settings;
+    std::string midi, ogg, cache;
+    app.add_option("--soundfont", settings.soundFont);
+    app.add_option("--loudness", settings.loudness);
+    app.add_option("--cache", cache);
+    app.add_option("MIDI", midi)->required();
+    app.add_option("OUT", ogg)->required();
+    app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
+    auto start = std::chrono::steady_clock::now();
+    bool cached = SongRenderer::Render(midi, ogg, settings, cache);
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    char line[64];
+    std::snprintf(line, sizeof line, " in %.2f s\n", took.count());
+    out << ogg << (cached ? ": from the cache" : ": rendered") << line;
+    return 0;
+}
+
+int Import(CLI::App& app, std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    std::string audio, name, data;
+    app.add_option("--name", name)->required();
+    app.add_option("--data", data);
+    app.add_option("AUDIO", audio)->required();
+    app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
+    if (data.empty()) {
+        // The game's own choice of folder, made by a runtime of default options.
+        Engine::Runtime runtime;
+        data = Engine::Application::persistentDataPath();
+    }
+    auto result = SongImporter::Import(audio, name, data, err);
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "%s: %.1f s at about %.0f BPM, %zu beats, %d platforms, added to %s/%s\n",
+                  result.base.c_str(), result.seconds, result.bpm, result.level.times.size(),
+                  result.level.Platforms(), data.c_str(), SongImporter::kFolder);
+    out << line;
+    return 0;
+}
+
+}  // namespace
+
+bool MusicCommands::Handles(const std::string& command) {
+    return command == "compose" || command == "chart" || command == "render" || command == "import";
+}
+
+std::string MusicCommands::Usage() {
+    return kUsage;
+}
+
+int MusicCommands::Run(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    const std::string& command = args[0];
+    CLI::App app("songtool " + command, "songtool " + command);
+    auto rest = args.subspan(1);
+    try {
+        if (command == "compose") return Compose(app, rest, out);
+        if (command == "chart") return Chart(app, rest, out);
+        if (command == "render") return Render(app, rest, out);
+        return Import(app, rest, out, err);
+    } catch (const CLI::CallForHelp&) {
+        out << "usage:\n" << kUsage;
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        err << "error: " << command << ": " << e.what() << " (songtool --help for usage)\n";
+    } catch (const std::exception& e) {
+        err << "error: " << e.what() << "\n";
+    }
+    return 2;
+}

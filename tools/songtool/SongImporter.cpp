@@ -1,0 +1,186 @@
+#include "SongImporter.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <stdexcept>
+
+#include "BeatTracker.h"
+#include "Charter.h"
+#include "engine/platform/AudioDecoder.h"
+#include "engine/platform/File.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Below this peak (-60 dBFS) a file holds no music to follow.
+constexpr float kSilence = 0.001f;
+constexpr int kBarWidth = 30;
+// A tracked beat moves onto an onset this close to it.
+constexpr double kSnap = 0.06;
+
+std::vector<float> Mono(const Engine::AudioClip& clip) {
+    const auto& data = clip.data();
+    int channels = clip.channels();
+    std::vector<float> mono(data.size() / channels);
+    for (std::size_t f = 0; f < mono.size(); ++f) {
+        float sum = 0;
+        for (int c = 0; c < channels; ++c) sum += data[f * channels + c];
+        mono[f] = sum / channels;
+    }
+    return mono;
+}
+
+// "\rimport [#####.....]  50%" redrawn in place.
+void DrawProgress(std::ostream& out, double done) {
+    int filled = static_cast<int>(done * kBarWidth);
+    out << "\rimport [" << std::string(filled, '#') << std::string(kBarWidth - filled, '.') << "] "
+        << static_cast<int>(done * 100) << "%" << std::flush;
+}
+
+nlohmann::ordered_json ReadCatalogue(const fs::path& path) {
+    if (!fs::exists(path)) return {{"songs", nlohmann::ordered_json::array()}};
+    std::ifstream in(path);
+    nlohmann::ordered_json catalogue = nlohmann::ordered_json::parse(in, nullptr, false);
+    if (catalogue.is_discarded() || !catalogue.is_object() ||
+        !catalogue.value("songs", nlohmann::ordered_json()).is_array())
+        throw std::runtime_error(path.string() + " is not a song catalogue; it is left as it is");
+    return catalogue;
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+    fs::path partial = path.string() + ".part";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
+    }
+    fs::rename(partial, path);
+}
+
+}  // namespace
+
+std::string SongImporter::BaseName(const std::string& name) {
+    std::string base;
+    for (unsigned char c : name) {
+        if (std::isalnum(c) || c == '-' || c == '_')
+            base += static_cast<char>(std::tolower(c));
+        else if (!base.empty() && base.back() != '_')
+            base += '_';
+    }
+    while (!base.empty() && base.back() == '_') base.pop_back();
+    return base.substr(0, 48);
+}
+
+Level SongImporter::LevelFrom(const std::vector<double>& beats, const std::vector<double>& onsets) {
+    Charter::Density density = Charter::DensityOf(ChartDifficulty::Normal);
+    // The tracker carries its beat on past the music's end; the last platform is on the last sound.
+    double end = onsets.empty() ? 0 : onsets.back() + Level::kMinGap;
+    std::vector<double> platforms;
+    for (double beat : beats) {
+        // A beat is predicted from the tempo; it becomes a platform on the note heard nearest it, and
+        // not at all where no note sounds near it.
+        auto after = std::lower_bound(onsets.begin(), onsets.end(), beat);
+        double b = -1, distance = kSnap;
+        if (after != onsets.end() && *after - beat <= distance) b = *after, distance = *after - beat;
+        if (after != onsets.begin() && beat - *(after - 1) <= distance) b = *(after - 1);
+        if (b >= Charter::kLeadIn && b <= end &&
+            (platforms.empty() || b - platforms.back() >= density.platformGap))
+            platforms.push_back(b);
+    }
+    Level level;
+    std::size_t o = 0;
+    for (std::size_t i = 0; i < platforms.size(); ++i) {
+        level.Add(platforms[i], Level::kPlatform);
+        if (i + 1 == platforms.size()) break;
+        double last = platforms[i];
+        int added = 0;
+        for (; o < onsets.size() && onsets[o] < platforms[i + 1]; ++o) {
+            bool clear = onsets[o] - last >= Level::kMinGap && platforms[i + 1] - onsets[o] >= Level::kMinGap;
+            if (clear && added < density.starsBetween) {
+                level.Add(onsets[o], Level::kStar);
+                last = onsets[o];
+                ++added;
+            }
+        }
+    }
+    return level;
+}
+
+SongImporter::Result SongImporter::Import(const std::string& audioPath, const std::string& name,
+                                          const std::string& dataFolder, std::ostream& progress) {
+    Result result;
+    result.base = BaseName(name);
+    if (result.base.empty()) throw std::runtime_error("the name \"" + name + "\" has no letters or digits");
+
+    std::vector<std::uint8_t> bytes;
+    if (auto error = Engine::File::ReadAllBytes(audioPath, bytes))
+        throw std::runtime_error("cannot read " + audioPath + ": " + error.message());
+    if (bytes.empty()) throw std::runtime_error(audioPath + " is empty");
+    std::shared_ptr<Engine::AudioClip> clip;
+    try {
+        clip = Engine::AudioDecoder::Decode(bytes, result.base);
+    } catch (const Engine::AudioFormatException& e) {
+        throw std::runtime_error(audioPath +
+                                 " is not audio this tool reads (Ogg Vorbis, FLAC, WAV or MP3): " + e.what());
+    }
+    float peak = 0;
+    for (float s : clip->data()) peak = std::max(peak, std::fabs(s));
+    if (clip->samples() == 0 || peak < kSilence) throw std::runtime_error(audioPath + " is silent");
+    result.seconds = clip->length();
+
+    bool bar = result.seconds >= kProgressFrom;
+    auto analysis = BeatTracker::Analyse(
+        Mono(*clip), clip->frequency(),
+        bar ? [&](double done) { DrawProgress(progress, done); } : std::function<void(double)>());
+    if (bar) progress << "\n";
+    result.level = LevelFrom(analysis.beats, analysis.onsets);
+    result.bpm = analysis.bpm;
+    if (result.level.Platforms() < 4) throw std::runtime_error("no steady beat found in " + audioPath);
+
+    // Everything is checked before the first file is written; the catalogue is written last.
+    fs::path folder = fs::path(dataFolder) / kFolder;
+    fs::create_directories(folder);
+    fs::path cataloguePath = folder / "catalogue.json";
+    nlohmann::ordered_json catalogue = ReadCatalogue(cataloguePath);
+    std::string beatName = std::string(kFolder) + "/" + result.base + "_beat";
+    for (const auto& song : catalogue["songs"])
+        if (song.is_object() && song.value("name_beat", "") == beatName)
+            throw std::runtime_error("a song named " + result.base +
+                                     " is already imported; pick another --name");
+    std::string extension = fs::path(audioPath).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::string audioName = result.base + (extension.empty() ? ".audio" : extension);
+
+    std::vector<fs::path> written;
+    try {
+        written.push_back(folder / audioName);
+        fs::copy_file(audioPath, written.back(), fs::copy_options::overwrite_existing);
+        written.push_back(folder / (result.base + "_beat.txt"));
+        written.push_back(folder / (result.base + "_type.txt"));
+        result.level.Save((folder / result.base).string());
+        nlohmann::ordered_json entry;
+        entry["s_Name"] = name;
+        entry["name_beat"] = beatName;
+        entry["name_type"] = std::string(kFolder) + "/" + result.base + "_type";
+        entry["audio"] = audioName;
+        entry["typeSong"] = 0;
+        for (const char* unused : {"name_bin", "s_TimeBeat", "s_TimeBeatNhiphan"}) entry[unused] = "";
+        entry["timePerfect"] = 0;
+        entry["link"] = "";
+        catalogue["songs"].push_back(entry);
+        WriteText(cataloguePath, catalogue.dump(2) + "\n");
+    } catch (...) {
+        std::error_code ignored;
+        for (const fs::path& p : written) fs::remove(p, ignored);
+        throw;
+    }
+    return result;
+}
