@@ -3,9 +3,11 @@
 #include <string>
 
 #include "app/AdsDemo.h"
+#include "app/AutoplayRound.h"
 #include "app/Scenes.h"
 #include "app/SimOptions.h"
 #include "engine/Engine.h"
+#include "gameplay/catalogue/PlayerPrefsController.h"
 #include "sdk/common/EventLog.h"
 #include "sdk/firebase/FirebaseSubstitute.h"
 #include "sdk/ironsource/IronSourceAdUnits.h"
@@ -17,6 +19,34 @@ bool IsIndex(const std::string& scene) {
     return !scene.empty() && scene.size() < 9 && scene.find_first_not_of("0123456789") == std::string::npos;
 }
 
+// Plays the rounds of --autoplay, one summary line each.
+int Autoplay(Engine::Runtime& runtime, const SimOptions& options) {
+    std::FILE* trace = options.trace.empty() ? nullptr : std::fopen(options.trace.c_str(), "w");
+    if (!options.trace.empty() && !trace) {
+        std::fprintf(stderr, "molehop-sim: --trace %s: cannot write there\n", options.trace.c_str());
+        return 2;
+    }
+    AutoplayRound round;
+    round.scene = options.scene;
+    round.fps = options.fps;
+    round.trace = trace;
+    round.afterFrame = [] { Firebase::FirebaseSubstitute::Current().WaitForWorkers(60.0); };
+    AutoPlayer bot;
+    int exitCode = 0;
+    for (int i = 0; i < options.rounds; ++i) {
+        RoundTrace::Summary summary = round.Play(runtime, bot);
+        if (summary.total == 0 && !summary.finished) {
+            std::fprintf(stderr, "molehop-sim: scene %s has no round to play\n", options.scene.c_str());
+            exitCode = 2;
+            break;
+        }
+        std::printf("%s\n", RoundTrace::SummaryLine(summary, PlayerPrefsController::MusicPlay()).c_str());
+        std::fflush(stdout);
+    }
+    if (trace) std::fclose(trace);
+    return exitCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -25,8 +55,10 @@ int main(int argc, char** argv) {
 
     Engine::RuntimeOptions runtimeOptions;
     runtimeOptions.persistentDataPath = options.data;
+    if (options.seed) runtimeOptions.seed = *options.seed;
     Engine::Runtime runtime(runtimeOptions);
     RegisterGameScenes(runtime);
+    if (options.song >= 0) PlayerPrefsController::SetMusicPlay(options.song);
     if (!options.eventsLog.empty()) Sdk::EventLog::Current()->SetPath(options.eventsLog);
     IronSourceAgent::Current().SetMode(*ParseIronSourceMode(options.ads));
     if (!options.adsRewarded.empty())
@@ -37,6 +69,11 @@ int main(int argc, char** argv) {
     if (byIndex ? !runtime.HasScene(std::stoi(options.scene)) : !runtime.HasScene(options.scene)) {
         std::fprintf(stderr, "molehop-sim: --scene %s: no such scene\n", options.scene.c_str());
         return 2;
+    }
+    if (options.autoplay) {
+        int exitCode = Autoplay(runtime, options);
+        runtime.NotifyQuit();
+        return exitCode;
     }
     if (byIndex)
         runtime.LoadSceneNow(std::stoi(options.scene));

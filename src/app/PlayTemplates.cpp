@@ -1,5 +1,6 @@
 #include "app/PlayTemplates.h"
 
+#include "app/EffectTemplates.h"
 #include "app/PlaySceneValues.h"
 #include "gameplay/MoveToLeftRight.h"
 #include "gameplay/OffPool.h"
@@ -135,6 +136,7 @@ std::shared_ptr<Template> Star(bool diamond) {
         AddShape(shape, diamond ? PrimitiveType::Cube : PrimitiveType::Sphere,
                  diamond ? Color(0.4f, 0.85f, 1.0f) : Color(1.0f, 0.85f, 0.2f));
         if (diamond) shape.transform().SetLocalEulerAngles({45.0f, 0.0f, 45.0f});
+        EffectTemplates::AddStarSpin(shape);
         auto& glow = GameObject::Create("Glow", &body.transform());
         glow.transform().SetLocalScale(Vector3(0.4f));
         AddShape(glow, PrimitiveType::Quad, Color(1.0f, 1.0f, 1.0f, 0.3f));
@@ -162,6 +164,7 @@ std::shared_ptr<Template> Barrier() {
         post.transform().SetLocalScale({0.2f, 0.4f, 0.2f});
         AddShape(post, PrimitiveType::Cylinder, Color(0.9f, 0.75f, 0.2f));
         root.AddComponent<OffPool>().time = PlaySceneValues::kStarLifetime;
+        EffectTemplates::AddBombs(root);
     });
 }
 
@@ -186,6 +189,7 @@ std::shared_ptr<Template> Rocket() {
         auto& collider = root.AddComponent<SphereCollider>();
         collider.SetIsTrigger(true);
         collider.SetRadius(1.0f);
+        EffectTemplates::AddRocketTrigger(root);
     });
 }
 

@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "gameplay/ControllManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/MapManager.h"
 #include "gameplay/MovementController.h"
 #include "gameplay/Platfrom.h"
 #include "gameplay/catalogue/SoundManager.h"
+#include "screens/UIGamePlayController.h"
 
 using Engine::Vector3;
 
@@ -76,6 +78,7 @@ void PlayerManager::Fall() {
     bool sea = Engine::SceneManager::GetActiveScene().name == "Game Play theme Sea";
     Engine::DOLocalMoveY(transform(), sea ? -4.0f : -1.46f, 0.5f);
     if (GameManager* round = GameManager::Instance()) round->EndGame(false);
+    if (ControllManager* character = ControllManager::Instance()) character->EventAnimDie();
 }
 
 void PlayerManager::HitPlatfrom() {
@@ -88,6 +91,7 @@ void PlayerManager::HitPlatfrom() {
     if (MapManager* map = MapManager::Instance()) map->CreatePlatform();
     if (MovementController* movement = MovementController::Instance()) movement->StopMovement();
     GetNextPlatform();
+    if (auto* screen = UIGamePlayController::Instance()) screen->AddScore(2);
 }
 
 void PlayerManager::GetNextPlatform() {
@@ -138,6 +142,7 @@ void PlayerManager::SetPosAndTypeobjectNext() {
 }
 
 void PlayerManager::ShowContinue() {
+    if (ControllManager* character = ControllManager::Instance()) character->EventAnimIdle();
     if (SoundManager* sound = SoundManager::Instance(); sound && sound->music)
         sound->music->SetTime(sound->saveTime);
     transform().SetLocalPosition(Vector3(0.0f));

@@ -61,6 +61,8 @@ TEST_F(ImportTest, ClickTrackGivesBeatsOnTheClicksAndACatalogueEntry) {
     EXPECT_EQ(ReadText(User("my_click_100_bpm.wav")), ReadText(Path("Click Track.WAV")));
 
     ExpectOnTheClicks(User("my_click_100_bpm"), bpm, first, seconds);
+    ToolRun check = Songtool({"check", User("my_click_100_bpm_beat.txt"), User("my_click_100_bpm_type.txt")});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
 
     // A second song is added after the first.
     WriteAudio(Path("short.wav"), ClickTrack(120, 10, 22050, 0.5), 22050);

@@ -13,7 +13,8 @@ constexpr int kStep = Composer::kTicksPerQuarter / 4;  // one sixteenth
 constexpr int kBar = 16;                               // steps per bar (4/4 only)
 
 // GM drum notes.
-constexpr int kKick = 36, kSnare = 38, kCrash = 49, kHighTom = 50, kMidTom = 47, kLowTom = 45, kFloorTom = 41;
+constexpr int kKick = 36, kSnare = 38, kClosedHat = 42, kOpenHat = 46, kCrash = 49, kHighTom = 50,
+              kMidTom = 47, kLowTom = 45, kFloorTom = 41;
 
 // A small generator with a fixed sequence on every platform (the standard distributions are not).
 class Rng {
@@ -67,19 +68,19 @@ struct Style {
 };
 
 constexpr std::array<Style, 7> kStyles{{
-    {"pop", 80, 4, 33, "x.......x.x.....", "....x.......x...", "x.x.x.x.x.x.x.x.", kSnare, 42,
+    {"pop", 80, 4, 33, "x.......x.x.....", "....x.......x...", "x.x.x.x.x.x.x.x.", kSnare, kClosedHat,
      "R-.R..R-R-.R..F-", "x-------x--x-x--", 0.45, 0, false, false},
-    {"rock", 30, 29, 34, "x.....x.x.x.....", "....x.......x...", "x.x.x.x.x.x.x.x.", kSnare, 42,
+    {"rock", 30, 29, 34, "x.....x.x.x.....", "....x.......x...", "x.x.x.x.x.x.x.x.", kSnare, kClosedHat,
      "R-R-R-R-R-R-R-R-", "x-x-x-x-x-x-x-x-", 0.35, 0, false, true},
     {"dance", 81, 90, 38, "x...x...x...x...", "....x.......x...", "..x...x...x...x.", 39, 46,
      "..R-..R-..R-..O-", "x..x..x...x..x..", 0.6, 0, false, false},
-    {"funk", 62, 27, 36, "x.x....x..x.....", "....x..o.o..x..o", "xxxxxxxxxxxxxxxx", kSnare, 42,
+    {"funk", 62, 27, 36, "x.x....x..x.....", "....x..o.o..x..o", "xxxxxxxxxxxxxxxx", kSnare, kClosedHat,
      "R..RO.R.R.FR.O.R", "..x...x...x.x...", 0.65, 0.18, false, false},
     {"latin", 12, 24, 32, "x..xx..xx..xx..x", "x..x..x...x.x...", "xoxoxoxoxoxoxoxo", 37, 70,
      "R..F-.R.R..F-.R.", "x..x..x...x..x..", 0.55, 0, false, false},
-    {"chiptune", 80, 81, 38, "x.......x.x.....", "....x.......x...", "x.x.x.x.x.x.x.x.", kSnare, 42,
+    {"chiptune", 80, 81, 38, "x.......x.x.....", "....x.......x...", "x.x.x.x.x.x.x.x.", kSnare, kClosedHat,
      "R-O-R-O-R-O-R-O-", "aaaaaaaaaaaaaaaa", 0.7, 0, false, false},
-    {"ballad", 11, 0, 32, "x......x..x.....", "....x.......x...", "x.x.x.x.x.x.x.x.", kSnare, 42,
+    {"ballad", 11, 0, 32, "x......x..x.....", "....x.......x...", "x.x.x.x.x.x.x.x.", kSnare, kClosedHat,
      "R-------F---R-O-", "x-------x-------", 0.3, 0.33, true, false},
 }};
 
@@ -279,7 +280,12 @@ private:
                 if (s == 'x' && !sparse) Hit(bar, step, style_.snareNote, Scaled(100, level));
                 if (s == 'o' && !sparse) Hit(bar, step, style_.snareNote, Scaled(42, level));
                 char h = style_.hat[step];
-                if (h != '.') Hit(bar, step, style_.hatNote, Scaled((h == 'x' ? 72 : 50) + accent, level));
+                // A chorus lifts its last off-beat with an open hat.
+                bool open = section.part == Part::Chorus && style_.hatNote == kClosedHat && step == 14;
+                if (open)
+                    Hit(bar, step, kOpenHat, Scaled(80, level));
+                else if (h != '.')
+                    Hit(bar, step, style_.hatNote, Scaled((h == 'x' ? 72 : 50) + accent, level));
             }
         }
     }
