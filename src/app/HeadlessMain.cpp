@@ -130,8 +130,8 @@ int main(int argc, char** argv) {
     while (runtime.realtimeSinceStartup() + 1e-9 < end) {
         if (script) {
             if (auto error = script->BeforeFrame(runtime)) {
-                std::fprintf(stderr, "molehop-sim: --input %s: %s\n", options.input.c_str(), error->c_str());
                 runtime.NotifyQuit();
+                std::fprintf(stderr, "molehop-sim: --input %s: %s\n", options.input.c_str(), error->c_str());
                 return 2;
             }
         }
