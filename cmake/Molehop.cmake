@@ -123,3 +123,13 @@ function(molehop_tests name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "MOLEHOP_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS "${ARG_LABELS}")
 endfunction()
+
+# molehop_fuzz_replay(<name> <source> <library>)
+# The corpus fuzz/corpus/<name>/ of the fuzz target fuzz/<Source>.cpp as a CTest regression case: every
+# file through the target's entry, built with this build's compiler and sanitizers.
+function(molehop_fuzz_replay name source library)
+  add_executable(fuzz_replay_${name} ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp ${PROJECT_SOURCE_DIR}/fuzz/${source})
+  target_compile_options(fuzz_replay_${name} PRIVATE ${MOLEHOP_WARNINGS})
+  target_link_libraries(fuzz_replay_${name} PRIVATE ${library})
+  add_test(NAME FuzzCorpus.${name} COMMAND fuzz_replay_${name} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+endfunction()

@@ -1,6 +1,7 @@
-#include "BinaryContentFuzz.h"
-
+// Fuzz target of the content reader and the note generator: aborts when an invariant breaks.
 #include <any>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
@@ -59,7 +60,7 @@ void CheckFile(BinaryContentFile& file) {
 
 }  // namespace
 
-int FuzzBinaryContent(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Development::SetActiveLog(false);
     std::vector<std::uint8_t> bytes(data, data + size);
     try {

@@ -1,18 +1,14 @@
-// Runs every file of the given folders (or the given files) through a fuzz entry: the fuzz corpus as
-// regression cases, with the normal compiler and sanitizers.
+// Runs every file of the given folders (or the given files) through a fuzz target's entry: the fuzz
+// corpus as regression cases, with the normal compiler and sanitizers.
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
-// The entry replayed: FuzzBinaryContent unless the build names another (FUZZ_ENTRY, declared in
-// FUZZ_HEADER).
-#ifndef FUZZ_ENTRY
-#define FUZZ_HEADER "BinaryContentFuzz.h"
-#define FUZZ_ENTRY FuzzBinaryContent
-#endif
-#include FUZZ_HEADER
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
 
@@ -23,7 +19,7 @@ int Replay(const std::filesystem::path& file) {
         return 1;
     }
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    FUZZ_ENTRY(bytes.data(), bytes.size());
+    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     return 0;
 }
 

@@ -4,7 +4,6 @@
 #include "gameplay/CameraShake.h"
 #include "gameplay/ControllManager.h"
 #include "gameplay/EvironmentController.h"
-#include "gameplay/Rotation.h"
 #include "gameplay/SlowMotion.h"
 #include "gameplay/TriggerBomb.h"
 #include "gameplay/TriggerRocket.h"
@@ -100,10 +99,6 @@ void AddRocketTrigger(GameObject& rocket) {
     // down to there.
     if (auto* collider = rocket.GetComponent<SphereCollider>()) collider->SetRadius(3.0f);
     rocket.AddComponent<TriggerRocket>();
-}
-
-void AddStarSpin(GameObject& body) {
-    body.AddComponent<Rotation>();
 }
 
 void AddCharacter(GameObject& ball) {

@@ -8,8 +8,6 @@ namespace EffectTemplates {
 void AddBombs(Engine::GameObject& barrier);
 // The end rocket starts the victory when the ball reaches the last platform.
 void AddRocketTrigger(Engine::GameObject& rocket);
-// A star's or diamond's body spins.
-void AddStarSpin(Engine::GameObject& body);
 // The ball's character on its collider object: the pick-ups, the animation set, the dive effect.
 void AddCharacter(Engine::GameObject& ball);
 // The slow motion, the camera shake and the leapfrogging scenery beside the track.

@@ -22,6 +22,18 @@ bool IsIndex(const std::string& scene) {
     return !scene.empty() && scene.size() < 9 && scene.find_first_not_of("0123456789") == std::string::npos;
 }
 
+// Why `song` is not a song of the catalogue, if it is not.
+std::optional<std::string> CheckSong(int song) {
+    std::size_t songs = 0;
+    try {
+        songs = SongCatalogue::Load()->songs.size();
+    } catch (const CatalogueException& e) {
+        return std::string("the song catalogue cannot be read: ") + e.what();
+    }
+    if (static_cast<std::size_t>(song) < songs) return std::nullopt;
+    return "the catalogue has " + std::to_string(songs) + " songs, from 0";
+}
+
 // Plays the rounds of --autoplay, one summary line each.
 int Autoplay(Engine::Runtime& runtime, const SimOptions& options) {
     std::FILE* trace = options.trace.empty() ? nullptr : std::fopen(options.trace.c_str(), "w");
@@ -100,7 +112,13 @@ int main(int argc, char** argv) {
     std::optional<ScriptedInput> script;
     if (!options.input.empty() && !(script = LoadScript(options.input))) return 2;
     RegisterGameScenes(runtime);
-    if (options.song >= 0) PlayerPrefsController::SetMusicPlay(options.song);
+    if (options.song >= 0) {
+        if (auto problem = CheckSong(options.song)) {
+            std::fprintf(stderr, "molehop-sim: --song %d: %s\n", options.song, problem->c_str());
+            return 2;
+        }
+        PlayerPrefsController::SetMusicPlay(options.song);
+    }
     if (!options.eventsLog.empty()) Sdk::EventLog::Current()->SetPath(options.eventsLog);
     IronSourceAgent::Current().SetMode(*ParseIronSourceMode(options.ads));
     if (!options.adsRewarded.empty())

@@ -183,6 +183,7 @@ void BuildPlayScene() {
 
     auto& round = GameObject::Create("GameManager").AddComponent<GameManager>();
     round._gameSpeed = kGameSpeed;
+    round._disMiss = kDisMiss;
 
     // The ball: the carrier moves forward, the ball's node under it, the steering node under that.
     auto& carrier = GameObject::Create("Carrier");

@@ -19,6 +19,11 @@ inline constexpr int kNumStartPlatform = 6;
 // along the arc read as an arc, low enough that the ball never leaves the camera's view.
 inline constexpr float kHopHeight = 1.2f;
 
+// Largest sideways distance from a mole's centre that still lands. Lanes are 0.8 apart: a ball
+// anywhere nearer this mole than halfway into the next lane lands, and one left in the neighbouring
+// lane falls.
+inline constexpr float kDisMiss = 0.5f;
+
 // Steering: the ball goes at most 1.2 units to either side (half a lane beyond the outer lanes), and a
 // drag over 40% of the screen width steers that far, so one lane is a third of a thumb's sweep.
 inline constexpr float kSteerMaxX = 1.2f;

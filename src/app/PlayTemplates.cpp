@@ -136,7 +136,6 @@ std::shared_ptr<Template> Star(bool diamond) {
         AddShape(shape, diamond ? PrimitiveType::Cube : PrimitiveType::Sphere,
                  diamond ? Color(0.4f, 0.85f, 1.0f) : Color(1.0f, 0.85f, 0.2f));
         if (diamond) shape.transform().SetLocalEulerAngles({45.0f, 0.0f, 45.0f});
-        EffectTemplates::AddStarSpin(shape);
         auto& glow = GameObject::Create("Glow", &body.transform());
         glow.transform().SetLocalScale(Vector3(0.4f));
         AddShape(glow, PrimitiveType::Quad, Color(1.0f, 1.0f, 1.0f, 0.3f));

@@ -54,16 +54,52 @@ private:
     std::size_t pos_ = 0;
 };
 
+// The variable-length quantity at `at`: up to 4 bytes, 7 bits each, the last with its top bit clear.
+// Unless `Checked`, the 4 bytes from `at` must be present. `taken` receives the bytes it took.
+template <bool Checked>
+std::uint32_t DecodeVarInt(Bytes data, std::size_t at, std::size_t& taken) {
+    std::uint32_t value = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+        if constexpr (Checked) {
+            if (at + k >= data.size())
+                throw std::out_of_range("A delta time reaches past the end of its track (byte " +
+                                        std::to_string(at + k) + " of " + std::to_string(data.size()) + ")");
+        }
+        std::uint8_t b = data[at + k];
+        value = value * 128 + (b & 0x7F);
+        if (!(b & 0x80)) {
+            taken = k + 1;
+            return value;
+        }
+    }
+    throw std::runtime_error("Invalid Var Int");
+}
+
 }  // namespace
 
 namespace detail {
+
+// The data bytes of the meta events, copied out of the input (the file keeps nothing else of it),
+// and which event each run belongs to: the events point at their data once all are read, as the
+// copies may still move until then.
+struct MetaPayloads {
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::pair<std::size_t, std::size_t>> eventAndOffset;
+};
 
 // Reads the events of one track buffer, in one pass.
 class TrackParser {
 public:
     TrackParser(Bytes data, int trackIndex, BinaryContentTrack& track,
-                std::vector<BinaryContentEvent>& events)
-        : data_(data), trackIndex_(trackIndex), track_(track), events_(events) {}
+                std::vector<BinaryContentEvent>& events, MetaPayloads& payloads)
+        : data_(data), trackIndex_(trackIndex), track_(track), events_(events), payloads_(payloads) {}
+
+    // Points every meta event read at its data, once the events and the copies stay where they are.
+    static void AttachPayloads(std::vector<BinaryContentEvent>& events,
+                               const std::vector<std::uint8_t>& bytes,
+                               const std::vector<std::pair<std::size_t, std::size_t>>& eventAndOffset) {
+        for (auto [event, offset] : eventAndOffset) events[event].payload_ = bytes.data() + offset;
+    }
 
     void Run() {
         const std::size_t n = data_.size();
@@ -221,17 +257,19 @@ private:
         }
     }
 
-    // Points the event at its data: the `used` bytes from `from`, which must all be present. Texts and
-    // byte arrays are checked as one range (a failure names their last byte), values byte by byte (a
-    // failure names the first byte missing).
+    // Keeps the event's data: the `used` bytes from `from`, which must all be present. Texts and byte
+    // arrays are checked as one range (a failure names their last byte), values byte by byte (a
+    // failure names the first byte missing). Data of no bytes may start past the end.
     enum class Check { Range, Bytes };
     void SetPayload(BinaryContentEvent& event, std::size_t from, std::size_t used, std::uint8_t length,
                     Check check = Check::Range) const {
         if (used > 0 && from + used > data_.size())
             PastTheEnd(check == Check::Range ? from + used - 1 : std::max(from, data_.size()));
-        // Data of no bytes may start past the end; it then views the end.
-        event.payload_ = data_.data() + std::min(from, data_.size());
         event.payloadLength_ = length;
+        if (used == 0) return;
+        payloads_.eventAndOffset.emplace_back(events_.size() - 1, payloads_.bytes.size());
+        payloads_.bytes.insert(payloads_.bytes.end(), data_.begin() + static_cast<std::ptrdiff_t>(from),
+                               data_.begin() + static_cast<std::ptrdiff_t>(from + used));
     }
 
     static MetaEvent MetaKind(std::uint8_t type) {
@@ -273,30 +311,13 @@ private:
 
     template <bool Checked>
     std::uint32_t ReadDelta(std::size_t i, std::size_t& k) {
-        // The loop in Run only starts an event where a byte is left.
+        // The loop in Run only starts an event where a byte is left; most deltas take that one byte.
         std::uint8_t b = data_[i];
-        // The common one-byte delta.
         if (b < 0x80) [[likely]] {
             k = 1;
             return b;
         }
-        if constexpr (Checked) {
-            std::uint16_t numOfBytes = 0;
-            std::uint32_t value = BinaryContentFile::ReadDeltaTime(data_, static_cast<int>(i), numOfBytes);
-            k = numOfBytes;
-            return value;
-        } else {
-            std::uint32_t value = b & 0x7F;
-            for (k = 1; k < 4; ++k) {
-                b = data_[i + k];
-                value = value * 128 + (b & 0x7F);
-                if (!(b & 0x80)) {
-                    ++k;
-                    return value;
-                }
-            }
-            throw std::runtime_error("Invalid Var Int");
-        }
+        return DecodeVarInt<Checked>(data_, i, k);
     }
 
     template <bool Checked>
@@ -320,6 +341,7 @@ private:
     int trackIndex_;
     BinaryContentTrack& track_;
     std::vector<BinaryContentEvent>& events_;
+    MetaPayloads& payloads_;
     std::uint8_t status_ = 0;
     std::uint8_t channel_ = 0;
     std::uint64_t tick_ = 0;
@@ -335,46 +357,30 @@ void AppendMissing(std::vector<T>& to, const std::vector<T>& from) {
         if (std::find(to.begin(), to.end(), value) == to.end()) to.push_back(value);
 }
 
-// Merges the sorted ranges [a, middle) and [middle, end) into `out`. The keys are distinct and the next
-// key is chosen without a branch: which range it comes from is as good as random.
-void MergeTwo(const std::uint64_t* a, const std::uint64_t* middle, const std::uint64_t* end,
-              std::uint64_t* out) {
-    const std::uint64_t* b = middle;
-    while (a != middle && b != end) {
-        const bool fromB = *b < *a;
-        *out++ = fromB ? *b : *a;
-        b += fromB;
-        a += !fromB;
-    }
-    out = std::copy(a, middle, out);
-    std::copy(b, end, out);
-}
-
-// Merges the sorted runs of `keys` (run r from runs[r] to runs[r + 1]) into one sorted sequence, two
-// neighbouring runs at a time.
-void MergeRuns(std::vector<std::uint64_t>& keys, std::vector<std::size_t> runs) {
-    if (runs.size() <= 2) return;
-    std::vector<std::uint64_t> merged(keys.size());
-    while (runs.size() > 2) {
-        std::vector<std::size_t> next{0};
-        next.reserve(runs.size() / 2 + 2);
-        for (std::size_t r = 0; r + 1 < runs.size(); r += 2) {
-            std::size_t end = r + 2 < runs.size() ? runs[r + 2] : runs[r + 1];
-            MergeTwo(keys.data() + runs[r], keys.data() + runs[r + 1], keys.data() + end,
-                     merged.data() + runs[r]);
-            next.push_back(end);
-        }
-        keys.swap(merged);
-        runs = std::move(next);
+// Sorts `keys` by their upper 32 bits (an absolute tick), keeping the order of keys of equal tick: a
+// stable radix sort, 11 bits a pass, of only the bits the largest tick uses. Its cost does not depend on
+// how many tracks are interleaved nor on whether a track's ticks wrap around.
+void SortByTick(std::vector<std::uint64_t>& keys) {
+    constexpr int kDigitBits = 11;
+    constexpr std::size_t kBuckets = std::size_t{1} << kDigitBits;
+    std::uint32_t usedBits = 0;
+    for (std::uint64_t key : keys) usedBits |= static_cast<std::uint32_t>(key >> 32);
+    std::vector<std::uint64_t> sorted;
+    for (int shift = 32; shift < 64 && (usedBits >> (shift - 32)) != 0; shift += kDigitBits) {
+        if (sorted.empty()) sorted.resize(keys.size());
+        std::vector<std::size_t> start(kBuckets + 1, 0);
+        for (std::uint64_t key : keys) ++start[((key >> shift) & (kBuckets - 1)) + 1];
+        for (std::size_t b = 1; b <= kBuckets; ++b) start[b] += start[b - 1];
+        for (std::uint64_t key : keys) sorted[start[(key >> shift) & (kBuckets - 1)]++] = key;
+        keys.swap(sorted);
     }
 }
 
 }  // namespace
 
-BinaryContentFile::BinaryContentFile(std::span<const std::uint8_t> byteArray)
-    : content_(byteArray.begin(), byteArray.end()) {
+BinaryContentFile::BinaryContentFile(std::span<const std::uint8_t> byteArray) {
     try {
-        Load(content_);
+        Load(byteArray);
     } catch (...) {
         throw BinaryContentLoadError();
     }
@@ -392,10 +398,11 @@ void BinaryContentFile::Load(std::span<const std::uint8_t> bytes) {
     mheader.TimeFormat = (division & 0x8000) ? BinaryContentHelper::MidiTimeFormat::FamesPerSecond
                                              : BinaryContentHelper::MidiTimeFormat::TicksPerBeat;
 
-    // One block holds the events of every track. Most events take three or four bytes, so a third of
-    // the input is a generous estimate; the tracks point at their events once all are read, as the
-    // block may still grow until then.
-    events_.reserve(bytes.size() / 3 + 1);
+    // One block holds the events of every track. A note event takes four or five bytes, so a quarter of
+    // the input is a close estimate; the tracks point at their events once all are read, as the block
+    // may still grow until then.
+    events_.reserve(bytes.size() / 4 + 16);
+    detail::MetaPayloads payloads;
     std::vector<std::size_t> firstEvents;
     // Tracks are made as they are read: a count in the header claims no memory before its chunks exist.
     for (int t = 0; t < trackCount; ++t) {
@@ -405,9 +412,12 @@ void BinaryContentFile::Load(std::span<const std::uint8_t> bytes) {
         Bytes data = reader.Block(static_cast<std::size_t>(length), "Track " + std::to_string(t));
 
         firstEvents.push_back(events_.size());
-        detail::TrackParser(data, t, tracks.emplace_back(), events_).Run();
+        detail::TrackParser(data, t, tracks.emplace_back(), events_, payloads).Run();
     }
     firstEvents.push_back(events_.size());
+    // The copies move into the file whole: their bytes stay where they are.
+    payloads_ = std::move(payloads.bytes);
+    detail::TrackParser::AttachPayloads(events_, payloads_, payloads.eventAndOffset);
     for (std::size_t t = 0; t < tracks.size(); ++t) {
         auto& pointers = tracks[t].midiEvents;
         pointers.resize(firstEvents[t + 1] - firstEvents[t]);
@@ -441,30 +451,22 @@ void BinaryContentFile::CombineTracks() {
     }
 
     // Grouping by absolute tick, groups in tick order and each group in track then file order, is the
-    // order of (tick, position in the concatenation of the tracks) keys. A track's keys are already in
-    // that order unless its 32-bit tick sum wraps around, so a track is sorted only then and the tracks
-    // are merged pairwise. The absolute ticks stay in the keys: sampleTime is written once, with the
-    // combined delta.
+    // order of the events by their (32-bit) absolute tick, equal ticks kept in the order the tracks
+    // list them: a stable sort of (tick, position in the tracks) keys. The absolute ticks stay in the
+    // keys: sampleTime is written once, with the combined delta.
     std::vector<BinaryContentEvent*> all;
     std::vector<std::uint64_t> keys;
     all.reserve(eventCount);
     keys.reserve(eventCount);
-    std::vector<std::size_t> runs{0};
-    runs.reserve(tracks.size() + 1);
     for (const BinaryContentTrack& track : tracks) {
         std::uint32_t tick = 0;
-        bool ordered = true;
         for (BinaryContentEvent* event : track.midiEvents) {
-            std::uint32_t next = tick + event->sampleTime;
-            ordered &= next >= tick;
-            tick = next;
+            tick += event->sampleTime;
             keys.push_back(static_cast<std::uint64_t>(tick) << 32 | all.size());
             all.push_back(event);
         }
-        if (!ordered) std::sort(keys.begin() + static_cast<std::ptrdiff_t>(runs.back()), keys.end());
-        runs.push_back(keys.size());
     }
-    MergeRuns(keys, runs);
+    SortByTick(keys);
 
     combined.midiEvents.resize(eventCount);
     std::uint32_t previous = 0;
@@ -498,20 +500,12 @@ std::vector<BinaryContentEvent*> BinaryContentFile::getAllMidiEventsofType(Chann
 
 std::uint32_t BinaryContentFile::ReadDeltaTime(std::span<const std::uint8_t> data, int currentIndex,
                                                std::uint16_t& numOfBytes) {
-    std::uint32_t value = 0;
-    for (std::uint16_t k = 0; k < 4; ++k) {
-        auto at = static_cast<std::size_t>(currentIndex) + k;
-        if (currentIndex < 0 || at >= data.size())
-            throw std::out_of_range("A delta time reaches past the end of its track (byte " +
-                                    std::to_string(at) + " of " + std::to_string(data.size()) + ")");
-        std::uint8_t b = data[at];
-        value = value * 128 + (b & 0x7F);
-        if (!(b & 0x80)) {
-            numOfBytes = k + 1;
-            return value;
-        }
-    }
-    throw std::runtime_error("Invalid Var Int");
+    if (currentIndex < 0)
+        throw std::out_of_range("A delta time at byte " + std::to_string(currentIndex) + " of its track");
+    std::size_t taken = 0;
+    std::uint32_t value = DecodeVarInt<true>(data, static_cast<std::size_t>(currentIndex), taken);
+    numOfBytes = static_cast<std::uint16_t>(taken);
+    return value;
 }
 
 }  // namespace Quorvale::Synth::BinaryContent

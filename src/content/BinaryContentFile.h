@@ -14,9 +14,9 @@ namespace Quorvale::Synth::BinaryContent {
 // A song-content file (the chunk layout of a Standard MIDI File) read from decrypted bytes: the header,
 // the tracks with their events, and on request all tracks merged into one in time order.
 //
-// The file owns every event and a copy of the bytes it read; its tracks and its combined track point
-// at the events, and the events' texts view the bytes. It can be moved (events and bytes stay where
-// they are) but not copied.
+// The file owns every event and a copy of the meta events' data bytes (nothing else of the input is
+// kept); its tracks and its combined track point at the events, and the events' texts view those
+// copies. It can be moved (events and bytes stay where they are) but not copied.
 class BinaryContentFile {
 public:
     // Reads the whole array. Any failure throws BinaryContentLoadError ("Midi Failed to Load!") with the
@@ -61,8 +61,8 @@ public:
 private:
     void Load(std::span<const std::uint8_t> bytes);
 
-    // The bytes read, which the events' texts and byte arrays view.
-    std::vector<std::uint8_t> content_;
+    // The meta events' data bytes, which their texts and byte arrays view.
+    std::vector<std::uint8_t> payloads_;
     // The events of every track, in track then file order; never resized once all tracks are read.
     std::vector<BinaryContentEvent> events_;
 };

@@ -12,10 +12,10 @@ class MovementController;
 class GameManager : public SceneSingleton<GameManager> {
 public:
     Engine::Ref<MovementController> _moveCtrl;
-    float _gameSpeed = 10.0f;  // units per second; the level's distances are beat times × this speed
+    float _gameSpeed = 0.0f;   // units per second; the level's distances are beat times × this speed
     bool _isTestMode = false;  // the ball never falls
     float _disPerfect = 0.0f;
-    float _disMiss = 0.5f;  // largest sideways distance from a platform's centre that still lands
+    float _disMiss = 0.0f;  // largest sideways distance from a platform's centre that still lands
     Engine::Ref<Engine::GameObject> fxTail;
     Engine::Ref<Engine::GameObject> CameraMain;
     Engine::Ref<Engine::GameObject> CameraEnd;

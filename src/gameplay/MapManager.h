@@ -20,7 +20,7 @@ public:
     std::vector<float> _listTime;  // beat times in seconds, in file order
     std::string _typeFileName;
     std::string _beatTimeFileName;
-    float _createX = 0.8f;         // lateral distance between lanes
+    float _createX = 0.0f;         // lateral distance between lanes
     int _numStartPlatform = 1;     // platforms laid out before the start, all in the centre lane
     float _gameSpeed = 0.0f;       // units per second
     int _indexCreatePlatform = 0;  // the next platform record to lay out

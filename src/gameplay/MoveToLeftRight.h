@@ -5,9 +5,9 @@
 // units per second, turning round exactly at each bound. It starts by heading for maxX.
 class MoveToLeftRight : public Engine::MonoBehaviour {
 public:
-    float minX = -0.8f;
-    float maxX = 0.8f;
-    float speed = 1.0f;
+    float minX = 0.0f;
+    float maxX = 0.0f;
+    float speed = 0.0f;
     bool check = false;  // false: heading for maxX; true: heading for minX
     bool isMove = false;
 

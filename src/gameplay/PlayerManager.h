@@ -14,12 +14,12 @@ public:
     std::shared_ptr<Engine::AnimationClip> _jumpClip;
     // Hop height over one second of hop progress; also where the stars hang (the level builder).
     Engine::AnimationCurve AniCuve;
-    float _moveMaxX = 1.2f;
-    float _sensivity = 0.4f;  // share of the screen width that steers by _moveMaxX
+    float _moveMaxX = 0.0f;
+    float _sensivity = 1.0f;  // share of the screen width that steers by _moveMaxX
     float _timeDelayTrigger = 0.05f;
     bool _isTestMode = false;
     float _disPerfect = 0.0f;
-    float _disMiss = 0.5f;
+    float _disMiss = 0.0f;
     float _gameSpeed = 0.0f;
     bool _isStart = false;
     bool _isAlive = false;

@@ -3,6 +3,7 @@
 
 #include "RoundFixture.h"
 #include "engine/Engine.h"
+#include "gameplay/catalogue/PlayerPrefsController.h"
 
 using namespace Engine;
 
@@ -80,7 +81,8 @@ TEST_F(RoundTest, ALandingIsWithinTheMissDistance) {
             EXPECT_EQ(carrierSpeed(), 0.0f);
             EXPECT_FALSE(sound_->music->isPlaying());
             EXPECT_TRUE(round_->CameraDie->activeSelf());
-            StepFrames(40);
+            // The drop takes 0.5 s of game time; the fall's slow motion stretches it.
+            StepFrames(60);
             EXPECT_FLOAT_EQ(ball_->transform().localPosition().y, -1.46f);
         }
     }
@@ -117,6 +119,27 @@ TEST_F(RoundTest, InTestModeTheBallLandsEverywhereAndWinsOnTheLastPlatform) {
     EXPECT_FALSE(round_->fxTail->activeSelf());
     EXPECT_TRUE(sound_->music->isPlaying());  // a win lets the music play on
     EXPECT_EQ(static_cast<int>(map_->ListPlatform().size()), map_->countPlatform);
+}
+
+// A player who keeps the finger down and follows each next mole with it wins the whole warm-up level.
+TEST_F(RoundTest, FollowingEveryMoleWithTheFingerWinsTheLevel) {
+    for (const Song& song : sound_->dataSong->songs)
+        if (song.name_beat == "Warmup_beat") PlayerPrefsController::SetMusicPlay(song.id);
+    Load();
+    round_->StartGame();
+    input().PressPointer(Screen(0.5f));
+    bool won = RunUntil(
+        [&] {
+            if (!ball_->_isAlive) return true;
+            if (GameObject* next = ball_->_nextPlatform.get()) {
+                input().MovePointer(Screen(0.5f + next->transform().position().x / ball_->_swipeScale));
+            }
+            return ball_->_indexNextPlatform == map_->countPlatform && Judged();
+        },
+        map_->_listTime.back() + 5.0);
+    ASSERT_TRUE(won);
+    EXPECT_TRUE(ball_->_isAlive);
+    EXPECT_EQ(carrierSpeed(), 0.0f);
 }
 
 TEST_F(RoundTest, AContinueRewindsTheMusicAndReplaysTheMissedHop) {

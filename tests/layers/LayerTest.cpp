@@ -126,10 +126,12 @@ TEST(LayerTest, NoSourceIncludesAHeaderOfALayerAboveItsOwn) {
     fs::path src = fs::path(source) / "src";
     ASSERT_TRUE(fs::is_directory(src));
 
-    for (const auto& entry : fs::directory_iterator(src))
-        if (entry.is_directory())
+    for (const auto& entry : fs::directory_iterator(src)) {
+        if (entry.is_directory()) {
             EXPECT_TRUE(Layers().LayerOf(entry.path().filename().string()))
                 << "src/" << entry.path().filename().string() << " is in no layer of MOLEHOP_LAYERS";
+        }
+    }
 
     std::string report;
     for (const Violation& v : FindViolations(src, Layers()))

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr const char* kUsage = R"(usage:
-  songtool level BEATFILE TYPEFILE [--speed S] [--create-x X] [--start N] [--seed N]
+constexpr const char* kUsage =
+    R"(  songtool level BEATFILE TYPEFILE [--speed S] [--create-x X] [--start N] [--seed N]
       Prints the level's timeline as the game builds it: one "platform INDEX indexTime lane x y z isMove"
       line per platform, then one "beat INDEX pos type" line per beat. The lanes are drawn from the
       engine's random generator seeded with --seed (default 0). Defaults are the play scene's values.
@@ -173,11 +173,15 @@ int Check(const LevelArguments& args, std::ostream& out) {
 
 }  // namespace
 
+std::string LevelCommand::Usage() {
+    return kUsage;
+}
+
 int LevelCommand::Run(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     try {
         for (const std::string& arg : args) {
             if (arg == "--help" || arg == "-h") {
-                out << kUsage;
+                out << "usage:\n" << kUsage;
                 return 0;
             }
         }

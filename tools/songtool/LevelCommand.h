@@ -14,4 +14,6 @@ class LevelCommand {
 public:
     static bool Handles(const std::string& command) { return command == "level" || command == "check"; }
     static int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+    // The commands' part of `songtool --help`.
+    static std::string Usage();
 };

@@ -265,7 +265,7 @@ int SongTool::Run(std::span<const std::string> args, std::ostream& out, std::ost
     try {
         for (const std::string& arg : args) {
             if (arg == "--help" || arg == "-h") {
-                out << kUsage << MusicCommands::Usage();
+                out << kUsage << MusicCommands::Usage() << LevelCommand::Usage();
                 return 0;
             }
         }

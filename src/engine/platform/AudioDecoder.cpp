@@ -68,12 +68,12 @@ struct MemoryFile {
     }
 };
 
-// One open Ogg Vorbis stream over bytes in memory. libvorbisfile releases everything it took however an
-// open ends. A seekable stream finds its length at the last page; a stream read straight through
-// decodes what a damaged or cut file holds, which a seekable one does not.
+// One open Ogg Vorbis stream over bytes in memory, read straight through (libvorbisfile's seekable
+// mode leaks on some damaged files, and decodes nothing of a cut one). libvorbisfile releases
+// everything it took however an open ends.
 class VorbisStream {
 public:
-    VorbisStream(Bytes bytes, bool seekable) : file_{bytes} {
+    explicit VorbisStream(Bytes bytes) : file_{bytes} {
         ov_callbacks callbacks{
             [](void* out, std::size_t size, std::size_t count, void* user) {
                 return size == 0 ? 0 : static_cast<MemoryFile*>(user)->Read(out, size * count) / size;
@@ -82,14 +82,6 @@ public:
             nullptr,
             nullptr,
         };
-        if (seekable) {
-            callbacks.seek_func = [](void* user, ogg_int64_t offset, int whence) {
-                return static_cast<MemoryFile*>(user)->Seek(offset, whence) < 0 ? -1 : 0;
-            };
-            callbacks.tell_func = [](void* user) {
-                return static_cast<long>(static_cast<MemoryFile*>(user)->position);
-            };
-        }
         if (int rc = ov_open_callbacks(&file_, &vorbis_, nullptr, 0, callbacks); rc != 0)
             throw AudioFormatException("Cannot read the Ogg Vorbis sound (error " + std::to_string(rc) + ")");
     }
@@ -104,22 +96,53 @@ private:
     OggVorbis_File vorbis_{};
 };
 
+std::uint64_t LittleEndian(const std::uint8_t* bytes, int count) {
+    std::uint64_t value = 0;
+    for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[i];
+    return value;
+}
+
+// The sample frames of an Ogg stream, from the granule position of its last page, walking the pages
+// by their headers; -1 when they do not tell (no page with a position, or several streams chained).
+std::int64_t OggFrames(Bytes bytes) {
+    constexpr std::size_t kPageHeader = 27;
+    std::int64_t frames = -1;
+    int streams = 0;
+    std::uint64_t serial = 0;
+    std::size_t at = 0;
+    while (at + kPageHeader <= bytes.size() && std::memcmp(bytes.data() + at, "OggS", 4) == 0) {
+        const std::uint8_t* page = bytes.data() + at;
+        std::size_t segments = page[26];
+        if (at + kPageHeader + segments > bytes.size()) break;
+        std::size_t body = 0;
+        for (std::size_t k = 0; k < segments; ++k) body += page[kPageHeader + k];
+        if (page[5] & 0x02) {  // the first page of a stream
+            if (++streams > 1) return -1;
+            serial = LittleEndian(page + 14, 4);
+        }
+        auto granule = static_cast<std::int64_t>(LittleEndian(page + 6, 8));
+        if (LittleEndian(page + 14, 4) == serial && granule >= 0) frames = granule;
+        at += kPageHeader + segments + body;
+    }
+    return frames;
+}
+
 class VorbisReader {
 public:
     explicit VorbisReader(Bytes bytes) : bytes_(bytes) {}
 
     AudioDecoder::Header Header() {
-        VorbisStream stream(bytes_, true);
+        VorbisStream stream(bytes_);
         const vorbis_info* info = ov_info(stream.get(), -1);
         if (!info) throw AudioFormatException("Cannot read the Ogg Vorbis sound: no stream information");
-        // A stream cut before its last page tells a length of 0: unknown, like no length.
-        ogg_int64_t total = ov_pcm_total(stream.get(), -1);
-        return Checked(
-            {static_cast<int>(std::min<long>(info->rate, INT_MAX)), info->channels, total <= 0 ? -1 : total});
+        // A stream cut before its first audio page tells a length of 0: unknown, like no length.
+        std::int64_t frames = OggFrames(bytes_);
+        return Checked({static_cast<int>(std::min<long>(info->rate, INT_MAX)), info->channels,
+                        frames <= 0 ? -1 : frames});
     }
 
     std::vector<float> Samples() {
-        VorbisStream stream(bytes_, false);
+        VorbisStream stream(bytes_);
         const vorbis_info* info = ov_info(stream.get(), -1);
         if (!info) throw AudioFormatException("Cannot read the Ogg Vorbis sound: no stream information");
         const int channels =

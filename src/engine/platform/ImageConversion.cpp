@@ -64,6 +64,9 @@ void OnJpegError(j_common_ptr info) {
     std::longjmp(error->jump, 1);
 }
 
+// The library's warnings about damaged data (it decodes what it can) would go to the standard error.
+void IgnoreJpegWarning(j_common_ptr) {}
+
 struct JpegDecoded {
     std::vector<std::uint8_t> pixels;  // RGBA, rows top-down
     unsigned width = 0;
@@ -74,6 +77,7 @@ bool DecodeJpeg(std::span<const std::uint8_t> bytes, JpegDecoded* out, JpegError
     jpeg_decompress_struct info;
     info.err = jpeg_std_error(&error->manager);
     error->manager.error_exit = OnJpegError;
+    error->manager.output_message = IgnoreJpegWarning;
     if (setjmp(error->jump)) {
         jpeg_destroy_decompress(&info);
         return false;

@@ -1,5 +1,0 @@
-#include "BinaryContentFuzz.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return FuzzBinaryContent(data, size);
-}
