@@ -95,7 +95,7 @@ std::shared_ptr<Template> SongRow() {
                 auto& star = AddImage(stars, "star" + std::to_string(i), ListSongArt::Star(false),
                                       {-60.0f + 60.0f * static_cast<float>(i), 0.0f}, {50.0f, 50.0f});
                 star.SetRaycastTarget(false);
-                item.rank.push_back(star.gameObject());
+                item.rank.push_back(star);
             }
             item.groupStar = stars;
             auto& video =

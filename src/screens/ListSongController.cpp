@@ -80,6 +80,7 @@ void ListSongController::BuildList() {
     }
     if (itemPolicy) {
         GameObject& policy = Instantiate(*itemPolicy, &parent);
+        policy.SetName("ItemPolicy");
         if (auto* button = policy.GetComponentInChildren<Button>()) {
             Ref<ListSongController> self(this);
             button->onClick().AddListener([self] {
@@ -113,10 +114,9 @@ void ListSongController::FillRow(ItemSong& item) {
                PlayerPrefsController::getLikeMusic(item.idsong) ? spHeartLike : spHeartNolike);
     int stars = PlayerPrefsController::getRankMusic(item.idsong);
     for (int i = 0; i < stars && i < static_cast<int>(item.rank.size()); ++i) {
-        const Ref<GameObject>& star = item.rank[static_cast<std::size_t>(i)];
-        if (auto* image = star ? star->GetComponent<Image>() : nullptr) {
-            image->SetSprite(spStarRankItemSong);
-            image->SetNativeSize();
+        if (const Ref<Image>& star = item.rank[static_cast<std::size_t>(i)]) {
+            star->SetSprite(spStarRankItemSong);
+            star->SetNativeSize();
         }
     }
 }

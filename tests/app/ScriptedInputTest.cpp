@@ -9,7 +9,8 @@ using namespace Engine::UI;
 namespace {
 
 // A 400-pixel scroll view in the middle of the screen over a list 3000 pixels tall, with a button
-// near its top ("Near") and one far below the view ("Far"), and a button of the same name elsewhere.
+// near its top ("Near") and one far below the view ("Far"), and a button of the same name elsewhere
+// (its parent's top edge is the screen's middle, 700 pixels up).
 class ScriptedInputTest : public Testing::EngineTest {
 protected:
     ScriptedInputTest() {
@@ -37,6 +38,8 @@ protected:
         auto& object = GameObject::Create(name, &parent.transform());
         object.AddComponent<Image>();
         auto& rect = *object.GetComponent<RectTransform>();
+        rect.SetAnchorMin({0.5f, 1.0f});
+        rect.SetAnchorMax({0.5f, 1.0f});
         rect.SetSizeDelta({200.0f, 100.0f});
         rect.SetAnchoredPosition({0.0f, y});
         auto& button = object.AddComponent<Button>();

@@ -119,8 +119,7 @@ TEST_F(ListSongControllerTest, RowsShowTheCatalogueAndTheStoredProgress) {
     // Rank 2 lights two stars; rank 0 leaves the three as authored.
     auto lit = [&](ItemSong& row) {
         std::vector<bool> stars;
-        for (auto& star : row.rank)
-            stars.push_back(star->GetComponent<Image>()->sprite() == s.spStarRankItemSong);
+        for (auto& star : row.rank) stars.push_back(star->sprite() == s.spStarRankItemSong);
         return stars;
     };
     EXPECT_THAT(lit(Row(2)), ElementsAre(true, true, false));
