@@ -281,6 +281,11 @@ TEST_F(ListSongControllerTest, ThePrivacyRowOpensTheConfiguredPageInTheBrowser) 
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_EQ(launched[0].back(), url);
     EXPECT_THAT(Events(), Contains(ButtonEvent("btnItemPolicyClick")));
+
+    // An address that is not a web page is refused, whatever the configuration says.
+    screen().privacyPolicyUrl = "file:///etc/passwd";
+    screen().btnItemPolicyClick();
+    EXPECT_EQ(launched.size(), 1u);
     Application::SetProgramLauncher({});
 }
 
