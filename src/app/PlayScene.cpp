@@ -3,6 +3,7 @@
 #include "app/CatalogueSetup.h"
 #include "app/EffectTemplates.h"
 #include "app/PlaySceneValues.h"
+#include "app/PlayScreenUi.h"
 #include "app/PlayTemplates.h"
 #include "engine/Engine.h"
 #include "gameplay/GameManager.h"
@@ -235,5 +236,6 @@ void BuildPlayScene() {
     curved.AddComponent<CurvedWorldController>();
     map.curvedControl = curved;
     curved.AddComponent<CurvedWorldStarter>().map = map;
+    BuildPlayScreen();
     EffectTemplates::AddSceneEffects(camera.transform(), carrier.transform());
 }
