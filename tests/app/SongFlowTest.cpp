@@ -119,6 +119,44 @@ TEST_F(SongFlowTest, AScriptedSessionUnlocksALockedSongByRewardedVideoAndPlaysIt
     }
 }
 
+// The whole app through its screens: the list, an unlock, a round with a fall and a continue, the
+// results, the next song, a round declined at its continue offer, and home to the list again.
+TEST_F(SongFlowTest, AScriptedSessionRunsTheWholeAppFromTheListToTheResultsAndHome) {
+    ASSERT_EQ(Sim("--seconds 6").status, 0);
+    ProgramRun session =
+        Sim("--seed 1 --ads fill --seconds 70 --input " + Quoted(SessionFile("whole-app.txt")));
+    ASSERT_EQ(session.status, 0) << session.output;
+    EXPECT_THAT(ScenesOpened(session.output),
+                ElementsAre("scene 0 \"Start\"", "scene 1 \"ListSong\"", "scene 2 \"Game Play\"",
+                            "scene 2 \"Game Play\"", "scene 1 \"ListSong\""));
+
+    RestartRuntime(DefaultOptions());
+    EXPECT_EQ(PlayerPrefs::GetInt("typeSong3"), 1);
+    EXPECT_GT(PlayerPrefs::GetInt("higscore3"), 0);
+    EXPECT_GE(PlayerPrefs::GetInt("rank3"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("musicplay0"), 7);  // the next-song slot's song
+
+    std::vector<std::string> events = EngineEvents();
+    // (The no-thanks button ends the round before it sends its own event.)
+    std::vector<std::string> wanted = {"button_click btnPlayClick",
+                                       "tutorial_finish start music",
+                                       "button_click btnContinue",
+                                       "videoads_finish ClickType",
+                                       "song_end",
+                                       "button_click btnPlayMusicClick_idsong_7",
+                                       "tutorial_finish start music",
+                                       "song_end",
+                                       "button_click btnNothanks",
+                                       "button_click back scenes home"};
+    auto at = events.begin();
+    for (const std::string& event : wanted) {
+        SCOPED_TRACE(event);
+        at = std::find_if(at, events.end(), [&](const std::string& e) { return e.rfind(event, 0) == 0; });
+        ASSERT_NE(at, events.end()) << ::testing::PrintToString(events);
+        ++at;
+    }
+}
+
 TEST_F(SongFlowTest, BadInputFilesStopTheSimulatorWithOneLine) {
     struct Case {
         const char* text;  // null: no such file
