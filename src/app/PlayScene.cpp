@@ -1,6 +1,7 @@
 #include "app/PlayScene.h"
 
 #include "app/CatalogueSetup.h"
+#include "app/EffectTemplates.h"
 #include "app/PlaySceneValues.h"
 #include "app/PlayScreenUi.h"
 #include "app/PlayTemplates.h"
@@ -207,6 +208,7 @@ void BuildPlayScene(const PlayTheme& theme) {
     AddShape(ball, PrimitiveType::Sphere, Color(0.95f, 0.3f, 0.4f));
     auto& collider = ball.AddComponent<SphereCollider>();
     collider.SetIsTrigger(true);
+    EffectTemplates::AddCharacter(ball);
     // The hop: the ball's height over one second, played at the rate that makes it last the flight.
     player._jumpClip = std::make_shared<AnimationClip>("Jump");
     auto hop = std::make_shared<AnimatorController>("Ball");
@@ -243,6 +245,6 @@ void BuildPlayScene(const PlayTheme& theme) {
     curved.AddComponent<CurvedWorldController>();
     map.curvedControl = curved;
     curved.AddComponent<CurvedWorldStarter>().map = map;
-
     BuildPlayScreen();
+    EffectTemplates::AddSceneEffects(camera.transform(), carrier.transform());
 }

@@ -1,5 +1,6 @@
 #include "app/PlayTemplates.h"
 
+#include "app/EffectTemplates.h"
 #include "app/PlaySceneValues.h"
 #include "gameplay/MoveToLeftRight.h"
 #include "gameplay/OffPool.h"
@@ -162,6 +163,7 @@ std::shared_ptr<Template> Barrier() {
         post.transform().SetLocalScale({0.2f, 0.4f, 0.2f});
         AddShape(post, PrimitiveType::Cylinder, Color(0.9f, 0.75f, 0.2f));
         root.AddComponent<OffPool>().time = PlaySceneValues::kStarLifetime;
+        EffectTemplates::AddBombs(root);
     });
 }
 
@@ -186,6 +188,7 @@ std::shared_ptr<Template> Rocket() {
         auto& collider = root.AddComponent<SphereCollider>();
         collider.SetIsTrigger(true);
         collider.SetRadius(1.0f);
+        EffectTemplates::AddRocketTrigger(root);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "app/Scenes.h"
 
 #include "app/CrossPromoScene.h"
+#include "app/ListSongScene.h"
 #include "app/PlayScene.h"
 #include "app/PlayTheme.h"
 #include "app/StartScene.h"
@@ -8,6 +9,7 @@
 
 void RegisterGameScenes(Engine::Runtime& runtime) {
     runtime.RegisterScene(0, "Start", BuildStartScene);
+    runtime.RegisterScene(1, "ListSong", BuildListSongScene);
     runtime.RegisterScene(2, "Game Play", [] { BuildPlayScene(PlayTheme::Meadow()); });
     runtime.RegisterScene(3, "Game Play theme Sea", [] { BuildPlayScene(PlayTheme::Sea()); });
     RegisterCrossPromoScene(runtime);

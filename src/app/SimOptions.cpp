@@ -39,14 +39,32 @@ void AddOptions(CLI::App& app, SimOptions& o) {
         ->capture_default_str();
     app.add_option("--ads-rewarded", o.adsRewarded, "how rewarded videos answer, when not as --ads says")
         ->check(CLI::IsMember({"fill", "nofill", "fail", "silent"}));
+    app.add_option("--song", o.song, "catalogue index of the song to play")->check(Between(0, 1e6));
+    app.add_flag("--autoplay", o.autoplay,
+                 "a bot plays rounds of the play scene through the pointer, as a person would");
+    app.add_option("--rounds", o.rounds, "rounds to play with --autoplay")
+        ->check(Between(1, 1e7))
+        ->capture_default_str();
+    app.add_option("--seed", o.seed, "seed of the game's random numbers (lanes, hazards)")
+        ->check(Between(0, 4294967295.0));
+    app.add_option("--trace", o.trace, "write what happens in each round here, one JSON object a line");
+    app.add_option("--fps", o.fps, "frames per second of game time (default: what the game asks for)")
+        ->check(Between(1, 10000));
     app.add_flag("--ads-demo", o.adsDemo,
                  "4 s after start, ask for a rewarded video as a screen does and print what comes back");
+    app.add_option(
+        "--input", o.input,
+        "scripted input: lines 'at SECONDS tap BUTTON-NAME' or 'at SECONDS press|drag|release X Y'");
+    app.add_flag("--list-songs", o.listSongs,
+                 "print the song catalogue, one 'song INDEX \"NAME\" UNLOCK-TYPE' a line");
 }
 
 // Checks that need more than the option's own text; the message names the option.
 std::optional<std::string> Validate(const SimOptions& o) {
     if (!o.eventsLog.empty() && !std::ofstream(o.eventsLog, std::ios::app))
         return "--events-log " + o.eventsLog + ": cannot write there";
+    if (!o.trace.empty() && !std::ofstream(o.trace, std::ios::trunc))
+        return "--trace " + o.trace + ": cannot write there";
     return std::nullopt;
 }
 

@@ -1,8 +1,10 @@
 #include "gameplay/GameManager.h"
 
+#include "gameplay/CameraShake.h"
 #include "gameplay/MapManager.h"
 #include "gameplay/MovementController.h"
 #include "gameplay/PlayerManager.h"
+#include "gameplay/SlowMotion.h"
 #include "gameplay/catalogue/PlayerPrefsController.h"
 #include "gameplay/catalogue/SoundManager.h"
 #include "screens/UIGamePlayController.h"
@@ -56,6 +58,8 @@ void GameManager::EndGame(bool isWin) {
     Show(CameraDie, true);
     if (Engine::SceneManager::GetActiveScene().name == "Game Play theme Sea")
         Invoke([this] { delay2(); }, 0.1f);
+    else
+        Invoke([this] { delay(); }, 0.3f);
     if (screen) screen->LoadPersenFill();
 }
 
@@ -63,11 +67,16 @@ void GameManager::DelayGameOver() {
     if (UIGamePlayController* screen = UIGamePlayController::Instance()) screen->GameOver();
 }
 
+void GameManager::delay() {
+    if (SlowMotion* slow = SlowMotion::Instance()) slow->Slow(0.2f);
+}
+
 void GameManager::delay2() {
     PlayerManager* ball = PlayerManager::Instance();
     if (!fxWater || !ball || !ball->_player) return;
     Engine::Vector3 at = ball->_player->position();
     Engine::Instantiate(*fxWater, {at.x, -2.0f, at.z}, Engine::EulerRotation({90.0f, 0.0f, 0.0f}));
+    delay();
 }
 
 void GameManager::ShootRocket(const Engine::Vector3& pos) {
@@ -78,6 +87,10 @@ void GameManager::ShootRocket(const Engine::Vector3& pos) {
 
 Engine::Vector3 GameManager::BossPosition() const {
     return Boss ? Boss->transform().position() : Engine::Vector3(0.0f);
+}
+
+void GameManager::ShakeCamera() {
+    if (CameraShake* shake = CameraShake::Instance()) shake->Shake();
 }
 
 void GameManager::Explode(const Engine::Vector3& at) {
@@ -123,11 +136,17 @@ Engine::Routine GameManager::RocketAttack(Engine::Vector3 pos) {
                 if (auto* animator =
                         Boss->transform().GetChild(0).gameObject().GetComponent<Engine::Animator>())
                     animator->Play("MoleDie", -1, 0.0f);
+            ShakeCamera();
             Explode(boss + left);
         });
     }
     const Engine::Vector3 right(1.0f, 0.0f, -2.0f);
-    if (c) FlyAtBoss(*c, right, 2.5f, [this, right](const Engine::Vector3& boss) { Explode(boss + right); });
+    if (c)
+        FlyAtBoss(*c, right, 2.5f, [this, right](const Engine::Vector3& boss) {
+            Explode(boss + right);
+            ShakeCamera();
+            Invoke([this] { delay(); }, 0.3f);
+        });
     co_await Engine::WaitForSeconds{2.7f};
 
     Show(fxGroundExpolosion, true);

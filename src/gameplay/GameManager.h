@@ -47,6 +47,8 @@ public:
     void DelayGameOver();
     // The splash under the ball after a fall in the sea-themed scene.
     void delay2();
+    // The slow motion of a fall and of the boss's end.
+    void delay();
 
 private:
     bool _won = false;
@@ -57,4 +59,5 @@ private:
                    std::function<void(const Engine::Vector3& bossNow)> landed);
     Engine::Vector3 BossPosition() const;
     void Explode(const Engine::Vector3& at);
+    void ShakeCamera();
 };

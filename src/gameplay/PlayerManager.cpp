@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gameplay/ControllManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/MapManager.h"
 #include "gameplay/MovementController.h"
@@ -77,6 +78,7 @@ void PlayerManager::Fall() {
     bool sea = Engine::SceneManager::GetActiveScene().name == "Game Play theme Sea";
     Engine::DOLocalMoveY(transform(), sea ? -4.0f : -1.46f, 0.5f);
     if (GameManager* round = GameManager::Instance()) round->EndGame(false);
+    if (ControllManager* character = ControllManager::Instance()) character->EventAnimDie();
 }
 
 void PlayerManager::HitPlatfrom() {
@@ -89,7 +91,7 @@ void PlayerManager::HitPlatfrom() {
     if (MapManager* map = MapManager::Instance()) map->CreatePlatform();
     if (MovementController* movement = MovementController::Instance()) movement->StopMovement();
     GetNextPlatform();
-    if (UIGamePlayController* screen = UIGamePlayController::Instance()) screen->AddScore(2);
+    if (auto* screen = UIGamePlayController::Instance()) screen->AddScore(2);
 }
 
 void PlayerManager::GetNextPlatform() {
@@ -140,6 +142,7 @@ void PlayerManager::SetPosAndTypeobjectNext() {
 }
 
 void PlayerManager::ShowContinue() {
+    if (ControllManager* character = ControllManager::Instance()) character->EventAnimIdle();
     if (SoundManager* sound = SoundManager::Instance(); sound && sound->music)
         sound->music->SetTime(sound->saveTime);
     transform().SetLocalPosition(Vector3(0.0f));

@@ -81,7 +81,8 @@ TEST_F(RoundTest, ALandingIsWithinTheMissDistance) {
             EXPECT_EQ(carrierSpeed(), 0.0f);
             EXPECT_FALSE(sound_->music->isPlaying());
             EXPECT_TRUE(round_->CameraDie->activeSelf());
-            StepFrames(40);
+            // The drop takes 0.5 s of game time; the fall's slow motion stretches it.
+            StepFrames(60);
             EXPECT_FLOAT_EQ(ball_->transform().localPosition().y, -1.46f);
         }
     }

@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -9,10 +10,29 @@
 
 namespace Engine {
 
+namespace {
+
+// The runtime's cameras in creation order: main() is asked every frame, and a scene has few cameras
+// among many objects.
+struct CameraList {
+    std::vector<Camera*> cameras;
+};
+
+}  // namespace
+
 Camera* Camera::main() {
-    for (Camera* camera : Runtime::Current().FindObjectsOfType<Camera>())
+    for (Camera* camera : Runtime::Current().Service<CameraList>().cameras)
         if (camera->isActiveAndEnabled() && camera->CompareTag("MainCamera")) return camera;
     return nullptr;
+}
+
+void Camera::Attached() {
+    Runtime::Current().Service<CameraList>().cameras.push_back(this);
+}
+
+void Camera::Detaching() {
+    auto& cameras = Runtime::Current().Service<CameraList>().cameras;
+    std::erase(cameras, this);
 }
 
 Rect Camera::pixelRect() const {

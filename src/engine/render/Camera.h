@@ -56,6 +56,8 @@ public:
     Vector3 ScreenToViewportPoint(const Vector3& screen) const;
 
 private:
+    void Attached() override;
+    void Detaching() override;
     // Half the view's width and height at distance `depth` in front of the camera.
     Vector2 HalfExtents(float depth) const;
 

@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "app/AutoPlayer.h"
+#include "app/RoundTrace.h"
+#include "engine/Engine.h"
+
+// One round of the play scene played by the bot: loads the scene, taps start, lets the bot steer
+// frame by frame and watches the round until it is won, or lost with no continue coming.
+struct AutoplayRound {
+    std::string scene = "2";  // the play scene, by build index or name
+    double fps = 0.0;         // 0: frames of the length the game asks for
+    std::FILE* trace = nullptr;
+    // After every frame (the simulator lets Firebase's workers finish there).
+    std::function<void()> afterFrame;
+
+    RoundTrace::Summary Play(Engine::Runtime& runtime, AutoPlayer& bot) const;
+};

@@ -1,0 +1,8 @@
+#pragma once
+#include "engine/Engine.h"
+
+// Scales a background sprite so that it fills the main (orthographic) camera's view.
+class BgrScaler : public Engine::MonoBehaviour {
+public:
+    void Start() override;
+};

@@ -1,0 +1,27 @@
+#pragma once
+#include "engine/Engine.h"
+#include "gameplay/SceneSingleton.h"
+
+// The ball's character, on the ball's collider object: picks up the stars and diamonds it touches and
+// plays the character's animations.
+class ControllManager : public SceneSingleton<ControllManager> {
+public:
+    Engine::Ref<Engine::Animator> model;          // the character's animator
+    Engine::Ref<Engine::ParticleSystem> fxXuong;  // the dive effect
+
+    void OnTriggerEnter(Engine::Collider& other) override;
+
+    void EventAnimDie();
+    void EventAnimIdle();
+    void EventAnimJump();
+    void EventAnimFly();
+    void EventAnimFall();
+    void ShowEffectLaoXuong();
+    void OffEffect();
+
+private:
+    void PickUp(Engine::GameObject& star);
+    // The taken star's body comes back on and the star returns to the pool half a second later.
+    Engine::Routine HideStar(Engine::Ref<Engine::GameObject> star);
+    void PlayFromStart(const char* state);
+};

@@ -1,0 +1,9 @@
+#include "gameplay/TriggerRocket.h"
+
+#include "gameplay/GameManager.h"
+
+void TriggerRocket::OnTriggerEnter(Engine::Collider& other) {
+    if (!other.gameObject().CompareTag("Player")) return;
+    if (GameManager* round = GameManager::Instance()) round->ShootRocket(transform().position());
+    gameObject().SetActive(false);
+}

@@ -1,0 +1,8 @@
+#pragma once
+#include "engine/Engine.h"
+
+// The end rocket on the last platform: the ball touching it starts the victory sequence.
+class TriggerRocket : public Engine::MonoBehaviour {
+public:
+    void OnTriggerEnter(Engine::Collider& other) override;
+};
