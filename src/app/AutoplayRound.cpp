@@ -2,6 +2,7 @@
 
 #include "gameplay/GameManager.h"
 #include "gameplay/catalogue/SoundManager.h"
+#include "screens/UIGamePlayController.h"
 
 namespace {
 
@@ -35,8 +36,12 @@ RoundTrace::Summary AutoplayRound::Play(Engine::Runtime& runtime, AutoPlayer& bo
     RoundTrace watcher(trace);
     GameManager* round = GameManager::Instance();
     if (!round) return watcher.summary();
-    // The start tap.
-    round->StartGame();
+    // The start tap, on the screen's start panel when there is one: left up, the panel would take the
+    // bot's first release as a second start.
+    if (UIGamePlayController* screen = UIGamePlayController::Instance())
+        screen->PanelStart_Click();
+    else
+        round->StartGame();
     watcher.Started();
 
     auto& input = runtime.System<Engine::InputSystem>();
