@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/platform/File.h"
 #include "gameplay/AutoRound.h"
+#include "screens/BtnClickPlaySound.h"
 #include "screens/ItemSong.h"
 #include "screens/ListSongController.h"
 #include "screens/RowLayout.h"
@@ -67,9 +68,12 @@ Text& AddText(GameObject& parent, const std::string& name, const std::string& te
     return label;
 }
 
+// A button that shrinks while pressed.
 Button& AddButton(GameObject& parent, const std::string& name, std::shared_ptr<Sprite> sprite,
                   const Vector2& position, const Vector2& size) {
-    return AddImage(parent, name, std::move(sprite), position, size).gameObject().AddComponent<Button>();
+    auto& object = AddImage(parent, name, std::move(sprite), position, size).gameObject();
+    object.AddComponent<BtnClickPlaySound>();
+    return object.AddComponent<Button>();
 }
 
 // One song row: the background button, the disc with its ring, name, score, stars, the video label, the
@@ -79,7 +83,10 @@ std::shared_ptr<Template> SongRow() {
         "ItemSong", [](GameObject& row) {
             Place(row, {0.0f, 0.0f}, {kRowWidth, kRowHeight});
             auto& item = row.AddComponent<ItemSong>();
-            item.btnBgSong = AddButton(row, "btnBgSong", nullptr, {0.0f, 0.0f}, {kRowWidth, kRowHeight});
+            // The background takes the drags that scroll the list: it keeps its size when pressed.
+            item.btnBgSong = AddImage(row, "btnBgSong", nullptr, {0.0f, 0.0f}, {kRowWidth, kRowHeight})
+                                 .gameObject()
+                                 .AddComponent<Button>();
             auto& ring = AddImage(row, "effBtnPlay", ListSongArt::Ring(), {-440.0f, 0.0f}, {200.0f, 200.0f});
             ring.SetRaycastTarget(false);
             item.effBtnPlay = ring.gameObject();

@@ -61,6 +61,8 @@ void AddOptions(CLI::App& app, SimOptions& o) {
 
 // Checks that need more than the option's own text; the message names the option.
 std::optional<std::string> Validate(const SimOptions& o) {
+    if (o.autoplay && !o.input.empty())
+        return std::string("--input and --autoplay both drive the pointer: give one");
     if (!o.eventsLog.empty() && !std::ofstream(o.eventsLog, std::ios::app))
         return "--events-log " + o.eventsLog + ": cannot write there";
     if (!o.trace.empty() && !std::ofstream(o.trace, std::ios::trunc))

@@ -185,6 +185,9 @@ TEST_F(SongFlowTest, BadInputFilesStopTheSimulatorWithOneLine) {
             EXPECT_EQ(std::count(sim.output.begin(), sim.output.end(), '\n'), 1) << sim.output;
         }
     }
+    ProgramRun both = Sim("--autoplay --scene 2 --input " + Quoted(SessionFile("unlock-and-play.txt")));
+    EXPECT_EQ(both.status, 2);
+    EXPECT_EQ(both.output, "molehop-sim: --input and --autoplay both drive the pointer: give one\n");
 }
 
 TEST_F(SongFlowTest, ListSongsPrintsTheCatalogueOneLineASong) {
