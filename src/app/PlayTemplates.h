@@ -6,6 +6,10 @@
 // The play scene's object templates and the procedural art they draw with.
 namespace PlayTemplates {
 
+// The ground the moles stand in, below the track: the ball's centre is at y = 0 when it lands, on the
+// top of a mole's head.
+inline constexpr float kGroundY = -1.05f;
+
 // A mole on its mound (pool kind "Platform"): Platfrom and MoveToLeftRight on the root; children
 // 0 the mole, 1 the mound, 2 the effects, 3 the number label.
 std::shared_ptr<Engine::Template> Platform();
@@ -31,5 +35,10 @@ std::shared_ptr<Engine::Sprite> GradientSprite(const Engine::Color& top, const E
 // A mesh renderer with a primitive shape and a plain material, on `object`.
 Engine::MeshRenderer& AddShape(Engine::GameObject& object, Engine::PrimitiveType shape,
                                const Engine::Color& color);
+// A mesh renderer drawing `mesh` with `material` (shared by every copy), on `object`.
+Engine::MeshRenderer& AddArt(Engine::GameObject& object, std::shared_ptr<Engine::Mesh> mesh,
+                             std::shared_ptr<Engine::Material> material);
+// A soft round glow (or, flat on the ground, a shadow) of `color` facing -z, on `object`.
+Engine::MeshRenderer& AddGlow(Engine::GameObject& object, const Engine::Color& color);
 
 }  // namespace PlayTemplates
