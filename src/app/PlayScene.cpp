@@ -6,6 +6,10 @@
 #include "app/PlayScreenUi.h"
 #include "app/PlayTemplates.h"
 #include "app/PlayTheme.h"
+#include "art/ArtMaterials.h"
+#include "art/ArtMeshes.h"
+#include "art/ArtTextures.h"
+#include "art/Palette.h"
 #include "engine/Engine.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/MapManager.h"
@@ -14,9 +18,56 @@
 #include "gameplay/PoolObjectManager.h"
 
 using namespace Engine;
+using PlayTemplates::AddArt;
 using PlayTemplates::AddShape;
+using PlayTemplates::kGroundY;
 
 namespace {
+
+using Art::ArtMaterials;
+using Art::ArtMeshes;
+
+// The scene's own art, made once for the process.
+struct SceneLook {
+    static constexpr int kSceneryKinds = 4;
+    std::shared_ptr<Mesh> ball = ArtMeshes::Ball();
+    std::shared_ptr<Mesh> boss = ArtMeshes::Boss();
+    std::shared_ptr<Mesh> portal = ArtMeshes::Portal();
+    std::shared_ptr<Mesh> sign = ArtMeshes::WarningSign();
+    std::shared_ptr<Mesh> post = ArtMeshes::Post(1.55f);
+    std::shared_ptr<Mesh> street = ArtMeshes::Street(kSceneryLength);
+    std::array<std::shared_ptr<Mesh>, kSceneryKinds> scenery;
+    std::array<std::shared_ptr<Mesh>, kSceneryKinds> seaScenery;
+    std::array<std::shared_ptr<Texture2D>, Art::Palette::kBackgroundCount> backdrops;
+    std::array<std::shared_ptr<Texture2D>, Art::Palette::kBackgroundCount> seaBackdrops;
+    std::shared_ptr<Texture2D> streetTexture = Art::ArtTextures::Street(Art::Palette::Background(0));
+
+    static constexpr float kSceneryLength = 20.0f;
+
+    SceneLook() {
+        for (int i = 0; i < kSceneryKinds; ++i) {
+            auto seed = 11u + static_cast<unsigned>(i);
+            scenery[static_cast<std::size_t>(i)] =
+                ArtMeshes::SceneryChunk(Art::Palette::Background(0), seed, kSceneryLength);
+            seaScenery[static_cast<std::size_t>(i)] =
+                ArtMeshes::SceneryChunk(Art::Palette::Sea(), seed, kSceneryLength, true);
+        }
+        for (int i = 0; i < Art::Palette::kBackgroundCount; ++i) {
+            auto seed = 5u + static_cast<unsigned>(i);
+            backdrops[static_cast<std::size_t>(i)] =
+                Art::ArtTextures::Backdrop(Art::Palette::Background(i), seed);
+            seaBackdrops[static_cast<std::size_t>(i)] = Art::ArtTextures::Backdrop(Art::Palette::Sea(), seed);
+        }
+    }
+
+    const auto& Backdrops(const PlayTheme& theme) const { return theme.water ? seaBackdrops : backdrops; }
+    const auto& Scenery(const PlayTheme& theme) const { return theme.water ? seaScenery : scenery; }
+};
+
+const SceneLook& Look() {
+    static const SceneLook look;
+    return look;
+}
 
 // Starts the level builder's world bend once the scene runs; no game code starts it.
 class CurvedWorldStarter : public MonoBehaviour {
@@ -51,7 +102,7 @@ void AddPoolKind(PoolObjectManager& pool, const char* tag, std::shared_ptr<Templ
 PoolObjectManager& CreatePool(const PlayTheme& theme) {
     using namespace PlaySceneValues;
     auto& pool = GameObject::Create("PoolObjectManager").AddComponent<PoolObjectManager>();
-    AddPoolKind(pool, "Platform", PlayTemplates::Platform(theme.mound, theme.moundBurst), kPoolPlatforms);
+    AddPoolKind(pool, "Platform", PlayTemplates::Platform(theme.moundBurst), kPoolPlatforms);
     AddPoolKind(pool, "Star", PlayTemplates::Star(false), kPoolStars);
     AddPoolKind(pool, "Diamond", PlayTemplates::Star(true), kPoolDiamonds);
     AddPoolKind(pool, "barrier", PlayTemplates::Barrier(), kPoolBarriers);
@@ -59,18 +110,46 @@ PoolObjectManager& CreatePool(const PlayTheme& theme) {
     return pool;
 }
 
-// Four skies that the level builder cross-fades every five seconds.
-void CreateBackgrounds(MapManager& map, Transform& camera, const PlayTheme& theme) {
+// Four skies that the level builder cross-fades every five seconds (the theme's), each filling the view
+// behind the world, whichever camera shows it (they ride with the ball, not with the play camera, which
+// the endings switch off).
+void CreateBackgrounds(MapManager& map, Transform& carrier, const PlayTheme& theme) {
     for (int i = 0; i < 4; ++i) {
-        auto& sky = GameObject::Create("Background " + std::to_string(i), &camera);
+        auto& sky = GameObject::Create("Background " + std::to_string(i), &carrier);
         sky.transform().SetLocalPosition({0.0f, 0.0f, 90.0f});
         sky.transform().SetLocalScale({60.0f, 1.0f, 1.0f});
         auto& renderer = sky.AddComponent<SpriteRenderer>();
-        const auto& colors = theme.skies[static_cast<std::size_t>(i)];
-        renderer.SetSprite(PlayTemplates::GradientSprite(colors[0], colors[1]));
+        const auto& picture = Look().Backdrops(theme)[static_cast<std::size_t>(i)];
+        renderer.SetSprite(Sprite::Create(
+            picture,
+            Rect(0.0f, 0.0f, static_cast<float>(picture->width()), static_cast<float>(picture->height())),
+            {0.5f, 0.5f}, static_cast<float>(picture->height())));
+        renderer.SetSharedMaterial(ArtMaterials::Background(nullptr));
         renderer.SetSortingOrder(i == 0 ? 0 : -1);
         sky.SetActive(i == 0);
         map.arrayBg[static_cast<std::size_t>(i)] = renderer;
+    }
+}
+
+// The street and the meadows beside it, in lengths along the whole track (the longest song is well
+// under kTrackLength units at the game's speed); what the camera cannot see is not drawn.
+void CreateScenery(const PlayTheme& theme) {
+    constexpr float kTrackLength = 4000.0f;
+    const SceneLook& look = Look();
+    auto& scenery = GameObject::Create("Scenery");
+    auto streetMaterial = ArtMaterials::Lit(Color::white(), look.streetTexture);
+    // A little below white: the sunlit grass would otherwise wash out.
+    auto sceneryMaterial = ArtMaterials::Lit(Color(0.86f, 0.86f, 0.86f));
+    int lengths = static_cast<int>(kTrackLength / SceneLook::kSceneryLength);
+    for (int i = -1; i < lengths; ++i) {
+        float z = static_cast<float>(i) * SceneLook::kSceneryLength;
+        auto& street = GameObject::Create("Street", &scenery.transform());
+        street.transform().SetLocalPosition({0.0f, kGroundY, z});
+        AddArt(street, look.street, streetMaterial);
+        auto& chunk = GameObject::Create("Meadow", &scenery.transform());
+        chunk.transform().SetLocalPosition({0.0f, kGroundY, z});
+        AddArt(chunk, look.Scenery(theme)[static_cast<std::size_t>((i + 1) % SceneLook::kSceneryKinds)],
+               sceneryMaterial);
     }
 }
 
@@ -78,11 +157,13 @@ void CreateBackgrounds(MapManager& map, Transform& camera, const PlayTheme& them
 GameObject& CreateWarningSign() {
     auto& sign = GameObject::Create("canhbao");
     auto& icon = GameObject::Create("Icon", &sign.transform());
-    icon.transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
-    icon.transform().SetLocalScale({0.5f, 0.5f, 0.05f});
-    AddShape(icon, PrimitiveType::Cube, Color(1.0f, 0.8f, 0.0f));
+    icon.transform().SetLocalPosition({0.0f, 0.7f, 0.0f});
+    AddArt(icon, Look().sign, ArtMaterials::Lit());
     icon.AddComponent<Animator>().SetRuntimeAnimatorController(
         OneStateController("Warning", "notice", PulseClip()));
+    auto& post = GameObject::Create("Post", &sign.transform());
+    post.transform().SetLocalPosition({0.0f, kGroundY, 0.0f});
+    AddArt(post, Look().post, ArtMaterials::Lit());
     sign.SetActive(false);
     return sign;
 }
@@ -94,7 +175,12 @@ GameObject& CreateBoss(MovementController& movement, Transform& carrier) {
     auto& boss = GameObject::Create("MoleBoss", &root.transform());
     boss.transform().SetLocalScale(Vector3(3.0f));
     auto& body = GameObject::Create("Body", &boss.transform());
-    auto& bodyRenderer = AddShape(body, PrimitiveType::Sphere, Color::white());
+    // The horned mole stands on the ground below the boss's centre; the body's own height is the
+    // sinking animation's.
+    auto& shape = GameObject::Create("Shape", &body.transform());
+    shape.transform().SetLocalPosition({0.0f, (kGroundY - 1.5f) / 3.0f, 0.0f});
+    shape.transform().SetLocalScale(Vector3(0.75f));
+    auto& bodyRenderer = AddArt(shape, Look().boss, ArtMaterials::Lit());
     // Destroyed by the end rockets, the boss sinks into the ground.
     auto sink = std::make_shared<AnimationClip>("MoleDie");
     sink->SetCurve("", "localPosition.y", AnimationCurve({Keyframe(0.0f, 0.0f), Keyframe(1.0f, -1.2f)}));
@@ -104,12 +190,12 @@ GameObject& CreateBoss(MovementController& movement, Transform& carrier) {
     body.AddComponent<Animator>().SetRuntimeAnimatorController(dying);
     auto& eyes = GameObject::Create("Eyes", &boss.transform());
     eyes.transform().SetLocalPosition({0.0f, 0.15f, -0.45f});
-    eyes.transform().SetLocalScale({0.4f, 0.1f, 0.05f});
-    AddShape(eyes, PrimitiveType::Cube, Color::black());
+    eyes.transform().SetLocalScale({0.4f, 0.1f, 0.05f});  // the boss's face is part of its mesh
     auto& muzzles = GameObject::Create("Muzzles", &boss.transform());
     auto& halo = GameObject::Create("Halo", &boss.transform());
-    halo.transform().SetLocalScale(Vector3(1.3f));
-    auto& haloRenderer = AddShape(halo, PrimitiveType::Sphere, Color::white());
+    halo.transform().SetLocalPosition({0.0f, 0.1f, 0.3f});
+    halo.transform().SetLocalScale(Vector3(1.8f));
+    auto& haloRenderer = PlayTemplates::AddGlow(halo, Color::white());
     for (int i = 0; i < 2; ++i) {
         auto& muzzle = GameObject::Create("Muzzle " + std::to_string(i), &muzzles.transform());
         muzzle.transform().SetLocalPosition({i == 0 ? -0.3f : 0.3f, 0.0f, -0.5f});
@@ -122,9 +208,9 @@ GameObject& CreateBoss(MovementController& movement, Transform& carrier) {
     boss.SetActive(false);
 
     auto& portal = GameObject::Create("Portal", &carrier);
-    portal.transform().SetLocalPosition({0.0f, 0.0f, 30.0f});
-    portal.transform().SetLocalScale({4.0f, 0.05f, 4.0f});
-    AddShape(portal, PrimitiveType::Cylinder, Color(0.4f, 0.1f, 0.6f));
+    portal.transform().SetLocalPosition({0.0f, kGroundY + 0.01f, 30.0f});
+    portal.transform().SetLocalScale(Vector3(1.3f));
+    AddArt(portal, Look().portal, ArtMaterials::Lit());
     portal.SetActive(false);
 
     auto& lasers = GameObject::Create("Lasers");
@@ -183,6 +269,7 @@ void BuildPlayScene(const PlayTheme& theme) {
     // Start runs in creation order: the pool and the level builder (which fills the pool) come before
     // the round flow, which lays out the first platforms.
     CreatePool(theme);
+    CreateScenery(theme);
     auto& map = GameObject::Create("MapManager").AddComponent<MapManager>();
     map._createX = kCreateX;
     map._numStartPlatform = kNumStartPlatform;
@@ -205,7 +292,13 @@ void BuildPlayScene(const PlayTheme& theme) {
     auto& ball = GameObject::Create("Ball", &steering.transform());
     ball.SetTag("Player");
     ball.transform().SetLocalScale(Vector3(0.35f));
-    AddShape(ball, PrimitiveType::Sphere, Color(0.95f, 0.3f, 0.4f));
+    AddArt(ball, Look().ball, ArtMaterials::Lit());
+    // A soft shadow on the ground below the ball, following its steering.
+    auto& shadow = GameObject::Create("BallShadow", &steering.transform());
+    shadow.transform().SetLocalPosition({0.0f, kGroundY + 0.02f, 0.0f});
+    shadow.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    shadow.transform().SetLocalScale(Vector3(0.6f));
+    AddArt(shadow, Mesh::CreatePrimitive(PrimitiveType::Quad), ArtMaterials::Shadow(0.5f));
     auto& collider = ball.AddComponent<SphereCollider>();
     collider.SetIsTrigger(true);
     EffectTemplates::AddCharacter(ball);
@@ -237,9 +330,11 @@ void BuildPlayScene(const PlayTheme& theme) {
     camera.SetTag("MainCamera");
     camera.transform().SetLocalPosition({0.0f, 3.0f, -5.0f});
     camera.transform().SetLocalEulerAngles({20.0f, 0.0f, 0.0f});
-    camera.AddComponent<Camera>();
+    auto& view = camera.AddComponent<Camera>();
+    view.SetBackgroundColor(Art::Palette::Background(0).skyBottom);
+    view.SetFarClipPlane(90.0f);
     round.CameraMain = camera;
-    CreateBackgrounds(map, camera.transform(), theme);
+    CreateBackgrounds(map, carrier.transform(), theme);
 
     auto& curved = GameObject::Create("CurvedWorld", &carrier.transform());
     curved.AddComponent<CurvedWorldController>();

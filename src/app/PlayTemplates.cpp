@@ -2,6 +2,9 @@
 
 #include "app/EffectTemplates.h"
 #include "app/PlaySceneValues.h"
+#include "art/ArtMaterials.h"
+#include "art/ArtMeshes.h"
+#include "art/ArtTextures.h"
 #include "gameplay/MoveToLeftRight.h"
 #include "gameplay/OffPool.h"
 #include "gameplay/Platfrom.h"
@@ -12,26 +15,28 @@ namespace PlayTemplates {
 
 namespace {
 
-// A small face: a brown mole with two eyes, closed (lines) when hit.
-std::shared_ptr<Texture2D> FaceTexture(bool hit) {
-    constexpr int kSize = 16;
-    auto texture = std::make_shared<Texture2D>(kSize, kSize);
-    auto& pixels = texture->pixels();
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            bool eye = (x == 5 || x == 10) && (hit ? y == 10 : (y >= 9 && y <= 11));
-            bool nose = x >= 7 && x <= 8 && y >= 6 && y <= 7;
-            Color32 c = eye    ? Color32(20, 15, 10, 255)
-                        : nose ? Color32(230, 120, 140, 255)
-                               : Color32(140, 95, 60, 255);
-            auto* p = &pixels[static_cast<std::size_t>((y * kSize + x) * 4)];
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
-            p[3] = c.a;
-        }
-    }
-    return texture;
+using Art::ArtMaterials;
+using Art::ArtMeshes;
+
+// The templates' meshes, made once for the process: every copy draws the same ones, coloured by their
+// vertices. Materials stay per copy, as the game tints and fades some of them.
+struct Look {
+    std::shared_ptr<Mesh> moleBody = ArtMeshes::MoleBody(Art::Palette::Background(0));
+    std::shared_ptr<Mesh> moleHole = ArtMeshes::MoleHole(Art::Palette::Background(0));
+    std::shared_ptr<Mesh> star = ArtMeshes::Star();
+    std::shared_ptr<Mesh> diamond = ArtMeshes::Diamond();
+    std::shared_ptr<Mesh> barrier = ArtMeshes::Barrier();
+    std::shared_ptr<Mesh> bomb = ArtMeshes::Bomb();
+    std::shared_ptr<Mesh> rocket = ArtMeshes::Rocket();
+    std::shared_ptr<Texture2D> softDisc = Art::ArtTextures::SoftDisc();
+    // The mole's skin as it is, and flushed while it is hit.
+    std::shared_ptr<Texture2D> faces[2] = {Art::ArtTextures::Solid(Color::white()),
+                                           Art::ArtTextures::Solid(Color(1.0f, 0.62f, 0.62f))};
+};
+
+const Look& Art() {
+    static const Look look;
+    return look;
 }
 
 ParticleSystem& AddBurst(GameObject& parent, const char* name, const Color& color, bool looping) {
@@ -73,6 +78,18 @@ MeshRenderer& AddShape(GameObject& object, PrimitiveType shape, const Color& col
     return renderer;
 }
 
+MeshRenderer& AddArt(GameObject& object, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) {
+    auto& renderer = object.AddComponent<MeshRenderer>();
+    renderer.SetSharedMesh(std::move(mesh));
+    renderer.SetSharedMaterial(std::move(material));
+    return renderer;
+}
+
+MeshRenderer& AddGlow(GameObject& object, const Color& color) {
+    return AddArt(object, Mesh::CreatePrimitive(PrimitiveType::Quad),
+                  ArtMaterials::Unlit(color, Art().softDisc));
+}
+
 AnimationCurve HopCurve() {
     // A parabola: up at 4h per second of progress, flat at the top, down as steeply.
     float h = PlaySceneValues::kHopHeight;
@@ -80,21 +97,22 @@ AnimationCurve HopCurve() {
                            Keyframe(1.0f, 0.0f, -4.0f * h, -4.0f * h)});
 }
 
-std::shared_ptr<Template> Platform(const Color& moundColor, const Color& burst) {
-    static auto faces = std::array{FaceTexture(false), FaceTexture(true)};
+std::shared_ptr<Template> Platform(const Color& burst) {
     static auto controller = MoleHitController();
-    return Make("Platform", [moundColor, burst](GameObject& root) {
+    return Make("Platform", [burst](GameObject& root) {
+        const auto& faces = Art().faces;
         root.SetTag("Platform");
+        // The mole stands in its hole in the ground, the top of its head where the ball lands; the hit
+        // squashes it towards its feet.
         auto& mole = GameObject::Create("Mole", &root.transform());
-        mole.transform().SetLocalPosition({0.0f, 0.25f, 0.0f});
-        mole.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
-        AddShape(mole, PrimitiveType::Sphere, Color::white()).material()->SetMainTexture(faces[0]);
+        mole.transform().SetLocalPosition({0.0f, kGroundY - 0.05f, 0.0f});
+        AddArt(mole, Art().moleBody, ArtMaterials::Lit(Color::white(), faces[0]));
         auto& animator = mole.AddComponent<Animator>();
         animator.SetRuntimeAnimatorController(controller);
 
         auto& mound = GameObject::Create("Mound", &root.transform());
-        mound.transform().SetLocalScale({0.7f, 0.05f, 0.7f});
-        AddShape(mound, PrimitiveType::Cylinder, moundColor);
+        mound.transform().SetLocalPosition({0.0f, kGroundY, 0.0f});
+        AddArt(mound, Art().moleHole, ArtMaterials::Lit());
 
         auto& effects = GameObject::Create("Effects", &root.transform());
         auto& platform = root.AddComponent<Platfrom>();
@@ -115,6 +133,8 @@ std::shared_ptr<Template> Platform(const Color& moundColor, const Color& burst) 
         text.SetAnchor(TextAnchor::MiddleCenter);
         text.SetCharacterSize(0.05f);
         text.SetFontSize(40);
+        // The platform's index is for debugging the level: laid out, never shown.
+        text.SetColor(Color(1.0f, 1.0f, 1.0f, 0.0f));
 
         auto& motion = root.AddComponent<MoveToLeftRight>();
         motion.minX = PlaySceneValues::kMoveMinX;
@@ -132,17 +152,17 @@ std::shared_ptr<Template> Star(bool diamond) {
             .playOnAwake = false;
         auto& body = GameObject::Create("Body", &root.transform());
         auto& shape = GameObject::Create("Shape", &body.transform());
-        shape.transform().SetLocalScale(Vector3(diamond ? 0.3f : 0.25f));
-        AddShape(shape, diamond ? PrimitiveType::Cube : PrimitiveType::Sphere,
-                 diamond ? Color(0.4f, 0.85f, 1.0f) : Color(1.0f, 0.85f, 0.2f));
-        if (diamond) shape.transform().SetLocalEulerAngles({45.0f, 0.0f, 45.0f});
+        shape.transform().SetLocalScale(Vector3(diamond ? 0.55f : 0.5f));
+        AddArt(shape, diamond ? Art().diamond : Art().star, ArtMaterials::Lit());
         auto& glow = GameObject::Create("Glow", &body.transform());
-        glow.transform().SetLocalScale(Vector3(0.4f));
-        AddShape(glow, PrimitiveType::Quad, Color(1.0f, 1.0f, 1.0f, 0.3f));
+        glow.transform().SetLocalPosition({0.0f, 0.0f, 0.08f});
+        glow.transform().SetLocalScale(Vector3(0.9f));
+        AddGlow(glow, diamond ? Color(0.45f, 0.85f, 1.0f, 0.55f) : Color(1.0f, 0.9f, 0.45f, 0.5f));
+        // A bright halo when the ball comes near.
         auto& marker = GameObject::Create("Marker", &body.transform());
-        marker.transform().SetLocalPosition({0.0f, -0.3f, 0.0f});
-        marker.transform().SetLocalScale({0.3f, 0.01f, 0.3f});
-        AddShape(marker, PrimitiveType::Cylinder, Color(1.0f, 1.0f, 1.0f, 0.6f));
+        marker.transform().SetLocalPosition({0.0f, 0.0f, 0.1f});
+        marker.transform().SetLocalScale(Vector3(1.4f));
+        AddGlow(marker, Color(1.0f, 1.0f, 1.0f, 0.6f));
         marker.SetActive(false);
         auto& collider = root.AddComponent<SphereCollider>();
         collider.SetIsTrigger(true);
@@ -154,14 +174,15 @@ std::shared_ptr<Template> Star(bool diamond) {
 std::shared_ptr<Template> Barrier() {
     return Make("Barrier", [](GameObject& root) {
         root.SetTag("barrier");
+        // The first body, a road barrier standing in the ground; the second, a bomb at the ball's height.
         auto& fence = GameObject::Create("Fence", &root.transform());
-        fence.transform().SetLocalPosition({0.0f, 0.3f, 0.0f});
-        fence.transform().SetLocalScale({0.1f, 0.6f, 0.6f});
-        AddShape(fence, PrimitiveType::Cube, Color(0.85f, 0.3f, 0.2f));
+        fence.transform().SetLocalPosition({0.0f, kGroundY, 0.0f});
+        fence.transform().SetLocalScale({0.75f, 1.4f, 1.0f});
+        AddArt(fence, Art().barrier, ArtMaterials::Lit());
         auto& post = GameObject::Create("Post", &root.transform());
-        post.transform().SetLocalPosition({0.0f, 0.4f, 0.0f});
-        post.transform().SetLocalScale({0.2f, 0.4f, 0.2f});
-        AddShape(post, PrimitiveType::Cylinder, Color(0.9f, 0.75f, 0.2f));
+        post.transform().SetLocalPosition({0.0f, -0.3f, 0.0f});
+        post.transform().SetLocalScale(Vector3(0.75f));
+        AddArt(post, Art().bomb, ArtMaterials::Lit());
         root.AddComponent<OffPool>().time = PlaySceneValues::kStarLifetime;
         EffectTemplates::AddBombs(root);
     });
@@ -184,7 +205,11 @@ std::shared_ptr<Template> Rocket() {
         root.SetTag("rocket");
         root.transform().SetLocalPosition({0.0f, 0.9f, 0.0f});
         root.transform().SetLocalScale({0.25f, 0.4f, 0.25f});
-        AddShape(root, PrimitiveType::Cylinder, Color(0.9f, 0.2f, 0.2f));
+        // Standing nose up, its own scale undoing the root's (which sizes the trigger).
+        auto& body = GameObject::Create("Body", &root.transform());
+        body.transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+        body.transform().SetLocalScale(Vector3(4.0f, 4.0f, 2.5f) * 0.9f);
+        AddArt(body, Art().rocket, ArtMaterials::Lit());
         auto& collider = root.AddComponent<SphereCollider>();
         collider.SetIsTrigger(true);
         collider.SetRadius(1.0f);
@@ -195,9 +220,8 @@ std::shared_ptr<Template> Rocket() {
 std::shared_ptr<Template> FlyingRocket() {
     return Make("FlyingRocket", [](GameObject& root) {
         auto& body = GameObject::Create("Body", &root.transform());
-        body.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});  // the nose along the flight
-        body.transform().SetLocalScale({0.25f, 0.4f, 0.25f});
-        AddShape(body, PrimitiveType::Cylinder, Color(0.9f, 0.2f, 0.2f));
+        body.transform().SetLocalScale(Vector3(0.9f));  // the mesh's nose is along the flight
+        AddArt(body, Art().rocket, ArtMaterials::Lit());
         AddBurst(root, "Exhaust", Color(1.0f, 0.6f, 0.1f), true);
     });
 }
@@ -238,26 +262,13 @@ std::shared_ptr<Template> Splash(const Color& water) {
 std::shared_ptr<Template> BossShot() {
     return Make("BossShot", [](GameObject& root) {
         root.transform().SetLocalScale(Vector3(0.4f));
-        AddShape(root, PrimitiveType::Sphere, Color(1.0f, 0.4f, 0.1f));
+        AddArt(root, Mesh::CreatePrimitive(PrimitiveType::Sphere),
+               ArtMaterials::Unlit(Color(1.0f, 0.62f, 0.2f)));
+        auto& glow = GameObject::Create("Glow", &root.transform());
+        glow.transform().SetLocalScale(Vector3(2.6f));
+        AddGlow(glow, Color(1.0f, 0.4f, 0.1f, 0.7f));
         root.AddComponent<ProjectileMover>().SetSpeed(PlaySceneValues::kBossShotSpeed);
     });
-}
-
-std::shared_ptr<Sprite> GradientSprite(const Color& top, const Color& bottom) {
-    constexpr int kWidth = 4;
-    constexpr int kHeight = 64;
-    auto texture = std::make_shared<Texture2D>(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-        Color32 c(Color::Lerp(bottom, top, static_cast<float>(y) / (kHeight - 1)));
-        for (int x = 0; x < kWidth; ++x) {
-            auto* p = &texture->pixels()[static_cast<std::size_t>((y * kWidth + x) * 4)];
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
-            p[3] = c.a;
-        }
-    }
-    return Sprite::Create(texture, Rect(0.0f, 0.0f, kWidth, kHeight), {0.5f, 0.5f}, 1.0f);
 }
 
 }  // namespace PlayTemplates

@@ -6,10 +6,14 @@
 // The play scene's object templates and the procedural art they draw with.
 namespace PlayTemplates {
 
+// The ground the moles stand in, below the track: the ball's centre is at y = 0 when it lands, on the
+// top of a mole's head.
+inline constexpr float kGroundY = -1.05f;
+
 // A mole on its mound (pool kind "Platform"): Platfrom and MoveToLeftRight on the root; children
 // 0 the mole, 1 the mound, 2 the effects, 3 the number label. `burst` is what a hit throws up from the
 // mound.
-std::shared_ptr<Engine::Template> Platform(const Engine::Color& mound, const Engine::Color& burst);
+std::shared_ptr<Engine::Template> Platform(const Engine::Color& burst);
 // A star (pool kind "Star") or a diamond ("Diamond"): child 0 holds the pick-up effect, child 1 the
 // body whose child 2 is the approach marker.
 std::shared_ptr<Engine::Template> Star(bool diamond);
@@ -31,10 +35,13 @@ std::shared_ptr<Engine::Template> Splash(const Engine::Color& water);
 std::shared_ptr<Engine::Template> BossShot();
 // The hop height over one second of hop progress.
 Engine::AnimationCurve HopCurve();
-// A vertical gradient between two colours, for the background pictures.
-std::shared_ptr<Engine::Sprite> GradientSprite(const Engine::Color& top, const Engine::Color& bottom);
 // A mesh renderer with a primitive shape and a plain material, on `object`.
 Engine::MeshRenderer& AddShape(Engine::GameObject& object, Engine::PrimitiveType shape,
                                const Engine::Color& color);
+// A mesh renderer drawing `mesh` with `material` (shared by every copy), on `object`.
+Engine::MeshRenderer& AddArt(Engine::GameObject& object, std::shared_ptr<Engine::Mesh> mesh,
+                             std::shared_ptr<Engine::Material> material);
+// A soft round glow (or, flat on the ground, a shadow) of `color` facing -z, on `object`.
+Engine::MeshRenderer& AddGlow(Engine::GameObject& object, const Engine::Color& color);
 
 }  // namespace PlayTemplates

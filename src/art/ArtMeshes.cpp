@@ -220,6 +220,49 @@ std::shared_ptr<Engine::Mesh> ArtMeshes::Rocket() {
     return b.Build("Rocket");
 }
 
+std::shared_ptr<Engine::Mesh> ArtMeshes::WarningSign() {
+    MeshBuilder b;
+    b.SetFlat(true);
+    auto triangle = [](float r) {
+        std::vector<Vector2> outline;
+        for (int i = 0; i < 3; ++i) {
+            float angle = Mathf::PI * 0.5f + i * kTau / 3.0f;
+            outline.emplace_back(r * std::cos(angle), r * std::sin(angle) - 0.06f);
+        }
+        return outline;
+    };
+    b.SetColor({0.95f, 0.25f, 0.2f});
+    b.Extrusion(triangle(0.42f), 0.06f);
+    b.SetColor({1.0f, 0.82f, 0.1f});
+    b.SetTransform(Place({0.0f, 0.0f, -0.035f}));
+    b.Extrusion(triangle(0.32f), 0.02f);
+    b.SetColor(kInk);
+    b.SetTransform(Place({0.0f, 0.0f, -0.05f}));
+    b.Box({0.0f, 0.02f, 0.0f}, {0.055f, 0.2f, 0.01f});
+    b.Box({0.0f, -0.14f, 0.0f}, {0.055f, 0.055f, 0.01f});
+    return b.Build("WarningSign");
+}
+
+std::shared_ptr<Engine::Mesh> ArtMeshes::Post(float height) {
+    MeshBuilder b;
+    b.SetColor({0.6f, 0.62f, 0.68f});
+    b.Frustum(Vector3(0.0f), 0.035f, 0.035f, height, 8, false);
+    b.SetColor({0.4f, 0.42f, 0.48f});
+    b.Frustum(Vector3(0.0f), 0.12f, 0.1f, 0.06f, 10);
+    return b.Build("Post");
+}
+
+std::shared_ptr<Engine::Mesh> ArtMeshes::Portal() {
+    MeshBuilder b;
+    b.SetColor({0.16f, 0.05f, 0.26f});
+    b.Disc({0.0f, 0.01f, 0.0f}, 1.5f, 32);
+    b.SetColor({0.45f, 0.15f, 0.7f});
+    b.Torus({0.0f, 0.02f, 0.0f}, 0.9f, 0.06f, 0.4f, 32, 6);
+    b.SetColor({0.75f, 0.4f, 1.0f});
+    b.Torus({0.0f, 0.04f, 0.0f}, 1.55f, 0.14f, 0.6f, 36, 8);
+    return b.Build("Portal");
+}
+
 std::shared_ptr<Engine::Mesh> ArtMeshes::SceneryChunk(const Palette& palette, std::uint32_t seed,
                                                       float length, bool sea) {
     MeshBuilder b;

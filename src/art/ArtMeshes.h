@@ -31,6 +31,13 @@ public:
     static std::shared_ptr<Engine::Mesh> Boss();
     // A rocket along +z (its nose), 1 long, with a flame at its tail.
     static std::shared_ptr<Engine::Mesh> Rocket();
+    // A warning sign: a yellow triangle with an exclamation mark, 0.7 across, facing -z, centred on the
+    // origin (the sign pulses about its centre).
+    static std::shared_ptr<Engine::Mesh> WarningSign();
+    // The post under a sign: a thin grey pole from y = 0 up to `height`.
+    static std::shared_ptr<Engine::Mesh> Post(float height);
+    // The boss's portal: a glowing ring around a dark swirl on y = 0, radius about 1.6.
+    static std::shared_ptr<Engine::Mesh> Portal();
     // A length of scenery along +z from 0 to `length` on both sides of the street (|x| from 1.6 to 9):
     // grass, trees, bushes, rocks and flowers, placed by the seed. `sea` makes sandbars, palms and rocks
     // standing in the water instead.

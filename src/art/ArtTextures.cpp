@@ -178,6 +178,13 @@ std::shared_ptr<Texture2D> ArtTextures::Street(const Palette& palette, int width
     return texture;
 }
 
+std::shared_ptr<Texture2D> ArtTextures::Solid(const Color& color) {
+    auto texture = std::make_shared<Texture2D>(1, 1);
+    texture->SetName("Solid");
+    Put(*texture, 0, 0, color);
+    return texture;
+}
+
 std::shared_ptr<Texture2D> ArtTextures::Gradient(const Color& top, const Color& bottom, int height) {
     auto texture = std::make_shared<Texture2D>(1, height);
     texture->SetName("Gradient");

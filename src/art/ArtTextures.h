@@ -20,6 +20,8 @@ public:
     static std::shared_ptr<Engine::Texture2D> RoundedRect(int width, int height, int radius);
     // The street under the moles: the palette's street colour with lighter lane lines along its length.
     static std::shared_ptr<Engine::Texture2D> Street(const Palette& palette, int width = 64, int height = 64);
+    // One pixel of one colour: a plain tint for a material's main texture.
+    static std::shared_ptr<Engine::Texture2D> Solid(const Engine::Color& color);
     // A top-to-bottom gradient.
     static std::shared_ptr<Engine::Texture2D> Gradient(const Engine::Color& top, const Engine::Color& bottom,
                                                        int height = 64);

@@ -156,6 +156,20 @@ void DesktopHost::Pace(Clock::time_point frameStart) {
     std::this_thread::sleep_until(next);
 }
 
+double DesktopHost::Step() const {
+    return runtime_->manualClock() ? 1.0 / 60.0 : 0.0;
+}
+
+void DesktopHost::TapStart() {
+    // A frame for the scene to show, then a press and a release in the middle of the window.
+    auto& input = runtime_->System<Engine::InputSystem>();
+    Frame(Step());
+    input.PressPointer({window_.drawableWidth() * 0.5f, window_.drawableHeight() * 0.5f});
+    Frame(Step());
+    input.ReleasePointer();
+    Frame(Step());
+}
+
 int DesktopHost::Play() {
     for (;;) {
         auto start = Clock::now();
@@ -167,11 +181,10 @@ int DesktopHost::Play() {
 }
 
 int DesktopHost::Screenshot() {
-    constexpr double kStep = 1.0 / 60.0;
     // Enough frames to reach the time, and a bound should the game stop time.
-    int frames = static_cast<int>(options_.at / kStep) + 1;
+    int frames = static_cast<int>(options_.at / Step()) + 1;
     for (int i = 0; i < frames && runtime_->gameTime() + 1e-9 < options_.at; ++i)
-        if (!Frame(kStep)) break;
+        if (!Frame(Step())) break;
     auto picture = Capture();
     std::vector<std::uint8_t> png = Engine::ImageConversion::EncodeToPNG(*picture);
     std::ofstream out(options_.screenshot, std::ios::binary);
@@ -213,6 +226,7 @@ int DesktopHost::Bench() {
 
 int DesktopHost::Run() {
     StartScene();
+    if (options_.tapStart) TapStart();
     if (!options_.screenshot.empty()) return Screenshot();
     if (options_.benchFrames > 0) return Bench();
     return Play();

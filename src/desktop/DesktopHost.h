@@ -46,6 +46,9 @@ private:
     void ApplyResolution();
     void RouteDropdownPress();
     void Pace(std::chrono::steady_clock::time_point frameStart);
+    // The frame's step on the manual clock (0: the real clock's own).
+    double Step() const;
+    void TapStart();
     int Play();
     int Screenshot();
     int Bench();

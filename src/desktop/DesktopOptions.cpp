@@ -28,6 +28,8 @@ DesktopOptions ParseDesktopOptions(int argc, char** argv) {
                    "draw N frames unpaced, print frames per second and p99")
         ->check(CLI::PositiveNumber);
     auto* seedOption = app.add_option("--seed", seed, "seed of the game's random numbers");
+    app.add_flag("--tap-start", options.tapStart,
+                 "tap the middle of the window once the scene shows (starts a round of the play scene)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

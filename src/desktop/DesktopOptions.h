@@ -18,6 +18,9 @@ struct DesktopOptions {
     double at = 3.0;
     int benchFrames = 0;
     std::optional<unsigned> seed;
+    // Taps the middle of the window once the scene has shown: the play scene's start panel starts the
+    // round, for screenshots and benchmarks of a round in play.
+    bool tapStart = false;
     // Not on the command line: tests and tools.
     bool hidden = false;
     bool manualClock = false;

@@ -67,6 +67,30 @@ int ModeOf(const Engine::Renderer& renderer) {
     return 1;
 }
 
+// A background's picture and tint: a sprite's own texture and colour, or the material's.
+std::shared_ptr<Engine::Texture2D> BackgroundTexture(const Engine::Renderer& renderer) {
+    if (auto* sprite = dynamic_cast<const Engine::SpriteRenderer*>(&renderer))
+        if (sprite->sprite() && sprite->sprite()->texture()) return sprite->sprite()->texture();
+    return MaterialOf(renderer)->mainTexture();
+}
+
+Color BackgroundTint(const Engine::Renderer& renderer) {
+    if (auto* sprite = dynamic_cast<const Engine::SpriteRenderer*>(&renderer))
+        return Multiply(sprite->color(), MaterialColor(renderer));
+    return MaterialColor(renderer);
+}
+
+// The colour of a background picture just above its middle, where the far ground meets it.
+Color HorizonOf(const Engine::Texture2D& texture) {
+    int x = texture.width() / 2, y = texture.height() * 3 / 10;
+    auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(texture.width()) +
+              static_cast<std::size_t>(x)) *
+             4;
+    const auto& p = texture.pixels();
+    if (i + 3 >= p.size()) return Color::white();
+    return {p[i] / 255.0f, p[i + 1] / 255.0f, p[i + 2] / 255.0f, 1.0f};
+}
+
 }  // namespace
 
 std::array<Engine::Vector4, 6> WorldRenderer::Frustum(const Matrix4x4& viewProjection) {
@@ -115,11 +139,15 @@ void WorldRenderer::Collect(const Engine::Runtime& runtime) {
                 else
                     opaque_.push_back(mesh);
             } else if (auto* sprite = dynamic_cast<Engine::SpriteRenderer*>(c)) {
-                if (sprite->isActiveAndEnabled() && sprite->sprite()) sprites_.push_back(sprite);
+                if (!sprite->isActiveAndEnabled() || !sprite->sprite()) continue;
+                if (IsShader(*sprite, Art::Shaders::kBackground))
+                    backgrounds_.push_back(sprite);
+                else
+                    sprites_.push_back(sprite);
             } else if (auto* system = dynamic_cast<Engine::ParticleSystem*>(c)) {
                 if (system->isActiveAndEnabled() && system->particleCount() > 0) particles_.push_back(system);
             } else if (auto* text = dynamic_cast<Engine::TextMesh*>(c)) {
-                if (!text->text().empty()) texts_.push_back(text);
+                if (!text->text().empty() && text->color().a > 0.0f) texts_.push_back(text);
             } else if (auto* camera = dynamic_cast<Engine::Camera*>(c)) {
                 if (camera->isActiveAndEnabled()) cameras_.push_back(camera);
             } else if (auto* bend = dynamic_cast<Engine::CurvedWorldController*>(c)) {
@@ -161,8 +189,7 @@ void WorldRenderer::SetWorldUniforms(const Engine::Camera& camera, const Matrix4
     p.Set("uLightColor", kLightColor);
     p.Set("uSkyColor", kSkyColor);
     p.Set("uGroundColor", kGroundColor);
-    Color fog = camera.backgroundColor();
-    p.Set("uFogColor", Color(fog.r, fog.g, fog.b, 1.0f));
+    p.Set("uFogColor", FogColor(camera));
     float far = camera.farClipPlane();
     p.Set("uFogRange", Vector2(std::min(35.0f, far * 0.4f), std::min(110.0f, far)));
     p.Set("uTime", context_.time);
@@ -252,6 +279,18 @@ void WorldRenderer::DrawCamera(const Engine::Camera& camera, bool first) {
     glBindSampler(0, 0);
 }
 
+Color WorldRenderer::FogColor(const Engine::Camera& camera) const {
+    Color fog = camera.backgroundColor();
+    // Blended in drawing order, as the pictures are.
+    for (std::size_t i = 0; i < backgrounds_.size(); ++i) {
+        auto texture = BackgroundTexture(*backgrounds_[i]);
+        if (!texture || texture->width() == 0 || texture->height() == 0) continue;
+        Color horizon = Multiply(HorizonOf(*texture), BackgroundTint(*backgrounds_[i]));
+        fog = Color::Lerp(fog, horizon, i == 0 ? 1.0f : horizon.a);
+    }
+    return {fog.r, fog.g, fog.b, 1.0f};
+}
+
 void WorldRenderer::DrawBackgrounds() {
     if (backgrounds_.empty()) return;
     GlProgram& p = context_.screen;
@@ -268,15 +307,15 @@ void WorldRenderer::DrawBackgrounds() {
     static const Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     // The first one is drawn as it is, over the cleared sky; the next ones fade over it by their alpha.
     for (std::size_t i = 0; i < backgrounds_.size(); ++i) {
-        const auto& m = backgrounds_[i]->sharedMaterial();
+        const Engine::Renderer& background = *backgrounds_[i];
         if (i == 1) {
             context_.batch.Flush();
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         }
-        Color color = m->color();
+        Color color = BackgroundTint(background);
         if (i == 0) color.a = 1.0f;
-        context_.batch.Quad(context_.cache.Texture(m->mainTexture()), corners, uv, color);
+        context_.batch.Quad(context_.cache.Texture(BackgroundTexture(background)), corners, uv, color);
     }
     context_.batch.Flush();
     glDisable(GL_BLEND);

@@ -11,6 +11,7 @@ class Camera;
 class CurvedWorldController;
 class MeshRenderer;
 class ParticleSystem;
+class Renderer;
 class Runtime;
 class SpriteRenderer;
 class TextMesh;
@@ -47,6 +48,8 @@ private:
     void DrawCamera(const Engine::Camera& camera, bool first);
     void SetWorldUniforms(const Engine::Camera& camera, const Engine::Matrix4x4& viewProjection);
     void DrawBackgrounds();
+    // What the far world fades into: the camera's background colour, or the backgrounds' horizon.
+    Engine::Color FogColor(const Engine::Camera& camera) const;
     void DrawMesh(Engine::MeshRenderer& renderer, bool blended);
     void DrawSprite(Engine::SpriteRenderer& sprite);
     void DrawParticles(Engine::ParticleSystem& system, const Engine::Camera& camera);
@@ -54,7 +57,9 @@ private:
 
     RenderContext& context_;
     std::vector<Engine::Camera*> cameras_;
-    std::vector<Engine::MeshRenderer*> backgrounds_, opaque_, translucent_;
+    // Mesh and sprite renderers whose material has the background shader.
+    std::vector<Engine::Renderer*> backgrounds_;
+    std::vector<Engine::MeshRenderer*> opaque_, translucent_;
     std::vector<Engine::SpriteRenderer*> sprites_;
     std::vector<Engine::ParticleSystem*> particles_;
     std::vector<Engine::TextMesh*> texts_;
