@@ -3,6 +3,7 @@
 #include "app/CatalogueSetup.h"
 #include "app/EffectTemplates.h"
 #include "app/PlaySceneValues.h"
+#include "app/PlayScreenUi.h"
 #include "app/PlayTemplates.h"
 #include "engine/Engine.h"
 #include "gameplay/GameManager.h"
@@ -236,4 +237,6 @@ void BuildPlayScene() {
     map.curvedControl = curved;
     curved.AddComponent<CurvedWorldStarter>().map = map;
     EffectTemplates::AddSceneEffects(camera.transform(), carrier.transform());
+
+    BuildPlayScreen();
 }

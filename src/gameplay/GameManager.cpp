@@ -7,6 +7,7 @@
 #include "gameplay/SlowMotion.h"
 #include "gameplay/catalogue/PlayerPrefsController.h"
 #include "gameplay/catalogue/SoundManager.h"
+#include "screens/UIGamePlayController.h"
 
 namespace {
 
@@ -38,11 +39,20 @@ void GameManager::StartGame() {
 void GameManager::EndGame(bool isWin) {
     Show(fxTail, false);
     if (_moveCtrl) _moveCtrl->StopMovement();
+    UIGamePlayController* screen = UIGamePlayController::Instance();
     if (isWin) {
         _won = true;
+        if (screen) screen->LoadPersenFill("PreVictory");
+        Invoke([this] { DelayGameOver(); }, 5.0f);
         return;  // the music plays on
     }
-    checkOne = true;
+    // The round's one continue is offered at its first fall; a second fall goes to the results.
+    if (!checkOne) {
+        checkOne = true;
+        if (screen) screen->PreGameOver();
+    } else {
+        Invoke([this] { DelayGameOver(); }, 3.0f);
+    }
     if (SoundManager* sound = SoundManager::Instance()) sound->StopMusic(false);
     Show(CameraMain, false);
     Show(CameraDie, true);
@@ -50,6 +60,11 @@ void GameManager::EndGame(bool isWin) {
         Invoke([this] { delay2(); }, 0.1f);
     else
         Invoke([this] { delay(); }, 0.3f);
+    if (screen) screen->LoadPersenFill();
+}
+
+void GameManager::DelayGameOver() {
+    if (UIGamePlayController* screen = UIGamePlayController::Instance()) screen->GameOver();
 }
 
 void GameManager::delay() {

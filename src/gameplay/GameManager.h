@@ -43,6 +43,8 @@ public:
     void Continue();
     // The victory: three rockets from the end rocket at `pos` fly at the boss and blow it up.
     void ShootRocket(const Engine::Vector3& pos);
+    // The results on the play screen.
+    void DelayGameOver();
     // The splash under the ball after a fall in the sea-themed scene.
     void delay2();
     // The slow motion of a fall and of the boss's end.

@@ -1,0 +1,29 @@
+#include "screens/BtnClickPlaySound.h"
+
+void BtnClickPlaySound::Start() {
+    if (!GetComponent<Engine::Animator>()) return;
+    Invoke([this] { StartIdle(); }, Engine::Random::Range(0.1f, 2.0f));
+}
+
+void BtnClickPlaySound::StartIdle() {
+    if (auto* animator = GetComponent<Engine::Animator>()) animator->SetEnabled(true);
+    if (effRing) effRing->SetActive(true);
+}
+
+void BtnClickPlaySound::OnPointerDown(Engine::UI::PointerEventData&) {
+    ScaleTo(0.85f);
+}
+
+void BtnClickPlaySound::OnPointerUp(Engine::UI::PointerEventData&) {
+    ScaleTo(1.0f);
+}
+
+void BtnClickPlaySound::ScaleTo(float size) {
+    Engine::Vector3 target = transform().localScale();
+    if (target.x > 0.0f) target = Engine::Vector3(size, size, 0.0f);
+    // In real time: the pause button must grow back while the game is paused.
+    Engine::DOScale(transform(), target, 0.1f)
+        .SetEase(Engine::Ease::Linear)
+        .SetUpdate(true)
+        .SetLink(gameObject());
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/Engine.h"
+
+// Press feedback of a button: it shrinks while pressed and grows back on release. Its idle animation
+// (the animator on its object) starts after a random delay, so the buttons of a screen move out of step.
+class BtnClickPlaySound : public Engine::MonoBehaviour,
+                          public Engine::UI::IPointerDownHandler,
+                          public Engine::UI::IPointerUpHandler {
+public:
+    Engine::Ref<Engine::GameObject> effRing;  // optional ring effect shown with the idle animation
+
+    void Start() override;
+    void OnPointerDown(Engine::UI::PointerEventData& eventData) override;
+    void OnPointerUp(Engine::UI::PointerEventData& eventData) override;
+
+private:
+    void StartIdle();
+    // A button mirrored by a negative x scale keeps its scale.
+    void ScaleTo(float size);
+};
