@@ -6,6 +6,7 @@
 #include "app/AdsDemo.h"
 #include "app/AutoplayRound.h"
 #include "app/Scenes.h"
+#include "app/ScriptedInput.h"
 #include "app/SimOptions.h"
 #include "engine/Engine.h"
 #include "gameplay/catalogue/PlayerPrefsController.h"
@@ -61,6 +62,42 @@ int Autoplay(Engine::Runtime& runtime, const SimOptions& options) {
     return exitCode;
 }
 
+const char* UnlockName(TypeSong type) {
+    switch (type) {
+        case TypeSong::Default:
+            return "Default";
+        case TypeSong::Ad:
+            return "Ad";
+        case TypeSong::Currency_Soft:
+            return "Currency_Soft";
+    }
+    return "?";
+}
+
+// --list-songs: the catalogue the game would show, shipped songs then the player's own.
+int ListSongs() {
+    try {
+        auto data = SongCatalogue::Load([](const std::string&) { return nullptr; });
+        for (std::size_t i = 0; i < data->songs.size(); ++i)
+            std::printf("song %zu \"%s\" %s\n", i, data->songs[i].s_Name.c_str(),
+                        UnlockName(data->songs[i].typeSong));
+        return 0;
+    } catch (const CatalogueException& e) {
+        std::fprintf(stderr, "molehop-sim: song catalogue: %s\n", e.what());
+        return 2;
+    }
+}
+
+std::optional<ScriptedInput> LoadScript(const std::string& path) {
+    try {
+        return ScriptedInput::Load(path);
+    } catch (const ScriptError& e) {
+        std::string where = e.line() > 0 ? path + ":" + std::to_string(e.line()) : path;
+        std::fprintf(stderr, "molehop-sim: --input %s: %s\n", where.c_str(), e.what());
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,6 +108,9 @@ int main(int argc, char** argv) {
     runtimeOptions.persistentDataPath = options.data;
     if (options.seed) runtimeOptions.seed = *options.seed;
     Engine::Runtime runtime(runtimeOptions);
+    if (options.listSongs) return ListSongs();
+    std::optional<ScriptedInput> script;
+    if (!options.input.empty() && !(script = LoadScript(options.input))) return 2;
     RegisterGameScenes(runtime);
     if (options.song >= 0) {
         if (auto problem = CheckSong(options.song)) {
@@ -104,7 +144,21 @@ int main(int argc, char** argv) {
     // same results however fast the machine is (a silent server holds it up to its time-out).
     auto& firebase = Firebase::FirebaseSubstitute::Current();
     double end = runtime.realtimeSinceStartup() + options.seconds;
+    Engine::Scene shown;
     while (runtime.realtimeSinceStartup() + 1e-9 < end) {
+        if (script) {
+            if (auto error = script->BeforeFrame(runtime)) {
+                runtime.NotifyQuit();
+                std::fprintf(stderr, "molehop-sim: --input %s: %s\n", options.input.c_str(), error->c_str());
+                return 2;
+            }
+        }
+        if (!(runtime.activeScene() == shown)) {
+            shown = runtime.activeScene();
+            std::printf("scene %d \"%s\" at %.2f s\n", shown.buildIndex, shown.name.c_str(),
+                        runtime.realtimeSinceStartup());
+            std::fflush(stdout);
+        }
         runtime.Step();
         firebase.WaitForWorkers(60.0);
     }

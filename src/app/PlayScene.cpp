@@ -236,7 +236,6 @@ void BuildPlayScene() {
     curved.AddComponent<CurvedWorldController>();
     map.curvedControl = curved;
     curved.AddComponent<CurvedWorldStarter>().map = map;
-    EffectTemplates::AddSceneEffects(camera.transform(), carrier.transform());
-
     BuildPlayScreen();
+    EffectTemplates::AddSceneEffects(camera.transform(), carrier.transform());
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "gameplay/AutoRound.h"
 #include "gameplay/OffPool.h"
 #include "gameplay/PoolObjectManager.h"
 #include "screens/BtnClickPlaySound.h"
@@ -31,6 +32,8 @@ constexpr float kStarRevealDelay = 0.45f;
 // How long a "+2" floats over the score.
 constexpr float kPointTextLifetime = 0.8f;
 constexpr int kNextSongSlots = 3;
+// A previewing slot's disc turns like a record, a little faster to read as turning on a phone.
+constexpr float kDiscTurnsPerSecond = 0.75f;
 
 const Color kWhite = Color::white();
 const Color kShade(0.0f, 0.0f, 0.0f, 0.55f);
@@ -320,6 +323,7 @@ GameObject& BuildSlot(UIGamePlayController& screen, GameObject& results, int k) 
     item.btnPlayMusic = MakeButton(
         "btnViewNewSong" + std::to_string(k), slot, {0.0f, 0.5f}, {110.0f, 0.0f}, {150.0f, 150.0f}, kWhite,
         "", CallWithSlot(screen, &UIGamePlayController::btnViewNewSongClick, slot), Art().disc);
+    item.btnPlayMusic->gameObject().AddComponent<AutoRound>().speed = kDiscTurnsPerSecond * 360.0f;
     item.btnPlayGame = MakeButton(
         "btnPlayNewSong" + std::to_string(k), slot, {1.0f, 0.5f}, {-110.0f, 0.0f}, {128.0f, 128.0f}, kWhite,
         "", CallWithSlot(screen, &UIGamePlayController::btnPlayNewSongClick, slot), Art().play);

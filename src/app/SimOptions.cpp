@@ -52,6 +52,11 @@ void AddOptions(CLI::App& app, SimOptions& o) {
         ->check(Between(1, 10000));
     app.add_flag("--ads-demo", o.adsDemo,
                  "4 s after start, ask for a rewarded video as a screen does and print what comes back");
+    app.add_option(
+        "--input", o.input,
+        "scripted input: lines 'at SECONDS tap BUTTON-NAME' or 'at SECONDS press|drag|release X Y'");
+    app.add_flag("--list-songs", o.listSongs,
+                 "print the song catalogue, one 'song INDEX \"NAME\" UNLOCK-TYPE' a line");
 }
 
 // Checks that need more than the option's own text; the message names the option.

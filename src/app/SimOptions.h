@@ -18,6 +18,8 @@ struct SimOptions {
     std::optional<std::uint32_t> seed;  // seed of the game's random numbers
     std::string trace;                  // JSON lines of what happens in each round
     double fps = 0.0;                   // frames per second of game time; 0: the rate the game asks for
+    std::string input;                  // scripted taps and drags (ScriptedInput)
+    bool listSongs = false;             // print the catalogue and stop
 
     // Reads the command line. Returns the exit code when the program should stop at once: 0 after
     // --help, 2 after a bad option (with one line on standard error).

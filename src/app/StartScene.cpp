@@ -6,8 +6,10 @@
 
 #include "ads/AdHelper.h"
 #include "ads/AdsSettingManager.h"
+#include "app/CatalogueSetup.h"
 #include "engine/Engine.h"
 #include "engine/platform/File.h"
+#include "screens/Loading.h"
 #include "sdk/firebase/FirebaseSubstitute.h"
 #include "services/AnalyticService.h"
 #include "services/AppsFlyerService.h"
@@ -58,7 +60,8 @@ void BuildAds() {
     ads.AddComponent<AdsSettingManager>();
 }
 
-// What the loading screen shows: its canvas and the percentage text.
+// The loading screen: its canvas with the percentage text, counted by Loading, which then opens the
+// song list (or, on the first launch, the first song).
 void BuildLoadingCanvas() {
     auto& canvas = Engine::GameObject::Create("Loading");
     canvas.AddComponent<Engine::UI::Canvas>();
@@ -67,6 +70,9 @@ void BuildLoadingCanvas() {
     text.SetText("0%");
     text.SetFontSize(48);
     text.SetAlignment(Engine::TextAnchor::MiddleCenter);
+    auto& loading = Engine::GameObject::Create("LoadingScreen").AddComponent<Loading>();
+    loading.canvas_AD = canvas;
+    loading.txtPersentLoad_AD = text;
 }
 
 }  // namespace
@@ -87,6 +93,7 @@ void BuildStartScene() {
     auto& camera = Engine::GameObject::Create("Main Camera");
     camera.SetTag("MainCamera");
     camera.AddComponent<Engine::Camera>();
+    EnsureSoundManager();
     BuildServices();
     BuildAds();
     BuildLoadingCanvas();

@@ -91,7 +91,7 @@ void PlayerManager::HitPlatfrom() {
     if (MapManager* map = MapManager::Instance()) map->CreatePlatform();
     if (MovementController* movement = MovementController::Instance()) movement->StopMovement();
     GetNextPlatform();
-    if (UIGamePlayController* screen = UIGamePlayController::Instance()) screen->AddScore(2);
+    if (auto* screen = UIGamePlayController::Instance()) screen->AddScore(2);
 }
 
 void PlayerManager::GetNextPlatform() {

@@ -1,6 +1,7 @@
 #include "screens/UIGamePlayController.h"
 
 #include "ads/AdsSettingManager.h"
+#include "gameplay/AutoRound.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PoolObjectManager.h"
 #include "gameplay/catalogue/PlayerPrefsController.h"
@@ -274,8 +275,12 @@ void UIGamePlayController::btnViewNewSongClick(GameObject& itemSong) {
     const Song* chosen = slot ? SongAt(slot->idsong) : nullptr;
     if (!chosen || !chosen->audio) return;
     if (itemOldAutoround && itemOldAutoround.get() != &itemSong)
-        if (ItemSong* old = itemOldAutoround->GetComponent<ItemSong>(); old && old->btnPlayMusic)
+        if (ItemSong* old = itemOldAutoround->GetComponent<ItemSong>(); old && old->btnPlayMusic) {
+            if (auto* disc = old->btnPlayMusic->GetComponent<AutoRound>()) disc->isRound = false;
             old->btnPlayMusic->transform().SetLocalEulerAngles(Engine::Vector3(0.0f));
+        }
+    if (slot->btnPlayMusic)
+        if (auto* disc = slot->btnPlayMusic->GetComponent<AutoRound>()) disc->isRound = true;
     if (soundManager) soundManager->PlayMusic(slot->idsong, true, false);
     itemOldAutoround = itemSong;
 }

@@ -47,6 +47,10 @@ TEST_F(AutoplayTest, TheBotWinsARoundAndTheTraceAgreesWithTheLevel) {
     EXPECT_EQ(summary.total, map_->countPlatform);
     EXPECT_EQ(summary.landed, map_->countPlatform);
     EXPECT_EQ(summary.score, screen->score);
+    // The bot started the round on the start panel, so the panel took no second start from the finger
+    // lifted at the end: the win was reported once.
+    EXPECT_FALSE(screen->_startPanel->activeSelf());
+    EXPECT_EQ(log().Count("fillPersent===1"), 1);
     EXPECT_GT(map_->countPlatform, 50);
 
     double t = 0.0;

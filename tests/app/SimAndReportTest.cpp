@@ -1,7 +1,5 @@
 #include <gmock/gmock.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -10,32 +8,16 @@
 #include "HtmlReport.h"
 #include "TextReport.h"
 #include "support/EngineTest.h"
+#include "support/ProgramRun.h"
 
 using ::testing::HasSubstr;
 using ::testing::Not;
 
 namespace {
 
-struct ProgramRun {
-    int status;
-    std::string output;  // standard output and error
-};
-
-// Runs a command line (the arguments are the test's own, quoted) and collects what it prints.
-ProgramRun Execute(const std::string& command) {
-    ProgramRun run{-1, {}};
-    std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-    int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string Quoted(const std::string& text) {
-    return "'" + text + "'";
-}
+using Testing::Execute;
+using Testing::ProgramRun;
+using Testing::Quoted;
 
 TEST(SimAndReportTest, TheStartSceneRunsEveryServiceAndTheReportReadsItsLog) {
     Testing::TempFolder data;

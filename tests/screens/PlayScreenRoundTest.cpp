@@ -70,8 +70,8 @@ TEST_F(PlayScreenRoundTest, AFallIsContinuedOnceByAVideoAndTheSecondFallEndsInRe
                 ElementsAre("song_end [name=" + name + ", level=" + std::to_string(song) +
                             ", unlock=Default, progress=%, score=4, currency=4, challenge=null, "
                             "obstacle=platfrom_name]"));
-    // The round's interstitial request passed the pacing (score 4 is the first early death, so the
-    // games gate holds it) and reached the network on a later round.
+    // The round asked for an interstitial; the pacing holds it back: a score of 4 is the run's first
+    // early death.
     EXPECT_EQ(network().journal().Count("showInterstitial"), 0);
     EXPECT_EQ(log().Count("ShowInterstitial"), 0);
 }
@@ -82,16 +82,16 @@ TEST_F(PlayScreenRoundTest, AWinShowsTheWholeSongAndAllStarsFiveSecondsOnAndAsks
     const int song = PlayerPrefsController::MusicPlay();
     ASSERT_TRUE(RunUntil([&] { return screen_->fillPersent == 1.0f; }, map_->_listTime.back() + 5.0));
     EXPECT_FALSE(screen_->resultsShown());
-    const int landings = map_->countPlatform;
-    // Two a landing, and five for each star or diamond the ball flew through.
+    // Two points a landing, five a star or diamond picked up on the way.
     const int score = screen_->score;
-    EXPECT_GE(score, 2 * landings);
-    EXPECT_EQ((score - 2 * landings) % 5, 0);
+    EXPECT_GE(score, 2 * map_->countPlatform);
+    EXPECT_EQ((score - 2 * map_->countPlatform) % 5, 0);
     StepFrames(60 * 5 - 10);
     EXPECT_FALSE(screen_->resultsShown());
     ASSERT_TRUE(RunToResults(1.0));
     EXPECT_FLOAT_EQ(screen_->imgLoadPersent->fillAmount(), 1.0f);
     EXPECT_EQ(PlayerPrefsController::getRankMusic(song), 3);
+    EXPECT_EQ(PlayerPrefsController::getHigScoreMusic(song), score);
     EXPECT_EQ(Count("song_end"), 1);
     EXPECT_THAT(Events("song_end")[0], HasSubstr("score=" + std::to_string(score)));
     // A round with more than five points passes every gate of the pacing.

@@ -4,6 +4,7 @@
 
 #include "PlayScreenFixture.h"
 #include "engine/Engine.h"
+#include "gameplay/AutoRound.h"
 #include "gameplay/PoolObjectManager.h"
 #include "gameplay/catalogue/PlayerPrefsController.h"
 #include "screens/ItemSong.h"
@@ -235,6 +236,15 @@ TEST_F(UIGamePlayControllerTest, ASlotWithoutMusicStartsWithoutAVideoAndIgnoresP
     EXPECT_TRUE(sound_->music->isPlaying());
     EXPECT_EQ(sound_->idOldPlaying, 2);
     EXPECT_EQ(screen_->itemOldAutoround.get(), screen_->itemSongNew[1].get());
+    auto* disc = Slot(1).btnPlayMusic->GetComponent<AutoRound>();
+    EXPECT_TRUE(disc->isRound);
+    StepFrames(10);
+    EXPECT_NE(Slot(1).btnPlayMusic->transform().localEulerAngles().z, 0.0f);
+    // Another slot's preview stops this disc and sets it straight.
+    Tap("btnViewNewSong2");
+    EXPECT_FALSE(disc->isRound);
+    EXPECT_EQ(Slot(1).btnPlayMusic->transform().localEulerAngles(), Vector3(0.0f));
+    EXPECT_TRUE(Slot(2).btnPlayMusic->GetComponent<AutoRound>()->isRound);
     Tap("btnPlayNewSong0");
     EXPECT_EQ(PlayerPrefsController::MusicPlay(), 1);
     EXPECT_EQ(network().journal().Count("showRewardedVideo"), 0);

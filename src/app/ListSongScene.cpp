@@ -1,0 +1,228 @@
+#include "app/ListSongScene.h"
+
+#include <vector>
+
+#include "app/CatalogueSetup.h"
+#include "app/ListSongArt.h"
+#include "engine/Engine.h"
+#include "engine/platform/File.h"
+#include "gameplay/AutoRound.h"
+#include "screens/ItemSong.h"
+#include "screens/ListSongController.h"
+#include "screens/RowLayout.h"
+
+using namespace Engine;
+using namespace Engine::UI;
+
+namespace {
+
+struct Links {
+    std::string privacy_policy_url;
+};
+MOLEHOP_JSON_RECORD(Links, privacy_policy_url)
+
+// The layout is made for a tall phone screen; the whole of it shows on any screen shape.
+const Vector2 kReferenceResolution{1242.0f, 2688.0f};
+constexpr float kTopBarHeight = 420.0f;
+constexpr float kRowWidth = 1102.0f;
+constexpr float kRowHeight = 200.0f;
+
+RectTransform& Place(GameObject& object, const Vector2& position, const Vector2& size) {
+    auto* rect = object.GetComponent<RectTransform>();
+    if (!rect) rect = &object.AddComponent<RectTransform>();
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    return *rect;
+}
+
+// Fills the parent's rectangle.
+RectTransform& Stretch(GameObject& object) {
+    auto& rect = Place(object, {0.0f, 0.0f}, {0.0f, 0.0f});
+    rect.SetAnchorMin({0.0f, 0.0f});
+    rect.SetAnchorMax({1.0f, 1.0f});
+    rect.SetSizeDelta({0.0f, 0.0f});
+    rect.SetAnchoredPosition({0.0f, 0.0f});
+    return rect;
+}
+
+Image& AddImage(GameObject& parent, const std::string& name, std::shared_ptr<Sprite> sprite,
+                const Vector2& position, const Vector2& size) {
+    auto& object = GameObject::Create(name, &parent.transform());
+    auto& image = object.AddComponent<Image>();
+    image.SetSprite(std::move(sprite));
+    Place(object, position, size);
+    return image;
+}
+
+Text& AddText(GameObject& parent, const std::string& name, const std::string& text, int fontSize,
+              const Vector2& position, const Vector2& size, TextAnchor alignment = TextAnchor::MiddleLeft) {
+    auto& object = GameObject::Create(name, &parent.transform());
+    auto& label = object.AddComponent<Text>();
+    label.SetText(text);
+    label.SetFontSize(fontSize);
+    label.SetAlignment(alignment);
+    label.SetColor(Color::white());
+    label.SetRaycastTarget(false);
+    Place(object, position, size);
+    return label;
+}
+
+Button& AddButton(GameObject& parent, const std::string& name, std::shared_ptr<Sprite> sprite,
+                  const Vector2& position, const Vector2& size) {
+    return AddImage(parent, name, std::move(sprite), position, size).gameObject().AddComponent<Button>();
+}
+
+// One song row: the background button, the disc with its ring, name, score, stars, the video label, the
+// heart and the play button. The screen picks the pictures that depend on the song.
+std::shared_ptr<Template> SongRow() {
+    return std::make_shared<Template>(Template{
+        "ItemSong", [](GameObject& row) {
+            Place(row, {0.0f, 0.0f}, {kRowWidth, kRowHeight});
+            auto& item = row.AddComponent<ItemSong>();
+            item.btnBgSong = AddButton(row, "btnBgSong", nullptr, {0.0f, 0.0f}, {kRowWidth, kRowHeight});
+            auto& ring = AddImage(row, "effBtnPlay", ListSongArt::Ring(), {-440.0f, 0.0f}, {200.0f, 200.0f});
+            ring.SetRaycastTarget(false);
+            item.effBtnPlay = ring.gameObject();
+            ring.gameObject().SetActive(false);
+            auto& disc = AddButton(row, "btnPlayMusic", nullptr, {-440.0f, 0.0f}, {160.0f, 160.0f});
+            disc.gameObject().AddComponent<AutoRound>();
+            item.btnPlayMusic = disc;
+            item.txtName = AddText(row, "txtName", "", 56, {-80.0f, 40.0f}, {560.0f, 80.0f});
+            item.txtScore = AddText(row, "txtScore", "0", 44, {-80.0f, -45.0f}, {220.0f, 60.0f});
+            auto& stars = GameObject::Create("groupStar", &row.transform());
+            Place(stars, {110.0f, -45.0f}, {180.0f, 60.0f});
+            for (int i = 0; i < 3; ++i) {
+                auto& star = AddImage(stars, "star" + std::to_string(i), ListSongArt::Star(false),
+                                      {-60.0f + 60.0f * static_cast<float>(i), 0.0f}, {50.0f, 50.0f});
+                star.SetRaycastTarget(false);
+                item.rank.push_back(star);
+            }
+            item.groupStar = stars;
+            auto& video =
+                AddText(row, "txtViewVideo", "WATCH A VIDEO TO UNLOCK", 34, {20.0f, -45.0f}, {420.0f, 60.0f});
+            item.txtViewVideo = video.gameObject();
+            item.btnLike = AddButton(row, "btnLike", nullptr, {280.0f, 0.0f}, {90.0f, 90.0f});
+            item.btnPlayGame = AddButton(row, "btnPlayGame", nullptr, {440.0f, 0.0f}, {180.0f, 120.0f});
+        }});
+}
+
+std::shared_ptr<Template> PolicyRow() {
+    return std::make_shared<Template>(Template{"ItemPolicy", [](GameObject& row) {
+                                                   Place(row, {0.0f, 0.0f}, {kRowWidth, kRowHeight});
+                                                   row.AddComponent<Image>().SetSprite(
+                                                       ListSongArt::Panel(Color(0.2f, 0.22f, 0.3f, 0.9f)));
+                                                   row.AddComponent<Button>();
+                                                   AddText(row, "Label", "Privacy policy", 44, {0.0f, 0.0f},
+                                                           {kRowWidth, kRowHeight}, TextAnchor::MiddleCenter);
+                                               }});
+}
+
+void TopBar(GameObject& canvas, ListSongController& screen) {
+    auto& bar = GameObject::Create("TopBar", &canvas.transform());
+    auto& rect = Place(bar, {0.0f, 0.0f}, {kRowWidth, kTopBarHeight});
+    rect.SetAnchorMin({0.5f, 1.0f});
+    rect.SetAnchorMax({0.5f, 1.0f});
+    rect.SetPivot({0.5f, 1.0f});
+    rect.SetAnchoredPosition({0.0f, 0.0f});
+    screen.txtShowNameSong_AD = AddText(bar, "txtShowNameSong", "", 72, {0.0f, 110.0f}, {kRowWidth, 100.0f},
+                                        TextAnchor::MiddleCenter);
+    auto& center =
+        AddButton(bar, "btnCenter", ListSongArt::PlayButton(false), {0.0f, -40.0f}, {180.0f, 120.0f});
+    Ref<ListSongController> self(screen);
+    center.onClick().AddListener([self] {
+        if (self) self->btnCenterClick();
+    });
+    auto& choice = AddImage(bar, "Dropdown", ListSongArt::Panel(Color(0.15f, 0.17f, 0.25f)), {400.0f, -40.0f},
+                            {260.0f, 90.0f});
+    auto& dropdown = choice.gameObject().AddComponent<Dropdown>();
+    dropdown.SetCaptionText(&AddText(choice.gameObject(), "Label", "", 40, {0.0f, 0.0f}, {240.0f, 80.0f},
+                                     TextAnchor::MiddleCenter));
+    dropdown.AddOptions(std::vector<std::string>{"All songs", "Free", "Video"});
+    dropdown.RefreshShownValue();
+    screen.dropdown = dropdown;
+}
+
+// The scroll view under the top bar; its content holds the rows.
+GameObject& SongList(GameObject& canvas) {
+    auto& view = GameObject::Create("ScrollView", &canvas.transform());
+    auto& rect = Place(view, {0.0f, 0.0f}, {kRowWidth, -kTopBarHeight});
+    rect.SetAnchorMin({0.5f, 0.0f});
+    rect.SetAnchorMax({0.5f, 1.0f});
+    rect.SetPivot({0.5f, 0.0f});
+    rect.SetSizeDelta({kRowWidth, -kTopBarHeight});
+    rect.SetAnchoredPosition({0.0f, 0.0f});
+    // A clear backdrop that takes the drags between the rows.
+    view.AddComponent<Image>().SetColor(Color(0.0f, 0.0f, 0.0f, 0.0f));
+    auto& scroll = view.AddComponent<ScrollRect>();
+    scroll.SetHorizontal(false);
+
+    auto& content = GameObject::Create("Content", &view.transform());
+    auto& contentRect = Place(content, {0.0f, 0.0f}, {kRowWidth, 0.0f});
+    contentRect.SetAnchorMin({0.5f, 1.0f});
+    contentRect.SetAnchorMax({0.5f, 1.0f});
+    contentRect.SetPivot({0.5f, 1.0f});
+    contentRect.SetAnchoredPosition({0.0f, 0.0f});
+    content.AddComponent<RowLayout>().rowHeight = 220.0f;
+    scroll.SetContent(&contentRect);
+    return content;
+}
+
+GameObject& LoadingPanel(GameObject& canvas, ListSongController& screen) {
+    auto& panel = GameObject::Create("panelLoadding", &canvas.transform());
+    Stretch(panel);
+    panel.AddComponent<Image>().SetSprite(ListSongArt::Panel(Color(0.05f, 0.05f, 0.1f, 0.92f)));
+    screen.txtLoading =
+        AddText(panel, "txtLoading", "0%", 96, {0.0f, 0.0f}, {600.0f, 160.0f}, TextAnchor::MiddleCenter);
+    panel.SetActive(false);
+    return panel;
+}
+
+}  // namespace
+
+std::string PrivacyPolicyUrl() {
+    std::string path = Application::configFilePath("MOLEHOP_LINKS", "links.json");
+    std::vector<std::uint8_t> bytes;
+    try {
+        if (File::ReadAllBytes(path, bytes)) throw JsonException("cannot be read");
+        return JsonUtility::FromJson<Links>(std::string(bytes.begin(), bytes.end())).privacy_policy_url;
+    } catch (const JsonException& e) {
+        Debug::LogError("Links " + path + ": " + e.what());
+        return {};
+    }
+}
+
+void BuildListSongScene() {
+    auto& camera = GameObject::Create("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.AddComponent<Camera>();
+    EnsureSoundManager();
+
+    auto& canvas = GameObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    auto& scaler = canvas.AddComponent<CanvasScaler>();
+    scaler.SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution(kReferenceResolution);
+    scaler.SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
+    auto& backdrop = AddImage(canvas, "Background", ListSongArt::Panel(Color(0.12f, 0.1f, 0.22f)),
+                              {0.0f, 0.0f}, {0.0f, 0.0f});
+    Stretch(backdrop.gameObject());
+    backdrop.SetRaycastTarget(false);
+
+    auto& screen = GameObject::Create("ListSongController").AddComponent<ListSongController>();
+    screen.canvas_AD = canvas;
+    TopBar(canvas, screen);
+    screen.content_AD = SongList(canvas);
+    screen.panelLoadding_AD = LoadingPanel(canvas, screen);
+    screen.itemSong = SongRow();
+    screen.itemPolicy = PolicyRow();
+    screen.spBtnPlay = ListSongArt::PlayButton(false);
+    screen.spBtnRewars = ListSongArt::PlayButton(true);
+    screen.spCD = ListSongArt::Disc(false);
+    screen.spCdRewars = ListSongArt::Disc(true);
+    screen.spHeartLike = ListSongArt::Heart(true);
+    screen.spHeartNolike = ListSongArt::Heart(false);
+    screen.spBgSongFree = ListSongArt::RowBackground(false);
+    screen.spBgSongVideo = ListSongArt::RowBackground(true);
+    screen.spStarRankItemSong = ListSongArt::Star(true);
+    screen.privacyPolicyUrl = PrivacyPolicyUrl();
+}

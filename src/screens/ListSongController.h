@@ -1,0 +1,67 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+
+class ItemSong;
+
+// The song list: one row per catalogue song and the privacy-policy row, song previews, likes, unlocks
+// by rewarded video and the loading panel before the play scene.
+class ListSongController : public Engine::MonoBehaviour {
+public:
+    // Set in the scene.
+    Engine::Ref<Engine::GameObject> canvas_AD;
+    Engine::Ref<Engine::UI::Text> txtShowNameSong_AD;
+    Engine::Ref<Engine::UI::Text> txtDiamod_AD;
+    Engine::Ref<Engine::UI::Text> txtDiamodRewar_AD;
+    Engine::Ref<Engine::GameObject> panelLoadding_AD;
+    Engine::Ref<Engine::UI::Text> txtLoading;
+    Engine::Ref<Engine::GameObject> content_AD;    // the scrolling list's content; rows are its children
+    std::shared_ptr<Engine::Template> itemSong;    // a song row, with an ItemSong
+    std::shared_ptr<Engine::Template> itemPolicy;  // the privacy row, with a button on its root
+    std::shared_ptr<Engine::Sprite> spBtnPlay, spBtnRewars;  // play button: free / locked
+    std::shared_ptr<Engine::Sprite> spCD, spCdRewars;        // disc: free / locked
+    std::shared_ptr<Engine::Sprite> spHeartLike, spHeartNolike;
+    std::shared_ptr<Engine::Sprite> spBgSongFree, spBgSongVideo;  // row background: free / locked
+    std::shared_ptr<Engine::Sprite> spStarRankItemSong;           // a lit star
+    Engine::Ref<Engine::UI::Dropdown> dropdown;
+    std::string privacyPolicyUrl;  // the privacy-policy page (configuration)
+
+    // Working state.
+    Engine::Ref<Engine::GameObject> canvas;
+    Engine::Ref<Engine::UI::Text> txtShowNameSong;
+    Engine::Ref<Engine::GameObject> panelLoadding;
+    Engine::Ref<Engine::GameObject> content;
+    int persent = 0;
+    int indexOldRound = 0;
+    int idSongPlay = 0;
+    int idSongReward = 0;
+    bool checkViewVideo = false;
+
+    void Start() override;
+    void Update() override;
+
+    // Bound to the rows' and the screen's controls.
+    void btnPlayMusicClick(Engine::GameObject& row);
+    void btnPlayClick(Engine::GameObject& row);
+    void btnLikeClick(Engine::GameObject& row);
+    void btnCenterClick();
+    void btnItemPolicyClick();
+    void SetDropdownIndex(int index);
+
+    void OnCompleteVideoAds();
+    void onCompleteFailed();
+    void playGame();
+
+private:
+    void BuildList();
+    void FillRow(ItemSong& item);
+    void HookRow(ItemSong& item);
+    void ShowSelectedName();
+    bool HasMusic(int index) const;
+    // The row at this child index of the content; null for the privacy row or an index past the end.
+    ItemSong* RowAt(int childIndex) const;
+    Engine::Routine PreviewSelected();
+    Engine::Routine Loadding();
+};
