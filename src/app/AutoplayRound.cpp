@@ -18,10 +18,26 @@ double SongLength() {
     return sound && sound->music && sound->music->clip() ? sound->music->clip()->length() : 0.0;
 }
 
+// The start tap on the play screen's start panel, in the middle of the screen, as a player taps it; a
+// scene without a play screen starts at once.
+void StartTap(const std::function<void()>& step, Engine::InputSystem& input, GameManager& round) {
+    UIGamePlayController* screen = UIGamePlayController::Instance();
+    if (!screen || !screen->_startPanel || !screen->_startPanel->activeInHierarchy()) {
+        round.StartGame();
+        return;
+    }
+    Engine::Vector2 middle(static_cast<float>(Engine::Screen::width()) * 0.5f,
+                           static_cast<float>(Engine::Screen::height()) * 0.5f);
+    input.PressPointer(middle);
+    input.ReleasePointer();
+    // A tap is seen down in one frame and up in the next.
+    for (int frame = 0; frame < 3 && screen->_startPanel->activeInHierarchy(); ++frame) step();
+}
+
 }  // namespace
 
 RoundTrace::Summary AutoplayRound::Play(Engine::Runtime& runtime, AutoPlayer& bot) const {
-    auto step = [&] {
+    std::function<void()> step = [&] {
         if (fps > 0.0)
             runtime.Step(1.0 / fps);
         else
@@ -36,15 +52,10 @@ RoundTrace::Summary AutoplayRound::Play(Engine::Runtime& runtime, AutoPlayer& bo
     RoundTrace watcher(trace);
     GameManager* round = GameManager::Instance();
     if (!round) return watcher.summary();
-    // The start tap, on the screen's start panel when there is one: left up, the panel would take the
-    // bot's first release as a second start.
-    if (UIGamePlayController* screen = UIGamePlayController::Instance())
-        screen->PanelStart_Click();
-    else
-        round->StartGame();
+    auto& input = runtime.System<Engine::InputSystem>();
+    StartTap(step, input, *round);
     watcher.Started();
 
-    auto& input = runtime.System<Engine::InputSystem>();
     double length = SongLength();
     double limit = runtime.gameTime() + (length > 0.0 ? length + kOverrun : kNoMusicLimit);
     double fellAt = -1.0;

@@ -7,7 +7,6 @@
 #include "gameplay/SlowMotion.h"
 #include "gameplay/TriggerBomb.h"
 #include "gameplay/TriggerRocket.h"
-#include "screens/UIGamePlayController.h"
 
 using namespace Engine;
 using PlayTemplates::AddShape;
@@ -122,8 +121,6 @@ void AddCharacter(GameObject& ball) {
 
 void AddSceneEffects(Transform& camera, Transform& carrier) {
     GameObject::Create("SlowMotion").AddComponent<SlowMotion>();
-    // The round's score and diamonds, which the pick-ups and the landings add to.
-    if (!UIGamePlayController::Instance()) GameObject::Create("Score").AddComponent<UIGamePlayController>();
     camera.gameObject().AddComponent<CameraShake>();
     auto& scenery = GameObject::Create("EvironmentController").AddComponent<EvironmentController>();
     scenery._movement = carrier;

@@ -10,8 +10,8 @@
 #include "gameplay/PoolObjectManager.h"
 #include "gameplay/TriggerBomb.h"
 #include "gameplay/TriggerRocket.h"
-#include "gameplay/catalogue/PlayerPrefsController.h"
 #include "gameplay/catalogue/SoundManager.h"
+#include "screens/LoadPersent.h"
 #include "screens/UIGamePlayController.h"
 
 using Engine::GameObject;
@@ -161,7 +161,9 @@ void RoundTrace::WatchHazards(MapManager& map) {
 }
 
 void RoundTrace::WatchPlatforms(PlayerManager& ball) {
-    for (std::size_t i = 0; i < platformHits_.size(); ++i) {
+    // Entries before the first still watched are done for good.
+    while (hitsFrom_ < platformHits_.size() && !platformHits_[hitsFrom_].object) ++hitsFrom_;
+    for (std::size_t i = hitsFrom_; i < platformHits_.size(); ++i) {
         Seen& hit = platformHits_[i];
         if (!Turned(hit.was, On(hit.object), false)) continue;
         hit.object = {};  // landed on once; its pooled object comes back as a later platform
@@ -178,7 +180,8 @@ void RoundTrace::WatchPickups() {
     auto* screen = UIGamePlayController::Instance();
     int score = screen ? screen->score : 0;
     MapManager* map = MapManager::Instance();
-    for (std::size_t i = 0; i < starBodies_.size(); ++i) {
+    while (starsFrom_ < starBodies_.size() && !starBodies_[starsFrom_].object) ++starsFrom_;
+    for (std::size_t i = starsFrom_; i < starBodies_.size(); ++i) {
         Seen& body = starBodies_[i];
         GameObject* star = map->_listStar[i].get();
         if (!body.object) continue;
@@ -226,16 +229,15 @@ void RoundTrace::WatchBall(PlayerManager& ball) {
 void RoundTrace::End(bool win) {
     if (summary_.finished) return;
     auto* screen = UIGamePlayController::Instance();
-    SoundManager* sound = SoundManager::Instance();
     summary_.finished = true;
     summary_.win = win;
     summary_.score = screen ? screen->score : 0;
     summary_.diamonds = screen ? screen->diamond : 0;
-    summary_.stars = PlayerPrefsController::getRankMusic(PlayerPrefsController::MusicPlay());
     summary_.game = Engine::Time::timeAsDouble() - startTime_;
     if (win) summary_.music = MusicTime();
-    float length = sound && sound->music && sound->music->clip() ? sound->music->clip()->length() : 0.0f;
-    summary_.percent = win ? 1.0 : length > 0.0f && sound ? sound->saveTime / length : 0.0;
+    // The screen's completion bar, as the results show it, and the stars it earns.
+    summary_.percent = screen ? screen->fillPersent : 0.0;
+    summary_.stars = LoadPersent::RankFor(static_cast<float>(summary_.percent));
     Write("end", {{"win", win},
                   {"score", summary_.score},
                   {"diamonds", summary_.diamonds},

@@ -68,6 +68,8 @@ private:
     std::size_t poolSize_ = 0;
     std::vector<Seen> platformHits_;  // effects[0] of each laid-out platform: on when it is landed on
     std::vector<Seen> starBodies_;    // body of each laid-out star
+    std::size_t hitsFrom_ = 0;        // the first entries that still need watching
+    std::size_t starsFrom_ = 0;
     std::vector<Seen> bombs_;
     std::vector<Seen> barriers_;
     Seen warning_;

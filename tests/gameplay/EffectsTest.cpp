@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "gameplay/CameraShake.h"
 #include "gameplay/ControllManager.h"
+#include "gameplay/EvironmentController.h"
 #include "gameplay/MoveToLeftRight.h"
 #include "gameplay/Rotation.h"
 #include "gameplay/SlowMotion.h"
@@ -217,6 +218,35 @@ TEST_F(EffectsTest, RotationTurnsByFramesNotBySeconds) {
     };
     EXPECT_NEAR(turned(30.0), 45.0f, 1e-3f);
     EXPECT_NEAR(turned(60.0), 90.0f, 1e-3f);
+}
+
+TEST_F(EffectsTest, SceneryChunksLeapfrogAheadOfTheBall) {
+    auto& carrier = GameObject::Create("Carrier");
+    auto& scenery = GameObject::Create("Scenery").AddComponent<EvironmentController>();
+    scenery._movement = carrier.transform();
+    scenery._positionChangeMap = 40.0f;
+    GameObject* flowers[2];
+    for (int i = 0; i < 2; ++i) {
+        auto& chunk = GameObject::Create("Chunk");
+        chunk.transform().SetLocalPosition({1.0f, 2.0f, 40.0f * static_cast<float>(i)});
+        flowers[i] = &GameObject::Create("Flowers", &chunk.transform());
+        scenery._maps[static_cast<std::size_t>(i)] = chunk.transform();
+    }
+    struct Case {
+        float ballZ;
+        int indexMap;
+        float chunk0Z, chunk1Z;
+    };
+    for (Case c : {Case{39.9f, 0, 0.0f, 40.0f}, Case{40.0f, 1, 80.0f, 40.0f}, Case{79.0f, 1, 80.0f, 40.0f},
+                   Case{80.5f, 2, 80.0f, 120.0f}, Case{120.0f, 3, 160.0f, 120.0f}}) {
+        SCOPED_TRACE(c.ballZ);
+        carrier.transform().SetPosition({0.0f, 0.0f, c.ballZ});
+        StepFrames(1);
+        EXPECT_EQ(scenery.indexMap, c.indexMap);
+        EXPECT_EQ(scenery._maps[0]->localPosition(), Vector3(1.0f, 2.0f, c.chunk0Z));
+        EXPECT_EQ(scenery._maps[1]->localPosition(), Vector3(1.0f, 2.0f, c.chunk1Z));
+        EXPECT_TRUE(flowers[0]->activeSelf() && flowers[1]->activeSelf());  // back on after the move
+    }
 }
 
 }  // namespace
