@@ -27,11 +27,11 @@ const bool kResetRegistered = [] {
     return true;
 }();
 
-// Start-up's rule for its own lines: on when no settings were read, else as the settings say.
+// Start-up's rule for its own lines: on when no settings were read, else as the settings say. The
+// search finds start-up without making one where there is none.
 bool StartupLogAllowed() {
-    using Quorvale::Utils::SingletonMono;
-    return !SingletonMono<GameInitialManager>::IsInstanceValid() ||
-           SingletonMono<GameInitialManager>::Instance().IsCanShowLog();
+    auto* start = Engine::FindObjectOfType<GameInitialManager>();
+    return !start || start->IsCanShowLog();
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ std::string Quoted(const std::string& text) {
 TEST(SimAndReportTest, TheStartSceneRunsEveryServiceAndTheReportReadsItsLog) {
     Testing::TempFolder data;
     std::string events = (data.path() / "F.jsonl").string();
-    ProgramRun sim = Execute(std::string(MOLEHOP_SIM) + " --scene 0 --seconds 2 --data " + Quoted(data.str()) +
-                      " --events-log " + Quoted(events));
+    ProgramRun sim = Execute(std::string(MOLEHOP_SIM) + " --scene 0 --seconds 2 --data " +
+                             Quoted(data.str()) + " --events-log " + Quoted(events));
     ASSERT_EQ(sim.status, 0) << sim.output;
     for (const char* line :
          {"Quorvale InitializeFirebase", "GameInitialManager->GameInitialManager:InitialService",
@@ -53,7 +53,8 @@ TEST(SimAndReportTest, TheStartSceneRunsEveryServiceAndTheReportReadsItsLog) {
     EXPECT_THAT(sim.output, Not(HasSubstr("REPLACE-WITH")));  // the placeholder keys
 
     std::string page = (data.path() / "report.html").string();
-    ProgramRun report = Execute(std::string(MOLEHOP_REPORT) + " " + Quoted(events) + " --html " + Quoted(page));
+    ProgramRun report =
+        Execute(std::string(MOLEHOP_REPORT) + " " + Quoted(events) + " --html " + Quoted(page));
     ASSERT_EQ(report.status, 0) << report.output;
     EXPECT_THAT(report.output, HasSubstr("1 app launches"));
     EXPECT_THAT(report.output, HasSubstr("af_open_session"));
@@ -67,14 +68,16 @@ TEST(SimAndReportTest, TheStartSceneRunsEveryServiceAndTheReportReadsItsLog) {
 TEST(SimAndReportTest, BadOptionsExitWithTwoAndOneLine) {
     Testing::TempFolder data;
     for (std::string options : {"--bogus", "--seconds x", "--seconds -1", "--scene 9", "--scene Nowhere",
-                                "--events-log /nonexistent/folder/F", "--scene"}) {
+                                "--events-log /nonexistent/folder/F", "--scene", "--data /dev/null/folder"}) {
         SCOPED_TRACE(options);
-        ProgramRun sim = Execute(std::string(MOLEHOP_SIM) + " --data " + Quoted(data.str()) + " " + options);
+        std::string dataOption = options.starts_with("--data") ? "" : " --data " + Quoted(data.str());
+        ProgramRun sim = Execute(std::string(MOLEHOP_SIM) + dataOption + " " + options);
         EXPECT_EQ(sim.status, 2);
         EXPECT_EQ(std::count(sim.output.begin(), sim.output.end(), '\n'), 1) << sim.output;
         EXPECT_THAT(sim.output, HasSubstr("molehop-sim: "));
     }
-    ProgramRun report = Execute(std::string(MOLEHOP_REPORT) + " " + Quoted((data.path() / "none.jsonl").string()));
+    ProgramRun report =
+        Execute(std::string(MOLEHOP_REPORT) + " " + Quoted((data.path() / "none.jsonl").string()));
     EXPECT_EQ(report.status, 2);
     EXPECT_EQ(report.output, "molehop-report: cannot read " + (data.path() / "none.jsonl").string() + "\n");
 }
