@@ -43,8 +43,11 @@ std::string FirebaseManager::FirebaseName(std::string name) {
 }
 
 void FirebaseManager::QueueOnMainThread(std::function<void()> task) {
-    Quorvale::Utils::SingletonMono<Quorvale::Utils::DoOnMainThread>::Instance().QueueOnMainThread(
-        std::move(task));
+    using Quorvale::Utils::DoOnMainThread;
+    using Quorvale::Utils::SingletonMono;
+    // Init made the queue; gone, the runtime is ending, and a worker must not make a new one.
+    if (!SingletonMono<DoOnMainThread>::IsInstanceValid()) return;
+    SingletonMono<DoOnMainThread>::Instance().QueueOnMainThread(std::move(task));
 }
 
 // ---- Start ----
