@@ -1,6 +1,9 @@
 #include "app/SimOptions.h"
 
+#include <unistd.h>
 #include <cstdio>
+
+#include <filesystem>
 #include <fstream>
 
 #include <CLI/CLI.hpp>
@@ -63,6 +66,12 @@ void AddOptions(CLI::App& app, SimOptions& o) {
 std::optional<std::string> Validate(const SimOptions& o) {
     if (o.autoplay && !o.input.empty())
         return std::string("--input and --autoplay both drive the pointer: give one");
+    if (!o.data.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(o.data, error);
+        if (!std::filesystem::is_directory(o.data) || ::access(o.data.c_str(), W_OK | X_OK) != 0)
+            return "--data " + o.data + ": not a folder that can be written";
+    }
     if (!o.eventsLog.empty() && !std::ofstream(o.eventsLog, std::ios::app))
         return "--events-log " + o.eventsLog + ": cannot write there";
     if (!o.trace.empty() && !std::ofstream(o.trace, std::ios::trunc))

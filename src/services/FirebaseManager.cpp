@@ -27,11 +27,11 @@ const bool kResetRegistered = [] {
     return true;
 }();
 
-// Start-up's rule for its own lines: on when no settings were read, else as the settings say.
+// Start-up's rule for its own lines: on when no settings were read, else as the settings say. The
+// search finds start-up without making one where there is none.
 bool StartupLogAllowed() {
-    using Quorvale::Utils::SingletonMono;
-    return !SingletonMono<GameInitialManager>::IsInstanceValid() ||
-           SingletonMono<GameInitialManager>::Instance().IsCanShowLog();
+    auto* start = Engine::FindObjectOfType<GameInitialManager>();
+    return !start || start->IsCanShowLog();
 }
 
 }  // namespace
@@ -43,8 +43,11 @@ std::string FirebaseManager::FirebaseName(std::string name) {
 }
 
 void FirebaseManager::QueueOnMainThread(std::function<void()> task) {
-    Quorvale::Utils::SingletonMono<Quorvale::Utils::DoOnMainThread>::Instance().QueueOnMainThread(
-        std::move(task));
+    using Quorvale::Utils::DoOnMainThread;
+    using Quorvale::Utils::SingletonMono;
+    // Init made the queue; gone, the runtime is ending, and a worker must not make a new one.
+    if (!SingletonMono<DoOnMainThread>::IsInstanceValid()) return;
+    SingletonMono<DoOnMainThread>::Instance().QueueOnMainThread(std::move(task));
 }
 
 // ---- Start ----

@@ -50,9 +50,10 @@ TEST(SimAndReportTest, TheStartSceneRunsEveryServiceAndTheReportReadsItsLog) {
 TEST(SimAndReportTest, BadOptionsExitWithTwoAndOneLine) {
     Testing::TempFolder data;
     for (std::string options : {"--bogus", "--seconds x", "--seconds -1", "--scene 9", "--scene Nowhere",
-                                "--events-log /nonexistent/folder/F", "--scene"}) {
+                                "--events-log /nonexistent/folder/F", "--scene", "--data /dev/null/folder"}) {
         SCOPED_TRACE(options);
-        ProgramRun sim = Execute(std::string(MOLEHOP_SIM) + " --data " + Quoted(data.str()) + " " + options);
+        std::string dataOption = options.starts_with("--data") ? "" : " --data " + Quoted(data.str());
+        ProgramRun sim = Execute(std::string(MOLEHOP_SIM) + dataOption + " " + options);
         EXPECT_EQ(sim.status, 2);
         EXPECT_EQ(std::count(sim.output.begin(), sim.output.end(), '\n'), 1) << sim.output;
         EXPECT_THAT(sim.output, HasSubstr("molehop-sim: "));

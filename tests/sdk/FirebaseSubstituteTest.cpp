@@ -109,6 +109,7 @@ TEST_F(FirebaseSubstituteTest, UnusableSourcesFaultTheFetchWithOneWarningAndKeep
         {"missing file", (data_.path() / "none.json").string(), "No such file"},
         {"HTTP 404", server.Url("/missing.json"), "HTTP status 404"},
         {"silent server", server.Url("/silent.json?token=s3cret"), "Timeout"},
+        {"unreachable", "http://127.0.0.1:1/remote-config.json", "Couldn't connect"},
         {"nothing configured", "", "none configured"},
     };
     auto& config = FirebaseRemoteConfig::DefaultInstance();

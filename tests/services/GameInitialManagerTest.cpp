@@ -114,6 +114,15 @@ TEST_F(GameInitialManagerTest, LogSwitchOffSilencesStartUpButNotWhatCameBefore) 
     EXPECT_FALSE(log().Contains("Fetch completed successfully"));
 }
 
+TEST_F(GameInitialManagerTest, WithTheLogSwitchOffInTheSettingsAnEarlyFetchErrorIsNotWritten) {
+    firebaseSdk().Configure(
+        [](auto& s) { s.fetchOutcome = Firebase::FirebaseSubstitute::FetchOutcome::Faulted; });
+    Build({.settings = R"({"enable_log_analytics": false})"});
+    ASSERT_TRUE(StepFinely([&] { return log().Contains("OnRemoteConfigFetchComplete:False"); }));
+    ASSERT_LT(runtime().gameTime(), 0.1);  // the development log is still on
+    EXPECT_FALSE(log().Contains("Firebase RemoteConfig Fetch Error"));
+}
+
 TEST_F(GameInitialManagerTest, TheDebugConsoleIsHiddenAtStartAndShownLaterWhenSwitchedOn) {
     Build({.settings = R"({"enable_gm_tool": true})"});
     StepFrames(1, 0.01);

@@ -53,9 +53,9 @@ void EventLog::OpenLocked() {
     }
 }
 
-void EventLog::Append(nlohmann::json record) {
+void EventLog::Append(nlohmann::ordered_json record) {
     if (Engine::Runtime::Current().IsMainThread()) record["t"] = Engine::Runtime::Current().gameTime();
-    std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string line = record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     std::lock_guard lock(mutex_);
     OpenLocked();
     if (!file_) return;

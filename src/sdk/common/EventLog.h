@@ -8,10 +8,10 @@
 
 namespace Sdk {
 
-// The local event log of the analytics substitutes: one JSON object per line, appended as it happens,
-// in `<persistent data folder>/events.jsonl` unless a host names another file. Every record carries
-// "sdk" (which service received it) and "type"; records written on the main thread also carry "t",
-// the game time in seconds. Keys and tokens never go in. Append may be called from any thread; a
+// The local event log of the analytics substitutes: one JSON object per line (fields in the order written),
+// appended as it happens, in `<persistent data folder>/events.jsonl` unless a host names another file. Every
+// record carries "sdk" (which service received it) and "type"; records written on the main thread also carry
+// "t", the game time in seconds. Keys and tokens never go in. Append may be called from any thread; a
 // substitute that appends from its workers keeps the shared log alive until they end.
 class EventLog {
 public:
@@ -26,7 +26,7 @@ public:
     // The file records go to (the default once the first record was written).
     std::string path() const;
 
-    void Append(nlohmann::json record);
+    void Append(nlohmann::ordered_json record);
 
 private:
     void OpenLocked();

@@ -13,14 +13,14 @@ AnalyticsResult Analytics::CustomEvent(const std::string& customEventName,
                                        const Sdk::AnalyticEventData* eventData) {
     auto& sdk = EngineAnalyticsSubstitute::Current();
     std::string call = "CustomEvent " + customEventName;
-    nlohmann::json record{{"sdk", "engine"}, {"type", "event"}, {"name", customEventName}};
+    nlohmann::ordered_json record{{"sdk", "engine"}, {"type", "event"}, {"name", customEventName}};
     if (eventData) {
         call += " [";
-        nlohmann::json params = nlohmann::json::object();
+        nlohmann::ordered_json params = nlohmann::ordered_json::object();
         for (std::size_t i = 0; i < eventData->size(); ++i) {
             const auto& [key, value] = (*eventData)[i];
             call += (i ? ", " : "") + key + "=" + value.ToString();
-            params[key] = value.ToJson();
+            params[key] = nlohmann::ordered_json(value.ToJson());
         }
         call += "]";
         record["params"] = std::move(params);

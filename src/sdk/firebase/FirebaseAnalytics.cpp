@@ -25,9 +25,9 @@ void Send(const std::string& name, const std::vector<Parameter>* parameters) {
     if (sdk.script().analyticsThrows) throw FirebaseException("Analytics is not available (scripted)");
     if (!sdk.analyticsCollectionEnabled) return;
 
-    nlohmann::json record{{"sdk", "firebase"}, {"type", "event"}, {"name", name}};
+    nlohmann::ordered_json record{{"sdk", "firebase"}, {"type", "event"}, {"name", name}};
     if (parameters) {
-        nlohmann::json params = nlohmann::json::object();
+        nlohmann::ordered_json params = nlohmann::ordered_json::object();
         for (const auto& p : *parameters) std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
         record["params"] = std::move(params);
     }
