@@ -152,7 +152,8 @@ void BM_FloorParseScan(benchmark::State& state) {
 
 // What storing the events alone costs: one fresh block of as many events as the file holds, written
 // once. At 10 MB this is 70 MB of new memory, whose first touch (page faults) bounds any reader that
-// keeps every event.
+// keeps every event. The block here has ordinary 4 KB pages; the reader asks for huge pages where the
+// system offers them, which takes fewer faults, so on such a system it can beat this floor.
 void BM_FloorStoreEvents(benchmark::State& state) {
     const auto& bytes = Content(SizeOf(state));
     std::size_t count = 0;

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "content/BinaryContentLoadError.h"
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace Quorvale::Synth::BinaryContent {
 
@@ -359,6 +364,18 @@ private:
 
 namespace {
 
+// Asks the kernel to back the whole 2 MB pages inside a large, still untouched block with huge pages:
+// a 10 MB file holds tens of MB of events, and their first writing otherwise takes one page fault for
+// every 4 KB. Only a hint: where huge pages are not offered, the block is used as it is.
+void AdviseHugePages([[maybe_unused]] const void* block, [[maybe_unused]] std::size_t size) {
+#ifdef __linux__
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+    const auto from = (reinterpret_cast<std::uintptr_t>(block) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(kHugePage - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+}
+
 template <class T>
 void AppendMissing(std::vector<T>& to, const std::vector<T>& from) {
     for (const T& value : from)
@@ -390,7 +407,10 @@ void SortByTick(std::vector<std::uint64_t>& keys) {
     }
     // A track's ticks rise slowly, so neighbouring keys mostly share a bucket: its next place stays in
     // a register until the bucket changes, rather than each key waiting on the last one's count.
-    std::vector<std::uint64_t> sorted(keys.size());
+    std::vector<std::uint64_t> sorted;
+    sorted.reserve(keys.size());
+    AdviseHugePages(sorted.data(), sorted.capacity() * sizeof(std::uint64_t));
+    sorted.resize(keys.size());
     for (int p = 0; p < passes; ++p) {
         std::size_t* next = starts.data() + p * buckets;
         const int shift = 32 + p * digitBits;
@@ -434,6 +454,7 @@ void BinaryContentFile::Load(std::span<const std::uint8_t> bytes) {
     // the input is a close estimate; the tracks point at their events once all are read, as the block
     // may still grow until then.
     events_.reserve(bytes.size() / 4 + 16);
+    AdviseHugePages(events_.data(), events_.capacity() * sizeof(BinaryContentEvent));
     detail::MetaPayloads payloads;
     std::vector<std::size_t> firstEvents;
     // Tracks are made as they are read: a count in the header claims no memory before its chunks exist.
@@ -452,6 +473,8 @@ void BinaryContentFile::Load(std::span<const std::uint8_t> bytes) {
     detail::TrackParser::AttachPayloads(events_, payloads_, payloads.eventAndOffset);
     for (std::size_t t = 0; t < tracks.size(); ++t) {
         auto& pointers = tracks[t].midiEvents;
+        pointers.reserve(firstEvents[t + 1] - firstEvents[t]);
+        AdviseHugePages(pointers.data(), pointers.capacity() * sizeof(BinaryContentEvent*));
         pointers.resize(firstEvents[t + 1] - firstEvents[t]);
         BinaryContentEvent* event = events_.data() + firstEvents[t];
         for (BinaryContentEvent*& pointer : pointers) pointer = event++;
@@ -500,6 +523,7 @@ void BinaryContentFile::CombineTracks() {
             listed.insert(listed.end(), track.midiEvents.begin(), track.midiEvents.end());
     std::vector<std::uint64_t> keys;
     keys.reserve(eventCount);
+    AdviseHugePages(keys.data(), keys.capacity() * sizeof(std::uint64_t));
     for (const BinaryContentTrack& track : tracks) {
         std::uint32_t tick = 0;
         for (BinaryContentEvent* event : track.midiEvents) {
@@ -509,6 +533,8 @@ void BinaryContentFile::CombineTracks() {
     }
     SortByTick(keys);
 
+    combined.midiEvents.reserve(eventCount);
+    AdviseHugePages(combined.midiEvents.data(), eventCount * sizeof(BinaryContentEvent*));
     combined.midiEvents.resize(eventCount);
     std::uint32_t previous = 0;
     for (std::size_t j = 0; j < eventCount; ++j) {
