@@ -16,6 +16,7 @@
 #include "gameplay/MovementController.h"
 #include "gameplay/PlayerManager.h"
 #include "gameplay/PoolObjectManager.h"
+#include "screens/CanvasManager.h"
 
 using namespace Engine;
 using PlayTemplates::AddArt;
@@ -151,6 +152,15 @@ void CreateScenery(const PlayTheme& theme) {
         AddArt(chunk, look.Scenery(theme)[static_cast<std::size_t>((i + 1) % SceneLook::kSceneryKinds)],
                sceneryMaterial);
     }
+
+    // The theme button swaps the scenery's tint texture and tints the street: every copy shares these
+    // two materials, so all of them change at once. The moles and the skies keep their own materials
+    // (a hit changes one mole's face; the skies cross-fade), so the switch leaves them alone.
+    auto& themes = GameObject::Create("CanvasManager").AddComponent<CanvasManager>();
+    themes._streetMat = streetMaterial;
+    themes._environmentMat = sceneryMaterial;
+    themes._environmentTxt = {Art::ArtTextures::Solid(Color::white()),
+                              Art::ArtTextures::Solid(Color(1.0f, 0.78f, 0.55f))};
 }
 
 // The warning sign shown where the boss will strike; its first child pulses in the state "notice".

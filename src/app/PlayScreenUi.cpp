@@ -9,6 +9,7 @@
 #include "gameplay/OffPool.h"
 #include "gameplay/PoolObjectManager.h"
 #include "screens/BtnClickPlaySound.h"
+#include "screens/CanvasManager.h"
 #include "screens/ItemSong.h"
 #include "screens/LoadPersent.h"
 #include "screens/UIGamePlayController.h"
@@ -257,6 +258,10 @@ void BuildHud(UIGamePlayController& screen, GameObject& canvas) {
 
     MakeButton("btnPause", hud, {0.0f, 1.0f}, {100.0f, -100.0f}, {120.0f, 120.0f}, kShade, "II",
                Call(screen, &UIGamePlayController::btnPauseGameClick));
+    // Switches the scenery between its two colour themes.
+    MakeButton("btnTheme", hud, {0.0f, 1.0f}, {100.0f, -240.0f}, {120.0f, 120.0f}, kShade, "T", [] {
+        if (auto* themes = CanvasManager::Instance()) themes->ChangeThemeButton();
+    });
 
     // The pool's floating score texts rise from just under the score.
     auto& points = Node("PointTexts", hud, {0.5f, 1.0f}, {0.0f, -300.0f}, {10.0f, 10.0f});
