@@ -9,6 +9,7 @@ namespace Engine {
 
 SequenceState::SequenceState() : TweenState(0.0f) {
     ease = Ease::Linear;
+    MarkLifeShared();
 }
 
 bool SequenceState::CanChange() const {

@@ -37,7 +37,7 @@ Tween& Tween::SetLink(const Object& object) {
 }
 
 Tween& Tween::OnStart(std::function<void()> callback) {
-    if (auto* s = Live()) s->onStart = std::move(callback);
+    if (auto* s = Live()) s->onStart() = std::move(callback);
     return *this;
 }
 
@@ -47,7 +47,7 @@ Tween& Tween::OnUpdate(std::function<void()> callback) {
 }
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
-    if (auto* s = Live()) s->onComplete = std::move(callback);
+    if (auto* s = Live()) s->onComplete() = std::move(callback);
     return *this;
 }
 

@@ -11,24 +11,22 @@
 
 namespace Engine {
 
-namespace {
-
-// Frame times are summed in floats: a tween within this of its end (or of its delay) is there.
-constexpr float kTimeEpsilon = static_cast<float>(kTimeTolerance);
-
-}  // namespace
-
 TweenState::TweenState(float duration)
-    : duration_(duration > 0.0f ? duration : 0.0f), createdFrame_(Runtime::Current().frameCount()) {}
+    : duration_(duration > 0.0f ? duration : 0.0f),
+      createdFrame_(Runtime::Current().frameCount()),
+      cold_(std::make_unique<Cold>()) {}
 
 void TweenState::SetTarget(TweenTarget target) {
-    target_ = std::move(target);
+    cold_->target = std::move(target);
+    flag_ = cold_->target.flag.get();
+    key_ = cold_->target.key;
+    if (cold_->target.owned) plainLife_ = false;
 }
 
 bool TweenState::TargetAlive() const {
-    if (target_.flag && !target_.flag->alive) return false;
-    if (target_.owned && target_.owner.expired()) return false;
-    for (auto& link : links_)
+    if (cold_->target.flag && !cold_->target.flag->alive) return false;
+    if (cold_->target.owned && cold_->target.owner.expired()) return false;
+    for (auto& link : cold_->links)
         if (!link->alive) return false;
     return true;
 }
@@ -39,16 +37,16 @@ void TweenState::Advance(float deltaTime) {
         Deactivate();
         return;
     }
-    if (!started_ && delayElapsed_ < delay) {
-        delayElapsed_ += deltaTime;
-        if (delayElapsed_ + kTimeEpsilon < delay) return;
+    if (!started_ && cold_->delayElapsed < delay) {
+        cold_->delayElapsed += deltaTime;
+        if (cold_->delayElapsed + kStepEpsilon < delay) return;
         // The part of the frame after the delay ran out counts as tween time.
-        deltaTime = std::max(0.0f, delayElapsed_ - delay);
-        delayElapsed_ = delay;
+        deltaTime = std::max(0.0f, cold_->delayElapsed - delay);
+        cold_->delayElapsed = delay;
     }
     const double full = fullDuration();
     const double next = position_ + deltaTime;
-    Goto(next + kTimeEpsilon < full ? next : full);
+    Goto(next + kStepEpsilon < full ? next : full);
     if (complete_) Deactivate();
 }
 
@@ -57,19 +55,18 @@ void TweenState::Goto(double position) {
     if (!started_) {
         started_ = true;
         Startup();
-        Fire(onStart);
+        Fire(cold_->onStart);
         if (!active_) return;
     }
     position_ = position;
     Render(position);
     Fire(onUpdate);
-    if (!active_) return;
-    if (position_ < fullDuration()) {
-        complete_ = false;
-    } else if (!complete_) {
-        complete_ = true;
-        Fire(onComplete);
-    }
+    Settle();
+}
+
+void TweenState::Complete() {
+    complete_ = true;
+    Fire(cold_->onComplete);
 }
 
 void TweenState::Kill(bool complete) {
@@ -79,10 +76,7 @@ void TweenState::Kill(bool complete) {
         if (std::isinf(end)) end = std::max(std::ceil(position_ / duration_), 1.0) * duration_;
         Goto(end);
         // An endless tween stopped at the end of a loop is complete all the same.
-        if (active_ && !complete_) {
-            complete_ = true;
-            Fire(onComplete);
-        }
+        if (active_ && !complete_) Complete();
     }
     Deactivate();
 }

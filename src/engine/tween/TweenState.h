@@ -1,16 +1,18 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/tween/Ease.h"
 
 namespace Engine {
 
 // How a looping tween goes on after each loop: from its start again, or back and forth.
-enum class LoopType { Restart, Yoyo };
+enum class LoopType : std::uint8_t { Restart, Yoyo };
 
 // What a tween works on: the key that DOTween::Kill(target) matches, and what must stay alive for the
 // tween to go on (an engine object's live flag, the owner of a shared asset).
@@ -24,45 +26,74 @@ struct TweenTarget {
 // The running state behind a Tween handle: timing, loops, callbacks and liveness. A root tween is
 // advanced by the TweenSystem; a tween nested in a sequence is moved by its sequence instead.
 class TweenState {
+    // Frame times are summed in floats: a tween within this of its end (or of its delay) is there.
+    static constexpr float kStepEpsilon = static_cast<float>(kTimeTolerance);
+
 public:
     explicit TweenState(float duration);
     virtual ~TweenState() = default;
     TweenState(const TweenState&) = delete;
     TweenState& operator=(const TweenState&) = delete;
 
-    // Settings.
+    // Settings. What every frame reads comes first, together in one cache line with the vtable
+    // pointer, so that the frame pass touches one line of the tween before its target.
     Ease ease = kDefaultEase;
-    int loops = 1;  // -1: forever
     LoopType loopType = LoopType::Restart;
-    float delay = 0.0f;
     bool realTime = false;
 
-protected:
-    float duration_;
-
 private:
-    // What every frame reads comes first, together in one cache line.
-    double position_ = 0.0;
-    float delayElapsed_ = 0.0f;
-    int createdFrame_;
-    // The loop SplitLoops found last, which the next position is most likely in.
-    mutable int lastLoop_ = 0;
     bool active_ = true;
     bool playing_ = true;
     bool started_ = false;
     bool complete_ = false;
     bool sequenced_ = false;
-    TweenTarget target_;
-    std::vector<std::shared_ptr<LiveFlag>> links_;
+    // Alive exactly while `flag_` is (or always, without one): no owner, links or nested tweens.
+    bool plainLife_ = true;
 
 public:
-    std::function<void()> onUpdate, onStart, onComplete;
+    int loops = 1;  // -1: forever
+    float delay = 0.0f;
+
+protected:
+    float duration_;
+
+private:
+    double position_ = 0.0;
+    int createdFrame_;
+    // The loop SplitLoops found last, which the next position is most likely in.
+    mutable int lastLoop_ = 0;
+    // The target's live flag, held by the cold part.
+    const LiveFlag* flag_ = nullptr;
+    // What Kill(target) matches.
+    const void* key_ = nullptr;
+
+public:
+    // Called every frame: next to the state that the frame reads.
+    std::function<void()> onUpdate;
+
+private:
+    // What only the start, the end, kills and queries read, kept apart: the frame state and a
+    // tweener's setter then share the first two cache lines of the tween.
+    struct Cold {
+        TweenTarget target;
+        std::vector<std::shared_ptr<LiveFlag>> links;
+        std::function<void()> onStart, onComplete;
+        float delayElapsed = 0.0f;
+    };
+    std::unique_ptr<Cold> cold_;
+
+public:
+    std::function<void()>& onStart() { return cold_->onStart; }
+    std::function<void()>& onComplete() { return cold_->onComplete; }
 
     void SetTarget(TweenTarget target);
     // Changes what Kill(target) matches, keeping what the tween depends on.
-    void SetTargetKey(const void* key) { target_.key = key; }
-    void AddLink(std::shared_ptr<LiveFlag> flag) { links_.push_back(std::move(flag)); }
-    const void* targetKey() const { return target_.key; }
+    void SetTargetKey(const void* key) { key_ = key; }
+    void AddLink(std::shared_ptr<LiveFlag> flag) {
+        cold_->links.push_back(std::move(flag));
+        plainLife_ = false;
+    }
+    const void* targetKey() const { return key_; }
 
     float duration() const { return duration_; }
     // Every loop; infinite for endless loops.
@@ -86,6 +117,26 @@ public:
     virtual bool TargetAlive() const;
     // A root's frame: waits out the delay, then moves on by `deltaTime`; ends the tween when done.
     void Advance(float deltaTime);
+    // Advance, inline for the common frame of a started, playing tween short of its end: the same
+    // steps without the delay, the start or the full liveness check.
+    void Step(float deltaTime) {
+        if (started_ && playing_ && plainLife_ && active_) {
+            if (flag_ && !flag_->alive) {
+                Deactivate();
+                return;
+            }
+            const double next = position_ + deltaTime;
+            if (next + kStepEpsilon < fullDuration()) {
+                position_ = next;
+                Render(next);
+                if (onUpdate) Fire(onUpdate);
+                Settle();
+                if (complete_) Deactivate();
+                return;
+            }
+        }
+        Advance(deltaTime);
+    }
     // Moves to `position` (seconds, every loop counted) and fires the callbacks that are due.
     void Goto(double position);
     // Ends the tween; with `complete`, first jumps to its end (the end of the current loop when it
@@ -121,6 +172,17 @@ protected:
         if (loopType == LoopType::Yoyo && loop % 2 == 1) t = 1.0f - t;
         return EaseValue(ease, t);
     }
+    // After the callbacks of a move: complete when at the end (firing OnComplete once), else not.
+    void Settle() {
+        if (!active_) return;
+        if (position_ < fullDuration())
+            complete_ = false;
+        else if (!complete_)
+            Complete();
+    }
+    void Complete();
+    // Not alive exactly while the target's flag is (a sequence depends on its nested tweens too).
+    void MarkLifeShared() { plainLife_ = false; }
     // Runs a game callback; a throw is logged and does not stop the other tweens.
     static void Fire(std::function<void()>& callback);
 };

@@ -8,6 +8,16 @@ namespace Engine {
 
 namespace {
 
+// How many tweens ahead the frame pass fetches.
+constexpr std::size_t kLookAhead = 8;
+
+// Fetches the first two cache lines of a tween: its frame state and, for a tweener, its setter.
+void Prefetch(const TweenState* tween) {
+    const char* at = reinterpret_cast<const char*>(tween);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 64);
+}
+
 // Entries are empty only while AfterRoutines closes up the list.
 bool Running(const std::shared_ptr<TweenState>& t) {
     return t && t->active() && !t->sequenced();
@@ -36,13 +46,16 @@ void TweenSystem::AfterRoutines() {
     const std::size_t count = tweens_.size();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
+        // The tweens are scattered on the heap: ask for the ones a few places on while this one
+        // waits on its target, so that the pass waits on one load per tween, not on a chain.
+        if (i + kLookAhead < count) Prefetch(tweens_[i + kLookAhead].get());
         TweenState* tween = tweens_[i].get();
         if (tween->active() && !tween->sequenced() && tween->createdFrame() < frame) {
             // A target that throws when set (a getter or setter of DOTween::To) ends its tween only.
             bool moved = false;
             SafeCall(
                 [&] {
-                    tween->Advance(tween->realTime ? unscaled : scaled);
+                    tween->Step(tween->realTime ? unscaled : scaled);
                     moved = true;
                 },
                 "A tween");

@@ -14,7 +14,7 @@ template <class Memo, class StartFn, class ApplyFn>
 class Tweener final : public TweenState {
 public:
     Tweener(float duration, StartFn startup, ApplyFn apply)
-        : TweenState(duration), startup_(std::move(startup)), apply_(std::move(apply)) {}
+        : TweenState(duration), apply_(std::move(apply)), startup_(std::move(startup)) {}
 
 protected:
     void Startup() override { startup_(memo_); }
@@ -26,9 +26,10 @@ protected:
     }
 
 private:
-    StartFn startup_;
+    // What every frame uses first, next to the base's frame state.
     ApplyFn apply_;
     Memo memo_{};
+    StartFn startup_;
 };
 
 template <class Memo, class StartFn, class ApplyFn>

@@ -90,6 +90,29 @@ TEST_F(TweenTest, StartAndCompleteRunOnceAndUpdateEveryFrame) {
     EXPECT_EQ(counts.complete, 1);
 }
 
+// Mid-run frames take a shorter path; what an update callback does to its own tween still counts.
+TEST_F(TweenTest, AnUpdateCallbackMayEndOrShortenItsOwnTweenMidRun) {
+    Transform& t = Make();
+    Counts killed;
+    Tween first = DOLocalMoveX(t, 10.0f, 1.0f);
+    killed.Watch(first).OnUpdate([&] {
+        if (++killed.update == 10) first.Kill();
+    });
+    Counts shortened;
+    Tween second = DOScale(Make("other"), 2.0f, 1.0f).SetLoops(3);
+    shortened.Watch(second).OnUpdate([&] {
+        if (++shortened.update == 70) second.SetLoops(1);
+    });
+    StepSeconds(4.0);
+    EXPECT_EQ(killed.update, 10);
+    EXPECT_EQ(killed.complete, 0);
+    EXPECT_FALSE(first.IsActive());
+    // Already past the end of its one loop once shortened: complete at once, OnComplete once.
+    EXPECT_EQ(shortened.complete, 1);
+    EXPECT_EQ(shortened.update, 70);
+    EXPECT_FALSE(second.IsActive());
+}
+
 TEST_F(TweenTest, ATweenMadeDuringAFrameFirstMovesInTheNext) {
     struct Mover : MonoBehaviour {
         void Start() override { DOLocalMoveX(transform(), 1.0f, 1.0f).SetEase(Ease::Linear); }
