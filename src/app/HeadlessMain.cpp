@@ -62,25 +62,14 @@ int Autoplay(Engine::Runtime& runtime, const SimOptions& options) {
     return exitCode;
 }
 
-const char* UnlockName(TypeSong type) {
-    switch (type) {
-        case TypeSong::Default:
-            return "Default";
-        case TypeSong::Ad:
-            return "Ad";
-        case TypeSong::Currency_Soft:
-            return "Currency_Soft";
-    }
-    return "?";
-}
-
 // --list-songs: the catalogue the game would show, shipped songs then the player's own.
 int ListSongs() {
     try {
         auto data = SongCatalogue::Load([](const std::string&) { return nullptr; });
-        for (std::size_t i = 0; i < data->songs.size(); ++i)
-            std::printf("song %zu \"%s\" %s\n", i, data->songs[i].s_Name.c_str(),
-                        UnlockName(data->songs[i].typeSong));
+        for (std::size_t i = 0; i < data->songs.size(); ++i) {
+            const char* unlock = TypeSongName(data->songs[i].typeSong);
+            std::printf("song %zu \"%s\" %s\n", i, data->songs[i].s_Name.c_str(), unlock ? unlock : "?");
+        }
         return 0;
     } catch (const CatalogueException& e) {
         std::fprintf(stderr, "molehop-sim: song catalogue: %s\n", e.what());
