@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/CatalogueSetup.h"
+#include "app/IdlePulse.h"
 #include "app/ListSongArt.h"
 #include "engine/Engine.h"
 #include "engine/platform/File.h"
@@ -68,11 +69,18 @@ Text& AddText(GameObject& parent, const std::string& name, const std::string& te
     return label;
 }
 
-// A button that shrinks while pressed.
+// Press feedback and the idle breath, which starts after a random delay so the list's buttons move out
+// of step.
+void Animate(GameObject& button) {
+    button.AddComponent<BtnClickPlaySound>();
+    AddIdlePulse(button);
+}
+
+// A button that shrinks while pressed and breathes while idle.
 Button& AddButton(GameObject& parent, const std::string& name, std::shared_ptr<Sprite> sprite,
                   const Vector2& position, const Vector2& size) {
     auto& object = AddImage(parent, name, std::move(sprite), position, size).gameObject();
-    object.AddComponent<BtnClickPlaySound>();
+    Animate(object);
     return object.AddComponent<Button>();
 }
 
@@ -142,6 +150,7 @@ void TopBar(GameObject& canvas, ListSongController& screen) {
     auto& choice = AddImage(bar, "Dropdown", ListSongArt::Panel(Color(0.15f, 0.17f, 0.25f)), {400.0f, -40.0f},
                             {260.0f, 90.0f});
     auto& dropdown = choice.gameObject().AddComponent<Dropdown>();
+    Animate(choice.gameObject());
     dropdown.SetCaptionText(&AddText(choice.gameObject(), "Label", "", 40, {0.0f, 0.0f}, {240.0f, 80.0f},
                                      TextAnchor::MiddleCenter));
     dropdown.AddOptions(std::vector<std::string>{"All songs", "Free", "Video"});

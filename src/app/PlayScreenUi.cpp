@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "app/IdlePulse.h"
 #include "engine/Engine.h"
 #include "gameplay/AutoRound.h"
 #include "gameplay/OffPool.h"
@@ -188,20 +189,6 @@ Button& MakeButton(const std::string& name, GameObject& parent, Vector2 anchor, 
     object.AddComponent<BtnClickPlaySound>();
     if (!caption.empty()) Label(Stretched("Caption", object), caption, 48);
     return button;
-}
-
-// A slow breathing of a button's scale, started by its press feedback after a random delay.
-void AddIdlePulse(GameObject& button) {
-    auto clip = std::make_shared<AnimationClip>("Idle");
-    AnimationCurve breath({Keyframe(0.0f, 1.0f), Keyframe(0.6f, 1.06f), Keyframe(1.2f, 1.0f)});
-    clip->SetCurve("", "localScale.x", breath);
-    clip->SetCurve("", "localScale.y", breath);
-    clip->SetLooping(true);
-    auto controller = std::make_shared<AnimatorController>("Breath");
-    controller->AddState("Idle", clip);
-    auto& animator = button.AddComponent<Animator>();
-    animator.SetRuntimeAnimatorController(controller);
-    animator.SetEnabled(false);
 }
 
 // The "Point" state of a counter: a short swell each time the number changes.

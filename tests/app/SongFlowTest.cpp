@@ -134,7 +134,7 @@ TEST_F(SongFlowTest, AScriptedSessionRunsTheWholeAppFromTheListToTheResultsAndHo
     EXPECT_EQ(PlayerPrefs::GetInt("typeSong3"), 1);
     EXPECT_GT(PlayerPrefs::GetInt("higscore3"), 0);
     EXPECT_GE(PlayerPrefs::GetInt("rank3"), 1);
-    EXPECT_EQ(PlayerPrefs::GetInt("musicplay0"), 7);  // the next-song slot's song
+    EXPECT_EQ(PlayerPrefs::GetInt("musicplay0"), 2);  // the next-song slot's song
 
     std::vector<std::string> events = EngineEvents();
     // (The no-thanks button ends the round before it sends its own event.)
@@ -143,7 +143,7 @@ TEST_F(SongFlowTest, AScriptedSessionRunsTheWholeAppFromTheListToTheResultsAndHo
                                        "button_click btnContinue",
                                        "videoads_finish ClickType",
                                        "song_end",
-                                       "button_click btnPlayMusicClick_idsong_7",
+                                       "button_click btnPlayMusicClick_idsong_2",
                                        "tutorial_finish start music",
                                        "song_end",
                                        "button_click btnNothanks",

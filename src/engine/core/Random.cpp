@@ -1,25 +1,31 @@
 #include "engine/core/Random.h"
 
-#include <random>
-
 #include "engine/core/Runtime.h"
 
 namespace Engine {
 
+int RandomStream::Range(int min, int max) {
+    if (max <= min) return min;
+    return std::uniform_int_distribution<int>(min, max - 1)(engine_);
+}
+
+float RandomStream::Range(float min, float max) {
+    if (max < min) std::swap(min, max);
+    if (max == min) return min;
+    float t = std::uniform_real_distribution<float>(0.0f, 1.0f)(engine_);
+    return min + (max - min) * t;
+}
+
 void Random::InitState(std::uint32_t seed) {
-    Runtime::Current().random().seed(seed);
+    Runtime::Current().random().Seed(seed);
 }
 
 int Random::Range(int min, int max) {
-    if (max <= min) return min;
-    return std::uniform_int_distribution<int>(min, max - 1)(Runtime::Current().random());
+    return Runtime::Current().random().Range(min, max);
 }
 
 float Random::Range(float min, float max) {
-    if (max < min) std::swap(min, max);
-    if (max == min) return min;
-    float t = std::uniform_real_distribution<float>(0.0f, 1.0f)(Runtime::Current().random());
-    return min + (max - min) * t;
+    return Runtime::Current().random().Range(min, max);
 }
 
 float Random::value() {

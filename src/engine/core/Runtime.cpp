@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <random>
 #include <stdexcept>
 
 #include "engine/core/Debug.h"
@@ -37,7 +38,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     }
     mainThread_ = std::this_thread::get_id();
     startTime_ = lastFrameTime_ = clock_->Now();
-    random_.seed(options_.seed ? options_.seed : std::random_device{}());
+    seed_ = options_.seed ? options_.seed : std::random_device{}();
+    random_.Seed(seed_);
     activeScene_ = Scene{nextSceneHandle_++, "Untitled", -1};
     current_ = this;
 }

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -15,6 +14,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/DelayedCalls.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneRegistry.h"
@@ -160,7 +160,10 @@ public:
     // services).
     void Post(std::function<void()> action) { delayedCalls_.Post(std::move(action)); }
 
-    std::mt19937& random() { return random_; }
+    // The game's shared random sequence, and the seed it started from (drawn from the device when the
+    // options gave none). Streams of their own seed from it, so a run stays reproducible.
+    RandomStream& random() { return random_; }
+    std::uint32_t seed() const { return seed_; }
 
     // The frame system T (one of FrameSystems), made on first use.
     template <class T>
@@ -244,7 +247,8 @@ private:
 
     RoutineScheduler routines_;
     DelayedCalls delayedCalls_;
-    std::mt19937 random_;
+    std::uint32_t seed_ = 0;
+    RandomStream random_;
 
     struct ServiceSlot {
         std::type_index type;
