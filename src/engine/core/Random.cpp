@@ -6,8 +6,19 @@
 
 namespace Engine {
 
+namespace {
+
+float RangeOf(std::mt19937& generator, float min, float max) {
+    if (max < min) std::swap(min, max);
+    if (max == min) return min;
+    float t = std::uniform_real_distribution<float>(0.0f, 1.0f)(generator);
+    return min + (max - min) * t;
+}
+
+}  // namespace
+
 void Random::InitState(std::uint32_t seed) {
-    Runtime::Current().random().seed(seed);
+    Runtime::Current().SeedRandom(seed);
 }
 
 int Random::Range(int min, int max) {
@@ -16,10 +27,11 @@ int Random::Range(int min, int max) {
 }
 
 float Random::Range(float min, float max) {
-    if (max < min) std::swap(min, max);
-    if (max == min) return min;
-    float t = std::uniform_real_distribution<float>(0.0f, 1.0f)(Runtime::Current().random());
-    return min + (max - min) * t;
+    return RangeOf(Runtime::Current().random(), min, max);
+}
+
+float Random::EffectRange(float min, float max) {
+    return RangeOf(Runtime::Current().effectsRandom(), min, max);
 }
 
 float Random::value() {

@@ -5,7 +5,7 @@
 
 namespace Engine {
 
-// The engine's one seedable generator.
+// The engine's seedable generators: the game's draws, and apart from them the cosmetic ones.
 class Random {
 public:
     static void InitState(std::uint32_t seed);
@@ -17,6 +17,11 @@ public:
     static float value();
     // A point inside the sphere of radius 1.
     static Vector3 insideUnitSphere();
+
+    // Both ends inclusive, from the stream of cosmetic draws that InitState seeds too: particles and
+    // widget animations draw here, so showing them or not leaves the game's draws (lanes, hazards) as
+    // they were.
+    static float EffectRange(float min, float max);
 };
 
 }  // namespace Engine

@@ -161,6 +161,14 @@ public:
     void Post(std::function<void()> action) { delayedCalls_.Post(std::move(action)); }
 
     std::mt19937& random() { return random_; }
+    // The stream of cosmetic draws (particles, widgets' idle delays): seeded with the game's, never
+    // drawn from by the game, so that effects shown or not never move what the game draws.
+    std::mt19937& effectsRandom() { return effectsRandom_; }
+    // Seeds both; the cosmetic stream gets a different sequence from the same seed.
+    void SeedRandom(std::uint32_t seed) {
+        random_.seed(seed);
+        effectsRandom_.seed(seed ^ 0x9E3779B9u);
+    }
 
     // The frame system T (one of FrameSystems), made on first use.
     template <class T>
@@ -245,6 +253,7 @@ private:
     RoutineScheduler routines_;
     DelayedCalls delayedCalls_;
     std::mt19937 random_;
+    std::mt19937 effectsRandom_;
 
     struct ServiceSlot {
         std::type_index type;
