@@ -314,6 +314,14 @@ void BuildPlayScene(const PlayTheme& theme) {
     EffectTemplates::AddCharacter(ball);
     // The hop: the ball's height over one second, played at the rate that makes it last the flight.
     player._jumpClip = std::make_shared<AnimationClip>("Jump");
+    // The character on the hop (the clip spans one second, played at the hop's rate): it squashes and
+    // springs off, stretches rising, turns to falling after the top, and kicks up dust as it comes down;
+    // the dust of the last landing goes once the ball is well up.
+    player._jumpClip->AddEvent(0.0f, "EventAnimJump");
+    player._jumpClip->AddEvent(0.2f, "EventAnimFly");
+    player._jumpClip->AddEvent(0.35f, "OffEffect");
+    player._jumpClip->AddEvent(0.55f, "EventAnimFall");
+    player._jumpClip->AddEvent(0.92f, "ShowEffectLaoXuong");
     auto hop = std::make_shared<AnimatorController>("Ball");
     hop->AddState("Idle");
     hop->AddState("Jump", player._jumpClip).speedParameter = "Speed";

@@ -18,10 +18,10 @@ void AutomobileController::Drive(Engine::Transform& car) {
     float out = first ? localMove2 : localMove1;
     float back = first ? localMove1 : localMove2;
     Engine::DOTween::Sequence()
-        .Append(Engine::DOLocalMoveX(car, out, Engine::Random::Range(speedFly1, speedFly2))
+        .Append(Engine::DOLocalMoveX(car, out, Engine::Random::Effects().Range(speedFly1, speedFly2))
                     .SetEase(Engine::Ease::Linear))
         .Append(Engine::DOLocalRotate(car, {0.0f, first ? -90.0f : 90.0f, 0.0f}, 0.5f))
-        .Append(Engine::DOLocalMoveX(car, back, Engine::Random::Range(speedFly3, speedFly4))
+        .Append(Engine::DOLocalMoveX(car, back, Engine::Random::Effects().Range(speedFly3, speedFly4))
                     .SetEase(Engine::Ease::Linear))
         .SetLoops(-1)
         .SetLink(car);

@@ -22,7 +22,7 @@ void CameraShake::SlightVibration() {
 
 void CameraShake::LateUpdate() {
     if (!checkShake) return;
-    transform().SetLocalPosition(originalPosition + Engine::Random::insideUnitSphere() * shake);
+    transform().SetLocalPosition(originalPosition + Engine::Random::Effects().insideUnitSphere() * shake);
     shake = Engine::Mathf::MoveTowards(shake, 0.0f, Engine::Time::unscaledDeltaTime() * shakeStrength);
     if (shake > 0.0f) return;
     checkShake = false;

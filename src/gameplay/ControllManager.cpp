@@ -1,5 +1,8 @@
 #include "gameplay/ControllManager.h"
 
+#include <array>
+#include <utility>
+
 #include "screens/UIGamePlayController.h"
 
 using Engine::GameObject;
@@ -68,4 +71,21 @@ void ControllManager::ShowEffectLaoXuong() {
 
 void ControllManager::OffEffect() {
     if (fxXuong) fxXuong->gameObject().SetActive(false);
+}
+
+bool ControllManager::OnAnimationEvent(std::string_view name) {
+    using Operation = void (ControllManager::*)();
+    static constexpr std::array<std::pair<std::string_view, Operation>, 5> kEvents{{
+        {"EventAnimJump", &ControllManager::EventAnimJump},
+        {"EventAnimFly", &ControllManager::EventAnimFly},
+        {"EventAnimFall", &ControllManager::EventAnimFall},
+        {"ShowEffectLaoXuong", &ControllManager::ShowEffectLaoXuong},
+        {"OffEffect", &ControllManager::OffEffect},
+    }};
+    for (const auto& [event, operation] : kEvents)
+        if (event == name) {
+            (this->*operation)();
+            return true;
+        }
+    return false;
 }

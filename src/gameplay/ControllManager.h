@@ -1,10 +1,14 @@
 #pragma once
+#include <string_view>
+
 #include "engine/Engine.h"
+#include "engine/animation/IAnimationEventReceiver.h"
 #include "gameplay/SceneSingleton.h"
 
 // The ball's character, on the ball's collider object: picks up the stars and diamonds it touches and
-// plays the character's animations.
-class ControllManager : public SceneSingleton<ControllManager> {
+// plays the character's animations. The events of the clips played on its object call the Event* and
+// effect operations by name.
+class ControllManager : public SceneSingleton<ControllManager>, public Engine::IAnimationEventReceiver {
 public:
     Engine::Ref<Engine::Animator> model;          // the character's animator
     Engine::Ref<Engine::ParticleSystem> fxXuong;  // the dive effect
@@ -18,6 +22,8 @@ public:
     void EventAnimFall();
     void ShowEffectLaoXuong();
     void OffEffect();
+
+    bool OnAnimationEvent(std::string_view name) override;
 
 private:
     void PickUp(Engine::GameObject& star);

@@ -1,7 +1,7 @@
 #include "gameplay/Rotation.h"
 
 void Rotation::OnEnable() {
-    speed = Engine::Random::Range(2, 6);
+    speed = Engine::Random::Effects().Range(2, 6);
 }
 
 void Rotation::Update() {

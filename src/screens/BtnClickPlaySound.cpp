@@ -1,10 +1,8 @@
 #include "screens/BtnClickPlaySound.h"
 
-#include "screens/CosmeticRandom.h"
-
 void BtnClickPlaySound::Start() {
     if (!GetComponent<Engine::Animator>()) return;
-    Invoke([this] { StartIdle(); }, CosmeticRandom::Range(0.1f, 2.0f));
+    Invoke([this] { StartIdle(); }, Engine::Random::Effects().Range(0.1f, 2.0f));
 }
 
 void BtnClickPlaySound::StartIdle() {

@@ -142,4 +142,22 @@ TEST_F(AutoplayTest, TheCharacterDiesOnAFallAndStandsUpOnAContinue) {
     EXPECT_TRUE(log().Contains("Animation Fly"));
 }
 
+TEST_F(AutoplayTest, EachHopSpringsTheCharacterUpAndDownAndRaisesDustOnTheWayDown) {
+    ControllManager* character = ControllManager::Instance();
+    Animator* model = character->model.get();
+    ASSERT_NE(model, nullptr);
+    TestMode();
+    round_->StartGame();
+    ASSERT_TRUE(AimAt(3));
+    auto state = [&] { return model->GetCurrentAnimatorStateInfo(0); };
+    auto dust = [&] { return character->fxXuong->gameObject().activeSelf(); };
+    EXPECT_TRUE(state().IsName("player_jump"));
+    ASSERT_TRUE(RunUntil([&] { return state().IsName("Fly"); }, 1.0));
+    ASSERT_TRUE(RunUntil([&] { return state().IsName("Fall"); }, 1.0));
+    EXPECT_FALSE(dust());  // the last landing's dust went on the way up
+    ASSERT_TRUE(RunUntil(dust, 1.0));
+    EXPECT_EQ(ball_->_indexNextPlatform, 4);  // all within the one hop
+    EXPECT_EQ(log().Count("no receiver for animation event"), 0);
+}
+
 }  // namespace

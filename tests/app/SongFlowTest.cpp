@@ -120,11 +120,12 @@ TEST_F(SongFlowTest, AScriptedSessionUnlocksALockedSongByRewardedVideoAndPlaysIt
 }
 
 // The whole app through its screens: the list, an unlock, a round with a fall and a continue, the
-// results, the next song, a round declined at its continue offer, and home to the list again.
+// results, the next song (a locked one, played with a second video over it), a round declined at its
+// continue offer, and home to the list again.
 TEST_F(SongFlowTest, AScriptedSessionRunsTheWholeAppFromTheListToTheResultsAndHome) {
     ASSERT_EQ(Sim("--seconds 6").status, 0);
     ProgramRun session =
-        Sim("--seed 1 --ads fill --seconds 70 --input " + Quoted(SessionFile("whole-app.txt")));
+        Sim("--seed 1 --ads fill --seconds 76 --input " + Quoted(SessionFile("whole-app.txt")));
     ASSERT_EQ(session.status, 0) << session.output;
     EXPECT_THAT(ScenesOpened(session.output),
                 ElementsAre("scene 0 \"Start\"", "scene 1 \"ListSong\"", "scene 2 \"Game Play\"",
@@ -134,7 +135,8 @@ TEST_F(SongFlowTest, AScriptedSessionRunsTheWholeAppFromTheListToTheResultsAndHo
     EXPECT_EQ(PlayerPrefs::GetInt("typeSong3"), 1);
     EXPECT_GT(PlayerPrefs::GetInt("higscore3"), 0);
     EXPECT_GE(PlayerPrefs::GetInt("rank3"), 1);
-    EXPECT_EQ(PlayerPrefs::GetInt("musicplay0"), 2);  // the next-song slot's song
+    EXPECT_FALSE(PlayerPrefs::HasKey("typeSong4"));   // offered on the results, never stored as unlocked
+    EXPECT_EQ(PlayerPrefs::GetInt("musicplay0"), 4);  // the next-song slot's song
 
     std::vector<std::string> events = EngineEvents();
     // (The no-thanks button ends the round before it sends its own event.)
@@ -143,7 +145,8 @@ TEST_F(SongFlowTest, AScriptedSessionRunsTheWholeAppFromTheListToTheResultsAndHo
                                        "button_click btnContinue",
                                        "videoads_finish ClickType",
                                        "song_end",
-                                       "button_click btnPlayMusicClick_idsong_2",
+                                       "button_click btnPlayMusicClick_idsong_4",
+                                       "videoads_finish ClickType",
                                        "tutorial_finish start music",
                                        "song_end",
                                        "button_click btnNothanks",

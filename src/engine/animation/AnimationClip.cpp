@@ -96,6 +96,12 @@ const AnimationCurve* AnimationClip::GetCurve(std::string_view relativePath,
     return nullptr;
 }
 
+void AnimationClip::AddEvent(float time, std::string functionName) {
+    auto after = std::upper_bound(events_.begin(), events_.end(), time,
+                                  [](float t, const AnimationEvent& e) { return t < e.time; });
+    events_.insert(after, {time, std::move(functionName)});
+}
+
 float AnimationClip::length() const {
     if (length_ > 0.0f) return length_;
     float end = 0.0f;

@@ -14,9 +14,16 @@ class GameObject;
 // child names from the animated object ("" is the object itself, "Body/Head" a grandchild) and to one
 // of its properties: "localPosition.x" (.y, .z), "localScale.x" (.y, .z), "localEulerAngles.x" (.y,
 // .z) of the transform, or "active" (the object is switched on while the value is 0.5 or more).
-// Shared by the animator controllers that play it (std::shared_ptr).
+// Events name functions of the animated object's components (IAnimationEventReceiver) that the
+// animator calls when its playing state passes their time. Shared by the animator controllers that
+// play it (std::shared_ptr).
 class AnimationClip : public Object {
 public:
+    struct AnimationEvent {
+        float time;  // seconds into the clip
+        std::string functionName;
+    };
+
     struct CurveBinding {
         std::string path;
         std::string property;
@@ -33,6 +40,12 @@ public:
     const std::vector<CurveBinding>& curves() const { return curves_; }
     void ClearCurves() { curves_.clear(); }
 
+    // Adds an event at `time` seconds (clamped into the clip when it is played); events stay ordered
+    // by time, those at the same time in the order added.
+    void AddEvent(float time, std::string functionName);
+    const std::vector<AnimationEvent>& events() const { return events_; }
+    void ClearEvents() { events_.clear(); }
+
     // Seconds: the length set, or else the time of the latest key of its curves.
     float length() const;
     // A length of 0 or less goes back to the curves' length.
@@ -48,6 +61,7 @@ public:
 
 private:
     std::vector<CurveBinding> curves_;
+    std::vector<AnimationEvent> events_;
     float length_ = 0.0f;
     bool looping_ = false;
 };

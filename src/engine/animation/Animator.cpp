@@ -1,6 +1,10 @@
 #include "engine/animation/Animator.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
+
+#include "engine/animation/IAnimationEventReceiver.h"
 
 #include "engine/animation/AnimatorSystem.h"
 #include "engine/core/Debug.h"
@@ -183,17 +187,79 @@ void Animator::Sample(int layer) {
     clip->SampleAnimation(gameObject(), time);
 }
 
+bool Animator::RaiseEvents(int layer, float from, bool entered) {
+    const AnimatorState* state = layers_[static_cast<std::size_t>(layer)].state;
+    const AnimationClip* clip = state->motion.get();
+    if (!clip || clip->events().empty()) return true;
+    float to = layers_[static_cast<std::size_t>(layer)].time;
+    float length = clip->length();
+    bool looping = clip->isLooping() && length > 0.0f;
+    auto at = [&](const AnimationClip::AnimationEvent& e) { return Mathf::Clamp(e.time, 0.0f, length); };
+    // Copied first: a receiver may change the clip or destroy it with this animator.
+    std::vector<std::string> due;
+    if (entered) {
+        float start = looping ? Mathf::Repeat(to, length) : Mathf::Clamp(to, 0.0f, length);
+        for (const auto& e : clip->events())
+            if (at(e) == start) due.push_back(e.functionName);
+    } else if (to > from && looping) {
+        // Every pass the frame touches, so that a wrap raises the end of one pass and the start of
+        // the next; a frame longer than many passes raises a bounded number of them.
+        constexpr double kMaxPasses = 64.0;
+        double first = std::floor(static_cast<double>(from) / length);
+        double last = std::min(std::floor(static_cast<double>(to) / length), first + kMaxPasses);
+        for (double pass = first; pass <= last; pass += 1.0)
+            for (const auto& e : clip->events()) {
+                double t = pass * length + at(e);
+                if (from < t && t <= to) due.push_back(e.functionName);
+            }
+    } else if (to > from) {
+        for (const auto& e : clip->events())
+            if (from < at(e) && at(e) <= to) due.push_back(e.functionName);
+    }
+    Ref<Animator> self(this);
+    for (const std::string& name : due) {
+        SendEvent(name);
+        if (!self || !isActiveAndEnabled() || layer >= layerCount()) return false;
+        // A receiver that played another state ends the events of this one.
+        if (layers_[static_cast<std::size_t>(layer)].state != state) return true;
+    }
+    return true;
+}
+
+void Animator::SendEvent(const std::string& functionName) {
+    Ref<Animator> self(this);
+    std::vector<Ref<Component>> receivers;
+    for (Component* c : gameObject().GetComponents<Component>())
+        if (dynamic_cast<IAnimationEventReceiver*>(c)) receivers.emplace_back(c);
+    bool answered = false;
+    for (const auto& receiver : receivers) {
+        auto* target = dynamic_cast<IAnimationEventReceiver*>(receiver.get());
+        if (!target) continue;  // destroyed by an earlier receiver
+        SafeCall([&] { answered = target->OnAnimationEvent(functionName) || answered; },
+                 "An animation event");
+    }
+    if (answered || !self) return;
+    if (std::find(unanswered_.begin(), unanswered_.end(), functionName) != unanswered_.end()) return;
+    unanswered_.push_back(functionName);
+    Debug::LogWarning("no receiver for animation event " + functionName);
+}
+
 void Animator::Advance(float deltaTime) {
     for (int i = 0; i < layerCount(); ++i) {
         LayerPlayback& playback = layers_[static_cast<std::size_t>(i)];
         if (!playback.state) continue;
-        if (!playback.entered) playback.time += deltaTime * Rate(*playback.state);
+        bool entered = playback.entered;
+        float from = playback.time;
+        if (!entered) playback.time += deltaTime * Rate(*playback.state);
         playback.entered = false;
         // The state's pose at its new time first, so that a state left now still shows its end.
         const AnimatorState* before = playback.state;
         Sample(i);
         // Sampling may switch this animator's object off, which resets the layers.
         if (!isActiveAndEnabled() || i >= layerCount()) return;
+        if (!RaiseEvents(i, from, entered)) return;
+        // An event that played another state leaves it to be shown from the next frame.
+        if (layers_[static_cast<std::size_t>(i)].state != before) continue;
         TakeTransition(i);
         if (layers_[static_cast<std::size_t>(i)].state == before) continue;
         Sample(i);

@@ -16,6 +16,11 @@ namespace Engine {
 // routines of each frame by game time (real time in UnscaledTime mode); a state that Play enters
 // is shown at its starting time in that frame and advances from the next. Switching the animator or
 // its object off sends every layer back to its default state and clears the triggers.
+// The events of a playing clip are raised when the state's time passes them in a frame (each pass of
+// a looping clip raises them again), and those at its starting time in the frame that shows a state
+// entered; each calls OnAnimationEvent on the components of this object (IAnimationEventReceiver).
+// A name no component knows is warned about once per animator. Events are raised only while the
+// state plays forwards.
 class Animator final : public Behaviour {
 public:
     enum class UpdateMode { Normal, UnscaledTime };
@@ -72,6 +77,10 @@ private:
     void EnterDefaultStates();
     void Enter(int layer, const AnimatorState& state, float normalizedTime);
     float Rate(const AnimatorState& state) const;
+    // Raises the events of the layer's clip passed since `from` (state time), or those at the current
+    // time when the state was just entered. False when the animator was destroyed or switched off.
+    bool RaiseEvents(int layer, float from, bool entered);
+    void SendEvent(const std::string& functionName);
     // Applies the clip of the layer's state at its time.
     void Sample(int layer);
     // Takes the first transition due on the layer, if any.
@@ -88,6 +97,7 @@ private:
     std::shared_ptr<AnimatorController> controller_;
     std::vector<LayerPlayback> layers_;
     std::vector<ParameterValue> parameters_;
+    std::vector<std::string> unanswered_;  // event names already warned about
     float speed_ = 1.0f;
     UpdateMode updateMode_ = UpdateMode::Normal;
 };

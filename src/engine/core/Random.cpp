@@ -17,7 +17,7 @@ float RandomStream::Range(float min, float max) {
 }
 
 void Random::InitState(std::uint32_t seed) {
-    Runtime::Current().random().Seed(seed);
+    Runtime::Current().SeedRandom(seed);
 }
 
 int Random::Range(int min, int max) {
@@ -28,11 +28,19 @@ float Random::Range(float min, float max) {
     return Runtime::Current().random().Range(min, max);
 }
 
+RandomStream& Random::Effects() {
+    return Runtime::Current().effectsRandom();
+}
+
 float Random::value() {
     return Range(0.0f, 1.0f);
 }
 
 Vector3 Random::insideUnitSphere() {
+    return Runtime::Current().random().insideUnitSphere();
+}
+
+Vector3 RandomStream::insideUnitSphere() {
     while (true) {
         Vector3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
         if (glm::dot(p, p) <= 1.0f) return p;

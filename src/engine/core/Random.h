@@ -16,12 +16,14 @@ public:
     int Range(int min, int max);
     // Both ends inclusive.
     float Range(float min, float max);
+    // A point inside the sphere of radius 1.
+    Vector3 insideUnitSphere();
 
 private:
     std::mt19937 engine_;
 };
 
-// The engine's one seedable generator: the current runtime's stream.
+// The current runtime's generators: the game's draws, and apart from them the cosmetic ones.
 class Random {
 public:
     static void InitState(std::uint32_t seed);
@@ -33,6 +35,11 @@ public:
     static float value();
     // A point inside the sphere of radius 1.
     static Vector3 insideUnitSphere();
+
+    // The stream of cosmetic draws, which InitState seeds too: particles, widget animations, camera
+    // shakes and props draw here, so showing them or not leaves the game's draws (lanes, hazards) as
+    // they were.
+    static RandomStream& Effects();
 };
 
 }  // namespace Engine

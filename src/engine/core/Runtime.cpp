@@ -38,8 +38,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     }
     mainThread_ = std::this_thread::get_id();
     startTime_ = lastFrameTime_ = clock_->Now();
-    seed_ = options_.seed ? options_.seed : std::random_device{}();
-    random_.Seed(seed_);
+    SeedRandom(options_.seed ? options_.seed : std::random_device{}());
     activeScene_ = Scene{nextSceneHandle_++, "Untitled", -1};
     current_ = this;
 }

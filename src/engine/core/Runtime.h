@@ -160,10 +160,17 @@ public:
     // services).
     void Post(std::function<void()> action) { delayedCalls_.Post(std::move(action)); }
 
-    // The game's shared random sequence, and the seed it started from (drawn from the device when the
-    // options gave none). Streams of their own seed from it, so a run stays reproducible.
+    // The game's shared random sequence, and the stream of cosmetic draws (particles, widgets' idle
+    // delays), which the game never draws from, so that effects shown or not never move what the game
+    // draws. Both start from one seed (drawn from the device when the options gave none), so a run
+    // stays reproducible.
     RandomStream& random() { return random_; }
-    std::uint32_t seed() const { return seed_; }
+    RandomStream& effectsRandom() { return effectsRandom_; }
+    // Seeds both; the cosmetic stream gets a different sequence from the same seed.
+    void SeedRandom(std::uint32_t seed) {
+        random_.Seed(seed);
+        effectsRandom_.Seed(seed ^ 0x9E3779B9u);
+    }
 
     // The frame system T (one of FrameSystems), made on first use.
     template <class T>
@@ -247,8 +254,8 @@ private:
 
     RoutineScheduler routines_;
     DelayedCalls delayedCalls_;
-    std::uint32_t seed_ = 0;
     RandomStream random_;
+    RandomStream effectsRandom_;
 
     struct ServiceSlot {
         std::type_index type;

@@ -80,9 +80,9 @@ void ParticleSystem::Emit(int count) {
 ParticleSystem::Particle ParticleSystem::NewParticle() const {
     // A direction spread evenly over the cap of the cone around +z.
     float cosMax = std::cos(Mathf::Clamp(shape_.angle, 0.0f, 180.0f) * Mathf::Deg2Rad);
-    float cosTheta = Random::Range(cosMax, 1.0f);
+    float cosTheta = Random::Effects().Range(cosMax, 1.0f);
     float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
-    float phi = Random::Range(0.0f, 2.0f * Mathf::PI);
+    float phi = Random::Effects().Range(0.0f, 2.0f * Mathf::PI);
     Vector3 direction(sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta);
 
     Particle p{};

@@ -110,6 +110,23 @@ TEST_F(SceneTest, RandomIsSeededAndRangesKeepTheirBounds) {
     EXPECT_EQ(Random::Range(4, 4), 4);
 }
 
+TEST_F(SceneTest, ParticlesDrawApartFromTheGameSoTheGamesDrawsStayAsSeeded) {
+    Random::InitState(7);
+    std::vector<int> plain;
+    for (int i = 0; i < 10; ++i) plain.push_back(Random::Range(0, 1000));
+
+    auto& effect = GameObject::Create("effect").AddComponent<ParticleSystem>();
+    effect.main().loop = false;
+    Random::InitState(7);
+    std::vector<int> withEffects;
+    for (int i = 0; i < 10; ++i) {
+        effect.Emit(20);
+        withEffects.push_back(Random::Range(0, 1000));
+    }
+    EXPECT_EQ(withEffects, plain);
+    EXPECT_GT(effect.particleCount(), 0);
+}
+
 TEST_F(SceneTest, AChildTakesTheSceneOfItsRootAndGoesWhereItGoes) {
     runtime().LoadSceneNow(0);
     GameObject& kept = GameObject::Create("kept");
