@@ -5,6 +5,10 @@
 #include <stdexcept>
 #include <string>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace Quorvale::Synth::BinaryContent {
 
 namespace {
@@ -16,21 +20,41 @@ using MetaEvent = BinaryContentHelper::MidiMetaEvent;
 
 namespace detail {
 
-EventStore::EventStore(std::size_t expectedEvents) {
-    // About 32 blocks for the events expected: little waste in the last block, few blocks to look up.
-    constexpr std::size_t kSmallestBlock = 256;
-    const std::size_t block = std::bit_floor(std::max(expectedEvents / 32, kSmallestBlock));
-    blockShift_ = static_cast<unsigned>(std::countr_zero(block));
-    blockMask_ = static_cast<std::uint32_t>(block - 1);
+// Asks the kernel to back the whole 2 MB pages inside a large, still untouched block with huge pages:
+// the first writing of a large block otherwise takes one page fault for every 4 KB. Only a hint: where
+// huge pages are not offered, the block is used as it is.
+void AdviseHugePages([[maybe_unused]] const void* block, [[maybe_unused]] std::size_t size) {
+#ifdef __linux__
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+    const auto from = (reinterpret_cast<std::uintptr_t>(block) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(kHugePage - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
 }
 
-void EventStore::NewBlock() {
+PackedEvent* EventStore::NewBlock(std::size_t bytesLeft) {
+    if (!head_ && headSize_ > 0) {
+        head_ = std::make_unique_for_overwrite<PackedEvent[]>(headSize_);
+        AdviseHugePages(head_.get(), std::size_t{headSize_} * sizeof(PackedEvent));
+        writeAt_ = head_.get();
+        writeEnd_ = writeAt_ + headSize_;
+        return writeAt_;
+    }
+    if (blocks_.empty()) {
+        // The events left are about a quarter of the bytes left: blocks of an eighth of those waste
+        // little.
+        constexpr std::size_t kSmallestBlock = 256;
+        const std::size_t block = std::bit_floor(std::max(bytesLeft / 32, kSmallestBlock));
+        blockShift_ = static_cast<unsigned>(std::countr_zero(block));
+        blockMask_ = static_cast<std::uint32_t>(block - 1);
+    }
     // Indices are 32-bit, the last value kept for "no position".
-    if (blocks_.size() + 1 > (std::size_t{0xFFFFFFFF} >> blockShift_))
+    if (headSize_ + ((blocks_.size() + 1) << blockShift_) > 0xFFFFFFFF)
         throw std::length_error("Too many events in one content file");
     blocks_.push_back(std::make_unique_for_overwrite<PackedEvent[]>(std::size_t{blockMask_} + 1));
     writeAt_ = blocks_.back().get();
     writeEnd_ = writeAt_ + blockMask_ + 1;
+    return writeAt_;
 }
 
 std::uint64_t EventStore::WrappedTicksFromTrackStart(std::uint32_t index, std::uint32_t tick) const {

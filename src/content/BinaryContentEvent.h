@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -41,15 +42,28 @@ static_assert(sizeof(PackedEvent) == 8);
 // each track starts, where a track's 32-bit tick wraps around, the meta events' data bytes, and once
 // the tracks are combined, the combined order.
 //
-// Events are kept in blocks of a fixed power-of-two count, so that the store grows without moving or
-// copying what it holds and wastes at most one part-filled block.
+// Events are kept in a first block sized from the input, and past it in blocks of a fixed power-of-two
+// count, so that the store grows without moving or copying what it holds and wastes at most one
+// part-filled block.
 class EventStore {
 public:
-    explicit EventStore(std::size_t expectedEvents);
+    // `headEvents`: how many events the first block holds.
+    explicit EventStore(std::size_t headEvents) : headSize_(static_cast<std::uint32_t>(headEvents)) {}
 
     std::uint32_t size() const { return size_; }
     const PackedEvent& operator[](std::uint32_t index) const {
+        if (index < headSize_) [[likely]]
+            return head_[index];
+        index -= headSize_;
         return blocks_[index >> blockShift_][index & blockMask_];
+    }
+
+    // The events from `from` on, up to `to` or the end of the block holding `from`, whichever is first.
+    std::span<const PackedEvent> Stretch(std::uint32_t from, std::uint32_t to) const {
+        if (from < headSize_) return {head_.get() + from, std::min(to, headSize_) - from};
+        const std::uint32_t at = from - headSize_;
+        const std::uint32_t inBlock = at & blockMask_;
+        return {blocks_[at >> blockShift_].get() + inBlock, std::min(to - from, blockMask_ + 1 - inBlock)};
     }
 
     // The ticks from the start of its own track of the event at `index`, whose 32-bit tick is `tick`.
@@ -78,12 +92,14 @@ private:
     friend class TrackParser;
 
     std::uint64_t WrappedTicksFromTrackStart(std::uint32_t index, std::uint32_t tick) const;
-    // Points the writing at a fresh block.
-    void NewBlock();
+    // Points the writing at a fresh block, which it returns; `bytesLeft` of the input are still to read.
+    PackedEvent* NewBlock(std::size_t bytesLeft);
 
+    std::unique_ptr<PackedEvent[]> head_;
+    std::uint32_t headSize_;
     std::vector<std::unique_ptr<PackedEvent[]>> blocks_;
-    unsigned blockShift_;
-    std::uint32_t blockMask_;
+    unsigned blockShift_ = 0;
+    std::uint32_t blockMask_ = 0;
     std::uint32_t size_ = 0;
     // Where the next event read is written, and the end of its block.
     PackedEvent* writeAt_ = nullptr;

@@ -105,25 +105,36 @@ namespace detail {
 // Reads the events of one track buffer into the store, in one pass.
 class TrackParser {
 public:
-    TrackParser(Bytes data, int trackIndex, BinaryContentTrack& track, EventStore& store)
-        : data_(data), trackIndex_(trackIndex), track_(track), store_(store), index_(store.size_) {}
+    // `inputEnd`: the end of the whole input, of which `data` is a part.
+    TrackParser(Bytes data, const std::uint8_t* inputEnd, int trackIndex, BinaryContentTrack& track,
+                EventStore& store)
+        : data_(data),
+          inputEnd_(inputEnd),
+          trackIndex_(trackIndex),
+          track_(track),
+          store_(store),
+          index_(store.size_) {}
 
     void Run() {
         store_.trackStarts_.push_back(store_.size_);
         const std::size_t n = data_.size();
         std::size_t i = 0;
         std::uint8_t firstInTrack = PackedEvent::kFirstInTrack;
+        PackedEvent* out = store_.writeAt_;
         while (i < n) {
-            if (store_.writeAt_ == store_.writeEnd_) [[unlikely]]
-                store_.NewBlock();
-            PackedEvent event{};
+            if (out == store_.writeEnd_) [[unlikely]]
+                out = store_.NewBlock(static_cast<std::size_t>(inputEnd_ - (data_.data() + i)));
+            // Filled in place: an event put together elsewhere would be written a byte at a time and
+            // read back whole, which the processor cannot forward.
+            PackedEvent& event = *out++;
+            event = {};
             // A channel message takes at most 7 bytes (a 4-byte delta, the status, 2 data bytes): far
             // enough from the end, its bytes are read without a check each.
             i = i + kLongestChannelMessage <= n ? ReadEvent<false>(i, event) : ReadEvent<true>(i, event);
             event.code |= std::exchange(firstInTrack, 0);
-            *store_.writeAt_++ = event;
             ++index_;
         }
+        store_.writeAt_ = out;
         store_.size_ = index_;
         // The sum of the events' delta times, which is where the running tick ends.
         track_.totalTime = tick_;
@@ -365,6 +376,7 @@ private:
     }
 
     Bytes data_;
+    const std::uint8_t* inputEnd_;
     int trackIndex_;
     BinaryContentTrack& track_;
     EventStore& store_;
@@ -420,18 +432,28 @@ void EventStore::Combine() {
         for (const Run& run : runs)
             if (run.at < run.end) from = std::min<std::uint64_t>(from, tickOf(run.at));
         const std::uint64_t to = from + (std::uint64_t{kBuckets} << shift);
-        auto bucketOf = [&](std::uint32_t index) { return (tickOf(index) - from) >> shift; };
 
-        next.fill(0);
-        for (Run& run : runs) {
+        // Calls `f(index, bucket)` for the run's events from `run.at` on in the window, in order, and
+        // returns the index after them.
+        auto forWindow = [&](const Run& run, auto&& f) {
             std::uint32_t i = run.at;
-            for (; i < run.end && tickOf(i) < to; ++i) ++next[bucketOf(i)];
-            run.windowEnd = i;
-        }
+            while (i < run.end) {
+                const auto stretch = Stretch(i, run.end);
+                std::size_t k = 0;
+                for (; k < stretch.size() && stretch[k].tick < to; ++k)
+                    f(i + k, (stretch[k].tick - from) >> shift);
+                i += static_cast<std::uint32_t>(k);
+                if (k < stretch.size()) break;
+            }
+            return i;
+        };
+        next.fill(0);
+        for (Run& run : runs)
+            run.windowEnd = forWindow(run, [&](std::uint32_t, std::uint64_t b) { ++next[b]; });
         std::uint32_t sum = placed;
         for (std::uint32_t& count : next) sum += std::exchange(count, sum);
         for (Run& run : runs) {
-            for (std::uint32_t i = run.at; i < run.windowEnd; ++i) order[next[bucketOf(i)]++] = i;
+            forWindow(run, [&](std::uint32_t i, std::uint64_t b) { order[next[b]++] = i; });
             run.at = run.windowEnd;
         }
         if (shift > 0) {
@@ -480,15 +502,17 @@ void BinaryContentFile::Load(std::span<const std::uint8_t> bytes) {
     mheader.TimeFormat = (division & 0x8000) ? BinaryContentHelper::MidiTimeFormat::FamesPerSecond
                                              : BinaryContentHelper::MidiTimeFormat::TicksPerBeat;
 
-    // A note event takes four or five bytes: a quarter of the input is about as many events.
-    store_ = std::make_unique<detail::EventStore>(bytes.size() / 4);
+    // An event takes at least three bytes, a note with a one-byte delta under running status, and
+    // mostly four or five: the first block holds an event for every 6 bytes of the input, most of the
+    // events without much to spare, and the blocks after it the rest.
+    store_ = std::make_unique<detail::EventStore>(bytes.size() / 6);
     // Tracks are made as they are read: a count in the header claims no memory before its chunks exist.
     for (int t = 0; t < trackCount; ++t) {
         if (reader.Id() != "MTrk") throw std::runtime_error("Invalid track!");
         auto length = static_cast<std::int32_t>(reader.U32("a track length"));
         if (length < 0) throw std::runtime_error("Negative track length " + std::to_string(length));
         Bytes data = reader.Block(static_cast<std::size_t>(length), "Track " + std::to_string(t));
-        detail::TrackParser(data, t, tracks.emplace_back(), *store_).Run();
+        detail::TrackParser(data, bytes.data() + bytes.size(), t, tracks.emplace_back(), *store_).Run();
     }
     detail::TrackParser::Finish(*store_);
     const auto starts = store_->TrackStarts();
