@@ -3,7 +3,7 @@
 // work any reader of the same file must do, measured here on the same bytes:
 // - parse floors: one pass that decodes every event's delta time and status and steps over its data,
 //   and the first writing of as many fresh events as the file holds;
-// - merge floor: one pass that writes every event's pointer and delta in order (the merge's output).
+// - merge floor: one pass that writes every event's index in order (the merge's output).
 // Goals: parse at least 400 MB/s at every size, peak memory at most 3 x the file, the merge no slower
 // than the parse. "peak_x" is the peak of the heap during the work over the file's size.
 #include <benchmark/benchmark.h>
@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -64,7 +65,6 @@ void operator delete[](void* p, std::size_t) noexcept {
 
 namespace {
 
-using Quorvale::Synth::BinaryContent::BinaryContentEvent;
 using Quorvale::Synth::BinaryContent::BinaryContentFile;
 using Quorvale::Synth::BinaryContent::BinaryContentWriter;
 
@@ -150,16 +150,15 @@ void BM_FloorParseScan(benchmark::State& state) {
     Report(state, bytes.size(), 0);
 }
 
-// What storing the events alone costs: one fresh block of as many events as the file holds, written
-// once. At 10 MB this is 70 MB of new memory, whose first touch (page faults) bounds any reader that
-// keeps every event. The block here has ordinary 4 KB pages; the reader asks for huge pages where the
-// system offers them, which takes fewer faults, so on such a system it can beat this floor.
+// What storing the events alone costs: one fresh block of as many events as the file holds, as the
+// reader keeps them, written once. Its first touch (page faults) bounds any reader that keeps every
+// event.
 void BM_FloorStoreEvents(benchmark::State& state) {
     const auto& bytes = Content(SizeOf(state));
     std::size_t count = 0;
     for (const auto& track : BinaryContentFile(bytes).tracks) count += track.midiEvents.size();
     for (auto _ : state) {
-        std::vector<BinaryContentEvent> events(count);
+        std::vector<Quorvale::Synth::BinaryContent::detail::PackedEvent> events(count);
         benchmark::DoNotOptimize(events.data());
     }
     Report(state, bytes.size(), 0);
@@ -183,20 +182,15 @@ void BM_CombineTracks(benchmark::State& state) {
     Report(state, bytes.size(), peak);
 }
 
-// The least a merge must do: write each event's pointer and delta once, in order.
+// The least a merge must do: write each event's index once, in order.
 void BM_FloorMergeOutput(benchmark::State& state) {
     const auto& bytes = Content(SizeOf(state));
-    BinaryContentFile file(bytes);
-    std::vector<BinaryContentEvent*> events;
-    for (auto& track : file.tracks)
-        events.insert(events.end(), track.midiEvents.begin(), track.midiEvents.end());
+    std::size_t count = 0;
+    for (const auto& track : BinaryContentFile(bytes).tracks) count += track.midiEvents.size();
     for (auto _ : state) {
-        std::vector<BinaryContentEvent*> out(events.size());
-        for (std::size_t j = 0; j < events.size(); ++j) {
-            events[j]->sampleTime = static_cast<std::uint32_t>(j);
-            out[j] = events[j];
-        }
-        benchmark::DoNotOptimize(out.data());
+        auto out = std::make_unique_for_overwrite<std::uint32_t[]>(count);
+        for (std::size_t j = 0; j < count; ++j) out[j] = static_cast<std::uint32_t>(j);
+        benchmark::DoNotOptimize(out.get());
     }
     Report(state, bytes.size(), 0);
 }

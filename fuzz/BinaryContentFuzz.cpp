@@ -37,19 +37,44 @@ void CheckParameters(const BinaryContentEvent& event) {
     }
 }
 
-// What every loaded file must satisfy: the combined track holds every event once, in time order.
+// What every loaded file must satisfy: the combined track holds every event once, in time order, and
+// the tracks see the same combined deltas on the same events.
 void CheckFile(BinaryContentFile& file) {
     std::size_t eventCount = 0;
     for (const auto& track : file.tracks) {
         eventCount += track.midiEvents.size();
         Require(!track.programs.empty() && track.programs.front() == 0);
-        for (const BinaryContentEvent* event : track.midiEvents) CheckParameters(*event);
+        std::uint64_t ticks = 0;
+        for (BinaryContentEvent event : track.midiEvents) {
+            CheckParameters(event);
+            Require(event.sampleTime() == event.deltaTime());
+            ticks += event.deltaTime();
+            Require(event.deltaTimeFromStart() == ticks);
+        }
+        Require(track.totalTime == ticks);
     }
     if (BinaryContentTrack* combined = file.CombinedTrack()) {
         Require(file.tracks.size() >= 2);
         Require(combined->midiEvents.size() == eventCount);
+        std::vector<bool> seen(eventCount);
+        std::vector<BinaryContentEvent> byIndex;
+        for (const auto& track : file.tracks)
+            byIndex.insert(byIndex.end(), track.midiEvents.begin(), track.midiEvents.end());
+        // Ordered by the events' 32-bit ticks, equal ticks in track then file order.
+        std::uint64_t previous = 0;
         std::uint64_t total = 0;
-        for (const auto* event : combined->midiEvents) total += event->sampleTime;
+        for (BinaryContentEvent event : combined->midiEvents) {
+            Require(event.index() < eventCount && !seen[event.index()]);
+            seen[event.index()] = true;
+            const std::uint64_t key =
+                static_cast<std::uint64_t>(static_cast<std::uint32_t>(event.deltaTimeFromStart())) << 32 |
+                event.index();
+            Require(key >= previous);
+            previous = key;
+            total += event.sampleTime();
+            Require(byIndex[event.index()] == event &&
+                    byIndex[event.index()].sampleTime() == event.sampleTime());
+        }
         Require(total == combined->totalTime);
     } else {
         Require(file.tracks.size() < 2);

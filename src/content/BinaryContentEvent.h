@@ -1,23 +1,126 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "content/BinaryContentHelper.h"
 
 namespace Quorvale::Synth::BinaryContent {
 
-namespace detail {
-class TrackParser;
-}
+class BinaryContentEvent;
 
-// One timed event of a track.
+namespace detail {
+
+class TrackParser;
+
+// One event as a file keeps it: 8 bytes, so that the events of a file take about twice its size. Every
+// other reading of the event (its delta, its ticks from the track start, its combined delta, its
+// per-kind values) follows from these, its neighbours and the file's few side tables.
+struct PackedEvent {
+    // The 32-bit running sum of the track's delta times up to this event (it wraps around).
+    std::uint32_t tick;
+    // The kind (kChannelKind + channel kind, kMetaKind + meta kind, or 0 for neither) and kFirstInTrack.
+    std::uint8_t code;
+    // A channel message's channel; a meta event's length byte.
+    std::uint8_t channelOrLength;
+    std::uint8_t parameter1;
+    std::uint8_t parameter2;
+
+    static constexpr std::uint8_t kKindBits = 0x1F;
+    static constexpr std::uint8_t kMetaKind = 0x10;
+    static constexpr std::uint8_t kFirstInTrack = 0x80;
+};
+static_assert(sizeof(PackedEvent) == 8);
+
+// The events of a file, in track then file order, with what they need to answer for themselves: where
+// each track starts, where a track's 32-bit tick wraps around, the meta events' data bytes, and once
+// the tracks are combined, the combined order.
 //
-// The event keeps only its fixed fields and, for a meta event, a reference to its data bytes in the
-// bytes kept by the file that read it. The per-kind values are computed from those on request
-// (Parameters), so an event is small and a large file reads without building values nobody asks for.
+// Events are kept in a first block sized from the input, and past it in blocks of a fixed power-of-two
+// count, so that the store grows without moving or copying what it holds and wastes at most one
+// part-filled block.
+class EventStore {
+public:
+    // `headEvents`: how many events the first block holds.
+    explicit EventStore(std::size_t headEvents) : headSize_(static_cast<std::uint32_t>(headEvents)) {}
+
+    std::uint32_t size() const { return size_; }
+    const PackedEvent& operator[](std::uint32_t index) const {
+        if (index < headSize_) [[likely]]
+            return head_[index];
+        index -= headSize_;
+        return blocks_[index >> blockShift_][index & blockMask_];
+    }
+
+    // The events from `from` on, up to `to` or the end of the block holding `from`, whichever is first.
+    std::span<const PackedEvent> Stretch(std::uint32_t from, std::uint32_t to) const {
+        if (from < headSize_) return {head_.get() + from, std::min(to, headSize_) - from};
+        const std::uint32_t at = from - headSize_;
+        const std::uint32_t inBlock = at & blockMask_;
+        return {blocks_[at >> blockShift_].get() + inBlock, std::min(to - from, blockMask_ + 1 - inBlock)};
+    }
+
+    // The ticks from the start of its own track of the event at `index`, whose 32-bit tick is `tick`.
+    std::uint64_t TicksFromTrackStart(std::uint32_t index, std::uint32_t tick) const {
+        if (wraps_.empty()) [[likely]]
+            return tick;
+        return WrappedTicksFromTrackStart(index, tick);
+    }
+    // The data bytes of meta event `index`, which has some.
+    const std::uint8_t* Payload(std::uint32_t index) const;
+
+    // The first event of each track, and one past the last track's.
+    std::span<const std::uint32_t> TrackStarts() const { return trackStarts_; }
+
+    bool Combined() const { return combinedOrder_ != nullptr; }
+    std::span<const std::uint32_t> CombinedOrder() const {
+        return {combinedOrder_.get(), Combined() ? size_ : 0};
+    }
+    // Where the event at `index` stands in the combined order (which must exist).
+    std::uint32_t CombinedPosition(std::uint32_t index) const;
+    // Merges the tracks' events into the combined order: by 32-bit tick, equal ticks in track then file
+    // order.
+    void Combine();
+
+private:
+    friend class TrackParser;
+
+    std::uint64_t WrappedTicksFromTrackStart(std::uint32_t index, std::uint32_t tick) const;
+    // Points the writing at a fresh block, which it returns; `bytesLeft` of the input are still to read.
+    PackedEvent* NewBlock(std::size_t bytesLeft);
+
+    std::unique_ptr<PackedEvent[]> head_;
+    std::uint32_t headSize_;
+    std::vector<std::unique_ptr<PackedEvent[]>> blocks_;
+    unsigned blockShift_ = 0;
+    std::uint32_t blockMask_ = 0;
+    std::uint32_t size_ = 0;
+    // Where the next event read is written, and the end of its block.
+    PackedEvent* writeAt_ = nullptr;
+    PackedEvent* writeEnd_ = nullptr;
+    // The first event of each track, and one past the last track's.
+    std::vector<std::uint32_t> trackStarts_;
+    // The events at which a track's 32-bit tick wrapped around, ascending.
+    std::vector<std::uint32_t> wraps_;
+    // The meta events' data bytes (copied out of the input, which the file does not keep), and where
+    // each meta event's start among them, ascending by event.
+    std::vector<std::uint8_t> payloadBytes_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> payloadOffsets_;
+    // Event indices in combined order; null until the tracks are combined.
+    std::unique_ptr<std::uint32_t[]> combinedOrder_;
+};
+
+}  // namespace detail
+
+// One timed event of a track, a small handle on the file that read it: its readings are computed from
+// the file's compact store when asked. A handle is valid as long as its file; the file's tracks and its
+// combined track hand out handles on the same events, which compare equal.
 class BinaryContentEvent {
 public:
     // One per-kind value. Texts and byte arrays are views of the bytes kept by the file that read the
@@ -26,34 +129,35 @@ public:
                                    std::span<const std::uint8_t>>;
     static constexpr std::size_t kParameterCount = 5;
 
-    // The delta time in ticks after loading; combining tracks rewrites it to the combined delta.
-    std::uint32_t sampleTime = 0;
+    // The delta time in ticks; once the tracks are combined, the combined delta (from the event before
+    // it in the combined track).
+    std::uint32_t sampleTime() const;
     // The delta time in ticks as read.
-    std::uint32_t deltaTime = 0;
+    std::uint32_t deltaTime() const {
+        if (packed_.code & detail::PackedEvent::kFirstInTrack) return packed_.tick;
+        return packed_.tick - (*store_)[index_ - 1].tick;
+    }
     // Ticks from the start of the event's own track, this event's delta included.
-    std::uint64_t deltaTimeFromStart = 0;
+    std::uint64_t deltaTimeFromStart() const { return store_->TicksFromTrackStart(index_, packed_.tick); }
 
-private:
-    // A meta event's data (from the byte after its length byte) in the file's kept bytes; null for
-    // every other event.
-    const std::uint8_t* payload_ = nullptr;
-
-public:
-    // The kinds are stored in a byte each, which every member of either enumeration fits: a file holds
-    // many events, and this keeps one at 32 bytes.
-    BinaryContentHelper::MidiMetaEvent midiMetaEvent : 8 = BinaryContentHelper::MidiMetaEvent::None;
-    BinaryContentHelper::MidiChannelEvent midiChannelEvent : 8 = BinaryContentHelper::MidiChannelEvent::None;
-    std::uint8_t parameter1 = 0;
-    std::uint8_t parameter2 = 0;
-    std::uint8_t channel = 0;
-
-private:
-    // A meta event's length byte (see payload_).
-    std::uint8_t payloadLength_ = 0;
-
-public:
+    BinaryContentHelper::MidiMetaEvent midiMetaEvent() const {
+        const unsigned kind = packed_.code & detail::PackedEvent::kKindBits;
+        return kind >= detail::PackedEvent::kMetaKind
+                   ? static_cast<BinaryContentHelper::MidiMetaEvent>(kind - detail::PackedEvent::kMetaKind)
+                   : BinaryContentHelper::MidiMetaEvent::None;
+    }
+    BinaryContentHelper::MidiChannelEvent midiChannelEvent() const {
+        const unsigned kind = packed_.code & detail::PackedEvent::kKindBits;
+        return kind < detail::PackedEvent::kMetaKind
+                   ? static_cast<BinaryContentHelper::MidiChannelEvent>(kind)
+                   : BinaryContentHelper::MidiChannelEvent::None;
+    }
+    std::uint8_t parameter1() const { return packed_.parameter1; }
+    std::uint8_t parameter2() const { return packed_.parameter2; }
+    // The channel (0 to 15) of a channel message; 0 for every other event.
+    std::uint8_t channel() const { return IsMeta() ? 0 : packed_.channelOrLength; }
     // True for every event that is not a meta event, system messages included.
-    bool isChannelEvent() const { return midiMetaEvent == BinaryContentHelper::MidiMetaEvent::None; }
+    bool isChannelEvent() const { return !IsMeta(); }
 
     // Value `index` (0 to 4) of the event's kind; empty where the kind has none:
     // - channel messages: [0] the channel (byte); note on/off and controller [1] parameter1 and
@@ -66,10 +170,94 @@ public:
     // Throws std::out_of_range for an index of 5 or more.
     Parameter Parameters(std::size_t index) const;
 
+    // Which event of its file this is, counting the tracks' events in track then file order.
+    std::uint32_t index() const { return index_; }
+    friend bool operator==(const BinaryContentEvent& a, const BinaryContentEvent& b) {
+        return a.store_ == b.store_ && a.index_ == b.index_;
+    }
+
+    // The handle of event `index` of `store`; `combinedPosition` is where it stands in the combined
+    // order when known, else kUnknownPosition.
+    static constexpr std::uint32_t kUnknownPosition = 0xFFFFFFFF;
+    BinaryContentEvent(const detail::EventStore& store, std::uint32_t index,
+                       std::uint32_t combinedPosition = kUnknownPosition)
+        : store_(&store), packed_(store[index]), index_(index), position_(combinedPosition) {}
+
 private:
-    friend class detail::TrackParser;
+    bool IsMeta() const {
+        return (packed_.code & detail::PackedEvent::kKindBits) >= detail::PackedEvent::kMetaKind;
+    }
+
+    const detail::EventStore* store_;
+    detail::PackedEvent packed_;
+    std::uint32_t index_;
+    std::uint32_t position_;
 };
 
-static_assert(sizeof(BinaryContentEvent) <= 32, "a file holds many events: keep them small");
+// The events of a track, or of the combined track, in order: a view of the file's store that hands out
+// event handles. Valid as long as the file.
+class BinaryContentEventList {
+public:
+    class iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = BinaryContentEvent;
+        using difference_type = std::ptrdiff_t;
+        using reference = BinaryContentEvent;
+        using pointer = void;
+
+        iterator() = default;
+        BinaryContentEvent operator*() const {
+            return order_ ? BinaryContentEvent(*store_, order_[at_], at_) : BinaryContentEvent(*store_, at_);
+        }
+        iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        iterator operator++(int) {
+            iterator before = *this;
+            ++at_;
+            return before;
+        }
+        friend bool operator==(const iterator& a, const iterator& b) { return a.at_ == b.at_; }
+
+    private:
+        friend class BinaryContentEventList;
+        // Without an order, `at` counts events of the store; with one, positions in it.
+        iterator(const detail::EventStore* store, const std::uint32_t* order, std::uint32_t at)
+            : store_(store), order_(order), at_(at) {}
+        const detail::EventStore* store_ = nullptr;
+        const std::uint32_t* order_ = nullptr;
+        std::uint32_t at_ = 0;
+    };
+
+    BinaryContentEventList() = default;
+    // The events first to first + count - 1 of the store.
+    BinaryContentEventList(const detail::EventStore& store, std::uint32_t first, std::uint32_t count)
+        : store_(&store), first_(first), count_(count) {}
+    // The events of the store in its combined order.
+    explicit BinaryContentEventList(const detail::EventStore& store)
+        : store_(&store), order_(store.CombinedOrder().data()), count_(store.size()) {}
+
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    BinaryContentEvent operator[](std::size_t i) const {
+        const auto at = static_cast<std::uint32_t>(i);
+        return order_ ? BinaryContentEvent(*store_, order_[at], at)
+                      : BinaryContentEvent(*store_, first_ + at);
+    }
+    // Throws std::out_of_range past the end.
+    BinaryContentEvent at(std::size_t i) const;
+    BinaryContentEvent front() const { return (*this)[0]; }
+    BinaryContentEvent back() const { return (*this)[count_ - 1]; }
+    iterator begin() const { return {store_, order_, order_ ? 0 : first_}; }
+    iterator end() const { return {store_, order_, (order_ ? 0 : first_) + count_}; }
+
+private:
+    const detail::EventStore* store_ = nullptr;
+    const std::uint32_t* order_ = nullptr;
+    std::uint32_t first_ = 0;
+    std::uint32_t count_ = 0;
+};
 
 }  // namespace Quorvale::Synth::BinaryContent

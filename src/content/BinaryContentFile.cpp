@@ -1,18 +1,16 @@
 #include "content/BinaryContentFile.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "content/BinaryContentLoadError.h"
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 namespace Quorvale::Synth::BinaryContent {
 
@@ -82,44 +80,68 @@ std::uint32_t DecodeVarInt(Bytes data, std::size_t at, std::size_t& taken) {
     throw std::runtime_error("Invalid Var Int");
 }
 
+// Sorts the indices from `begin` to `end` by their tick, keeping the order of equal ticks.
+template <class TickOf>
+void SortByTick(std::uint32_t* begin, std::uint32_t* end, const TickOf& tickOf) {
+    constexpr std::ptrdiff_t kInsertionSortLongest = 32;
+    if (end - begin < 2) return;
+    if (end - begin > kInsertionSortLongest) {
+        std::stable_sort(begin, end, [&](std::uint32_t a, std::uint32_t b) { return tickOf(a) < tickOf(b); });
+        return;
+    }
+    for (std::uint32_t* i = begin + 1; i < end; ++i) {
+        const std::uint32_t index = *i;
+        const std::uint32_t tick = tickOf(index);
+        std::uint32_t* j = i;
+        for (; j > begin && tickOf(j[-1]) > tick; --j) *j = j[-1];
+        *j = index;
+    }
+}
+
 }  // namespace
 
 namespace detail {
 
-// The data bytes of the meta events, copied out of the input (the file keeps nothing else of it),
-// and which event each run belongs to: the events point at their data once all are read, as the
-// copies may still move until then.
-struct MetaPayloads {
-    std::vector<std::uint8_t> bytes;
-    std::vector<std::pair<std::size_t, std::size_t>> eventAndOffset;
-};
-
-// Reads the events of one track buffer, in one pass.
+// Reads the events of one track buffer into the store, in one pass.
 class TrackParser {
 public:
-    TrackParser(Bytes data, int trackIndex, BinaryContentTrack& track,
-                std::vector<BinaryContentEvent>& events, MetaPayloads& payloads)
-        : data_(data), trackIndex_(trackIndex), track_(track), events_(events), payloads_(payloads) {}
-
-    // Points every meta event read at its data, once the events and the copies stay where they are.
-    static void AttachPayloads(std::vector<BinaryContentEvent>& events,
-                               const std::vector<std::uint8_t>& bytes,
-                               const std::vector<std::pair<std::size_t, std::size_t>>& eventAndOffset) {
-        for (auto [event, offset] : eventAndOffset) events[event].payload_ = bytes.data() + offset;
-    }
+    // `inputEnd`: the end of the whole input, of which `data` is a part.
+    TrackParser(Bytes data, const std::uint8_t* inputEnd, int trackIndex, BinaryContentTrack& track,
+                EventStore& store)
+        : data_(data),
+          inputEnd_(inputEnd),
+          trackIndex_(trackIndex),
+          track_(track),
+          store_(store),
+          index_(store.size_) {}
 
     void Run() {
+        store_.trackStarts_.push_back(store_.size_);
         const std::size_t n = data_.size();
         std::size_t i = 0;
+        std::uint8_t firstInTrack = PackedEvent::kFirstInTrack;
+        PackedEvent* out = store_.writeAt_;
         while (i < n) {
-            BinaryContentEvent& event = events_.emplace_back();
+            if (out == store_.writeEnd_) [[unlikely]]
+                out = store_.NewBlock(static_cast<std::size_t>(inputEnd_ - (data_.data() + i)));
+            // Filled in place: an event put together elsewhere would be written a byte at a time and
+            // read back whole, which the processor cannot forward.
+            PackedEvent& event = *out++;
+            event = {};
             // A channel message takes at most 7 bytes (a 4-byte delta, the status, 2 data bytes): far
             // enough from the end, its bytes are read without a check each.
             i = i + kLongestChannelMessage <= n ? ReadEvent<false>(i, event) : ReadEvent<true>(i, event);
+            event.code |= std::exchange(firstInTrack, 0);
+            ++index_;
         }
+        store_.writeAt_ = out;
+        store_.size_ = index_;
         // The sum of the events' delta times, which is where the running tick ends.
         track_.totalTime = tick_;
     }
+
+    // Closes the list of track starts once every track is read.
+    static void Finish(EventStore& store) { store.trackStarts_.push_back(store.size_); }
 
 private:
     static constexpr std::size_t kLongestChannelMessage = 7;
@@ -127,12 +149,14 @@ private:
     // Reads the event at `i` into `event`; returns the index where the next one starts. Unless
     // `Checked`, the bytes from i to i + 6 must be present.
     template <bool Checked>
-    std::size_t ReadEvent(std::size_t i, BinaryContentEvent& event) {
+    std::size_t ReadEvent(std::size_t i, PackedEvent& event) {
         std::size_t k;
         std::uint32_t delta = ReadDelta<Checked>(i, k);
-        event.sampleTime = event.deltaTime = delta;
         tick_ += delta;
-        event.deltaTimeFromStart = tick_;
+        event.tick = static_cast<std::uint32_t>(tick_);
+        // The 32-bit tick wrapped around: from here on the ticks from the start are 2^32 more.
+        if (event.tick < delta) [[unlikely]]
+            store_.wraps_.push_back(index_);
 
         std::uint8_t b = At<Checked>(i + k);
         std::size_t s;
@@ -153,45 +177,44 @@ private:
         return ReadChannelMessage<Checked>(s, event);
     }
 
+    static constexpr std::uint8_t Code(ChannelEvent kind) { return static_cast<std::uint8_t>(kind); }
+    static constexpr std::uint8_t Code(MetaEvent kind) {
+        return static_cast<std::uint8_t>(PackedEvent::kMetaKind + static_cast<std::uint8_t>(kind));
+    }
+
     template <bool Checked>
-    std::size_t ReadChannelMessage(std::size_t s, BinaryContentEvent& event) {
-        event.channel = channel_;
+    std::size_t ReadChannelMessage(std::size_t s, PackedEvent& event) {
+        event.channelOrLength = channel_;
+        event.parameter1 = At<Checked>(s + 1);
         switch (status_ >> 4) {
             case 0x8:
             case 0x9:
-                event.parameter1 = At<Checked>(s + 1);
                 event.parameter2 = At<Checked>(s + 2);
                 if (status_ >= 0x90) {
                     ++track_.notesPlayed;
-                    event.midiChannelEvent =
-                        event.parameter2 != 0 ? ChannelEvent::Note_On : ChannelEvent::Note_Off;
+                    event.code =
+                        event.parameter2 != 0 ? Code(ChannelEvent::Note_On) : Code(ChannelEvent::Note_Off);
                 } else {
-                    event.midiChannelEvent = ChannelEvent::Note_Off;
+                    event.code = Code(ChannelEvent::Note_Off);
                 }
                 return s + 3;
             case 0xA:
-                event.midiChannelEvent = ChannelEvent::Note_Aftertouch;
-                event.parameter1 = At<Checked>(s + 1);
+                event.code = Code(ChannelEvent::Note_Aftertouch);
                 event.parameter2 = At<Checked>(s + 2);
                 return s + 3;
             case 0xB:
-                event.midiChannelEvent = ChannelEvent::Controller;
-                event.parameter1 = At<Checked>(s + 1);
+                event.code = Code(ChannelEvent::Controller);
                 event.parameter2 = At<Checked>(s + 2);
                 return s + 3;
-            case 0xC: {
-                event.midiChannelEvent = ChannelEvent::Program_Change;
-                event.parameter1 = At<Checked>(s + 1);
+            case 0xC:
+                event.code = Code(ChannelEvent::Program_Change);
                 AddProgram(event.parameter1);
                 return s + 2;
-            }
             case 0xD:
-                event.midiChannelEvent = ChannelEvent::Channel_Aftertouch;
-                event.parameter1 = At<Checked>(s + 1);
+                event.code = Code(ChannelEvent::Channel_Aftertouch);
                 return s + 2;
             default:  // 0xE
-                event.midiChannelEvent = ChannelEvent::Pitch_Bend;
-                event.parameter1 = At<Checked>(s + 1);
+                event.code = Code(ChannelEvent::Pitch_Bend);
                 event.parameter2 = At<Checked>(s + 2);
                 return s + 3;
         }
@@ -219,70 +242,72 @@ private:
     }
 
     // Meta events: the type at s + 1, a single length byte at s + 2, the data from s + 3. The event
-    // keeps where its data starts and the length byte; its values are read from there on request, so
-    // every byte a value takes is checked here.
-    std::size_t ReadMeta(std::size_t s, BinaryContentEvent& event) {
+    // keeps the length byte and the store a copy of the data its values use; they are read from there
+    // on request, so every byte a value takes is checked here.
+    std::size_t ReadMeta(std::size_t s, PackedEvent& event) {
         std::uint8_t type = At<true>(s + 1);
         MetaEvent meta = MetaKind(type);
         // An unrecognised type advances by the status byte only.
         if (meta == MetaEvent::None) return s + 1;
-        event.midiMetaEvent = meta;
+        event.code = Code(meta);
         std::uint8_t length = At<true>(s + 2);
+        event.channelOrLength = length;
         std::size_t next = s + 3 + length;
         switch (meta) {
             case MetaEvent::Text_Event:
             case MetaEvent::Copyright_Notice:
             case MetaEvent::Sequence_Or_Track_Name:
                 event.parameter1 = length;
-                SetPayload(event, s + 3, length, length);
+                KeepPayload(s + 3, length);
                 if (meta == MetaEvent::Sequence_Or_Track_Name)
                     track_.trackName = std::string(Text(s + 3, length));
                 return next;
             case MetaEvent::Instrument_Name:
             case MetaEvent::Cue_Point:
             case MetaEvent::Sequencer_Specific_Event:
-                SetPayload(event, s + 3, length, length);
+                KeepPayload(s + 3, length);
                 return next;
             case MetaEvent::Lyric_Text:
-                SetPayload(event, s + 3, length, length);
+                KeepPayload(s + 3, length);
                 track_.lyricText = std::string(Text(s + 3, length));
                 return next;
             case MetaEvent::Marker_Text:
-                SetPayload(event, s + 3, length, length);
+                KeepPayload(s + 3, length);
                 track_.markerText = std::string(Text(s + 3, length));
                 return next;
             case MetaEvent::Midi_Channel_Prefix_Assignment:
                 event.parameter1 = length;
-                SetPayload(event, s + 3, 1, length, Check::Bytes);
+                KeepPayload(s + 3, 1, Check::Bytes);
                 return s + 4;
             case MetaEvent::End_of_Track:
                 return s + 3;
             case MetaEvent::Tempo:
-                SetPayload(event, s + 3, 3, length, Check::Bytes);
+                KeepPayload(s + 3, 3, Check::Bytes);
                 return s + 6;
             case MetaEvent::Smpte_Offset:
             case MetaEvent::Time_Signature:
             case MetaEvent::Key_Signature:
-                SetPayload(event, s + 3, std::min<std::size_t>(length, 4), length, Check::Bytes);
+                KeepPayload(s + 3, std::min<std::size_t>(length, 4), Check::Bytes);
                 return next;
             default:  // Sequence_Number
                 return next;
         }
     }
 
-    // Keeps the event's data: the `used` bytes from `from`, which must all be present. Texts and byte
-    // arrays are checked as one range (a failure names their last byte), values byte by byte (a
-    // failure names the first byte missing). Data of no bytes may start past the end.
+    // Keeps the current event's data: the `used` bytes from `from`, which must all be present. Texts
+    // and byte arrays are checked as one range (a failure names their last byte), values byte by byte
+    // (a failure names the first byte missing). Data of no bytes may start past the end.
     enum class Check { Range, Bytes };
-    void SetPayload(BinaryContentEvent& event, std::size_t from, std::size_t used, std::uint8_t length,
-                    Check check = Check::Range) const {
-        if (used > 0 && from + used > data_.size())
-            PastTheEnd(check == Check::Range ? from + used - 1 : std::max(from, data_.size()));
-        event.payloadLength_ = length;
+    void KeepPayload(std::size_t from, std::size_t used, Check check = Check::Range) const {
         if (used == 0) return;
-        payloads_.eventAndOffset.emplace_back(events_.size() - 1, payloads_.bytes.size());
-        payloads_.bytes.insert(payloads_.bytes.end(), data_.begin() + static_cast<std::ptrdiff_t>(from),
-                               data_.begin() + static_cast<std::ptrdiff_t>(from + used));
+        if (from + used > data_.size())
+            PastTheEnd(check == Check::Range ? from + used - 1 : std::max(from, data_.size()));
+        auto& bytes = store_.payloadBytes_;
+        store_.payloadOffsets_.emplace_back(index_, static_cast<std::uint32_t>(bytes.size()));
+        bytes.insert(bytes.end(), data_.begin() + static_cast<std::ptrdiff_t>(from),
+                     data_.begin() + static_cast<std::ptrdiff_t>(from + used));
+        if (bytes.size() > 0xFFFFFFFF)
+            throw std::length_error("Too much meta event data in one content file");
     }
 
     static MetaEvent MetaKind(std::uint8_t type) {
@@ -351,81 +376,108 @@ private:
     }
 
     Bytes data_;
+    const std::uint8_t* inputEnd_;
     int trackIndex_;
     BinaryContentTrack& track_;
-    std::vector<BinaryContentEvent>& events_;
-    MetaPayloads& payloads_;
+    EventStore& store_;
+    // The index in the store of the event being read.
+    std::uint32_t index_;
     std::uint8_t status_ = 0;
     std::uint8_t channel_ = 0;
     std::uint64_t tick_ = 0;
 };
 
+// The merge of the tracks. Each track's events are in order of their 32-bit tick, except where that
+// tick wraps around; split there, the tracks are runs of ascending ticks, in the order of the events'
+// indices. The merge is a counting sort by tick, one window of ticks at a time: every run's events in
+// the window are a stretch of it, counted into buckets, then placed run by run, so that equal ticks
+// keep the order of the indices. A bucket spans one tick when the events are at least as many as the
+// ticks, else about as many ticks as there are per event, and is then put in tick order on its own.
+void EventStore::Combine() {
+    if (Combined()) return;
+    struct Run {
+        std::uint32_t at;
+        std::uint32_t end;
+        // Where the current window's stretch of the run ends.
+        std::uint32_t windowEnd;
+    };
+    std::vector<Run> runs;
+    auto wrap = wraps_.begin();
+    for (std::size_t t = 0; t + 1 < trackStarts_.size(); ++t) {
+        std::uint32_t from = trackStarts_[t];
+        const std::uint32_t to = trackStarts_[t + 1];
+        for (; wrap != wraps_.end() && *wrap < to; ++wrap) {
+            runs.push_back({from, *wrap, from});
+            from = *wrap;
+        }
+        if (from < to) runs.push_back({from, to, from});
+    }
+    auto tickOf = [this](std::uint32_t index) { return (*this)[index].tick; };
+
+    std::uint64_t lowest = ~std::uint64_t{0};
+    std::uint64_t highest = 0;
+    for (const Run& run : runs) {
+        lowest = std::min<std::uint64_t>(lowest, tickOf(run.at));
+        highest = std::max<std::uint64_t>(highest, tickOf(run.end - 1));
+    }
+    const std::uint64_t span = runs.empty() ? 0 : highest - lowest + 1;
+    const int shift = span > size_ ? std::bit_width(span / size_) - 1 : 0;
+
+    auto order = std::make_unique_for_overwrite<std::uint32_t[]>(size_);
+    constexpr std::size_t kBuckets = 1024;
+    std::array<std::uint32_t, kBuckets> next;
+    std::uint32_t placed = 0;
+    while (placed < size_) {
+        std::uint64_t from = ~std::uint64_t{0};
+        for (const Run& run : runs)
+            if (run.at < run.end) from = std::min<std::uint64_t>(from, tickOf(run.at));
+        const std::uint64_t to = from + (std::uint64_t{kBuckets} << shift);
+
+        // Calls `f(index, bucket)` for the run's events from `run.at` on in the window, in order, and
+        // returns the index after them.
+        auto forWindow = [&](const Run& run, auto&& f) {
+            std::uint32_t i = run.at;
+            while (i < run.end) {
+                const auto stretch = Stretch(i, run.end);
+                std::size_t k = 0;
+                for (; k < stretch.size() && stretch[k].tick < to; ++k)
+                    f(i + k, (stretch[k].tick - from) >> shift);
+                i += static_cast<std::uint32_t>(k);
+                if (k < stretch.size()) break;
+            }
+            return i;
+        };
+        next.fill(0);
+        for (Run& run : runs)
+            run.windowEnd = forWindow(run, [&](std::uint32_t, std::uint64_t b) { ++next[b]; });
+        std::uint32_t sum = placed;
+        for (std::uint32_t& count : next) sum += std::exchange(count, sum);
+        for (Run& run : runs) {
+            forWindow(run, [&](std::uint32_t i, std::uint64_t b) { order[next[b]++] = i; });
+            run.at = run.windowEnd;
+        }
+        if (shift > 0) {
+            // Each bucket holds its runs' stretches one after the other, so in index order; a stable
+            // sort by tick makes it (tick, index) order.
+            std::uint32_t* begin = order.get() + placed;
+            for (std::uint32_t end : next) {
+                SortByTick(begin, order.get() + end, tickOf);
+                begin = order.get() + end;
+            }
+        }
+        placed = sum;
+    }
+    combinedOrder_ = std::move(order);
+}
+
 }  // namespace detail
 
 namespace {
-
-// Asks the kernel to back the whole 2 MB pages inside a large, still untouched block with huge pages:
-// a 10 MB file holds tens of MB of events, and their first writing otherwise takes one page fault for
-// every 4 KB. Only a hint: where huge pages are not offered, the block is used as it is.
-void AdviseHugePages([[maybe_unused]] const void* block, [[maybe_unused]] std::size_t size) {
-#ifdef __linux__
-    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-    const auto from = (reinterpret_cast<std::uintptr_t>(block) + kHugePage - 1) & ~(kHugePage - 1);
-    const auto to = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(kHugePage - 1);
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#endif
-}
 
 template <class T>
 void AppendMissing(std::vector<T>& to, const std::vector<T>& from) {
     for (const T& value : from)
         if (std::find(to.begin(), to.end(), value) == to.end()) to.push_back(value);
-}
-
-// Sorts `keys` by their upper 32 bits (an absolute tick), keeping the order of keys of equal tick: a
-// stable radix sort of only the bits the largest tick uses, in as few passes of at most 11 bits as
-// those need, all counted in one read. Its cost does not depend on how many tracks are interleaved nor
-// on whether a track's ticks wrap around.
-void SortByTick(std::vector<std::uint64_t>& keys) {
-    constexpr int kMaxDigitBits = 11;
-    std::uint32_t usedBits = 0;
-    for (std::uint64_t key : keys) usedBits |= static_cast<std::uint32_t>(key >> 32);
-    const int bits = std::bit_width(usedBits);
-    if (bits == 0) return;
-    const int passes = (bits + kMaxDigitBits - 1) / kMaxDigitBits;
-    const int digitBits = (bits + passes - 1) / passes;
-    const std::size_t buckets = std::size_t{1} << digitBits;
-    const std::uint64_t mask = buckets - 1;
-
-    std::vector<std::size_t> starts(static_cast<std::size_t>(passes) * buckets, 0);
-    for (std::uint64_t key : keys)
-        for (int p = 0; p < passes; ++p) ++starts[p * buckets + ((key >> (32 + p * digitBits)) & mask)];
-    for (int p = 0; p < passes; ++p) {
-        std::size_t* count = starts.data() + p * buckets;
-        std::size_t sum = 0;
-        for (std::size_t b = 0; b < buckets; ++b) sum += std::exchange(count[b], sum);
-    }
-    // A track's ticks rise slowly, so neighbouring keys mostly share a bucket: its next place stays in
-    // a register until the bucket changes, rather than each key waiting on the last one's count.
-    std::vector<std::uint64_t> sorted;
-    sorted.reserve(keys.size());
-    AdviseHugePages(sorted.data(), sorted.capacity() * sizeof(std::uint64_t));
-    sorted.resize(keys.size());
-    for (int p = 0; p < passes; ++p) {
-        std::size_t* next = starts.data() + p * buckets;
-        const int shift = 32 + p * digitBits;
-        std::uint64_t bucket = 0;
-        std::size_t at = next[0];
-        for (std::uint64_t key : keys) {
-            if (std::uint64_t digit = (key >> shift) & mask; digit != bucket) {
-                next[bucket] = at;
-                at = next[digit];
-                bucket = digit;
-            }
-            sorted[at++] = key;
-        }
-        keys.swap(sorted);
-    }
 }
 
 }  // namespace
@@ -450,35 +502,22 @@ void BinaryContentFile::Load(std::span<const std::uint8_t> bytes) {
     mheader.TimeFormat = (division & 0x8000) ? BinaryContentHelper::MidiTimeFormat::FamesPerSecond
                                              : BinaryContentHelper::MidiTimeFormat::TicksPerBeat;
 
-    // One block holds the events of every track. A note event takes four or five bytes, so a quarter of
-    // the input is a close estimate; the tracks point at their events once all are read, as the block
-    // may still grow until then.
-    events_.reserve(bytes.size() / 4 + 16);
-    AdviseHugePages(events_.data(), events_.capacity() * sizeof(BinaryContentEvent));
-    detail::MetaPayloads payloads;
-    std::vector<std::size_t> firstEvents;
+    // An event takes at least three bytes, a note with a one-byte delta under running status, and
+    // mostly four or five: the first block holds an event for every 6 bytes of the input, most of the
+    // events without much to spare, and the blocks after it the rest.
+    store_ = std::make_unique<detail::EventStore>(bytes.size() / 6);
     // Tracks are made as they are read: a count in the header claims no memory before its chunks exist.
     for (int t = 0; t < trackCount; ++t) {
         if (reader.Id() != "MTrk") throw std::runtime_error("Invalid track!");
         auto length = static_cast<std::int32_t>(reader.U32("a track length"));
         if (length < 0) throw std::runtime_error("Negative track length " + std::to_string(length));
         Bytes data = reader.Block(static_cast<std::size_t>(length), "Track " + std::to_string(t));
-
-        firstEvents.push_back(events_.size());
-        detail::TrackParser(data, t, tracks.emplace_back(), events_, payloads).Run();
+        detail::TrackParser(data, bytes.data() + bytes.size(), t, tracks.emplace_back(), *store_).Run();
     }
-    firstEvents.push_back(events_.size());
-    // The copies move into the file whole: their bytes stay where they are.
-    payloads_ = std::move(payloads.bytes);
-    detail::TrackParser::AttachPayloads(events_, payloads_, payloads.eventAndOffset);
-    for (std::size_t t = 0; t < tracks.size(); ++t) {
-        auto& pointers = tracks[t].midiEvents;
-        pointers.reserve(firstEvents[t + 1] - firstEvents[t]);
-        AdviseHugePages(pointers.data(), pointers.capacity() * sizeof(BinaryContentEvent*));
-        pointers.resize(firstEvents[t + 1] - firstEvents[t]);
-        BinaryContentEvent* event = events_.data() + firstEvents[t];
-        for (BinaryContentEvent*& pointer : pointers) pointer = event++;
-    }
+    detail::TrackParser::Finish(*store_);
+    const auto starts = store_->TrackStarts();
+    for (std::size_t t = 0; t < tracks.size(); ++t)
+        tracks[t].midiEvents = BinaryContentEventList(*store_, starts[t], starts[t + 1] - starts[t]);
 }
 
 void BinaryContentFile::SetMicroSecondsPerQuarterNote(std::uint32_t value) {
@@ -497,65 +536,25 @@ void BinaryContentFile::CombineTracks() {
     BinaryContentTrack combined;
     combined.programs.clear();
     combined.drumPrograms.clear();
-    std::size_t eventCount = 0;
     for (const BinaryContentTrack& track : tracks) {
         AppendMissing(combined.programs, track.programs);
         AppendMissing(combined.drumPrograms, track.drumPrograms);
         combined.notesPlayed += track.notesPlayed;
-        eventCount += track.midiEvents.size();
     }
-
-    // Grouping by absolute tick, groups in tick order and each group in track then file order, is the
-    // order of the events by their (32-bit) absolute tick, equal ticks kept in the order the tracks
-    // list them: a stable sort of (tick, position in the tracks) keys. The absolute ticks stay in the
-    // keys: sampleTime is written once, with the combined delta.
-    //
-    // The tracks list the file's own events in its order, so a position is an index into them; only
-    // when a caller changed the lists is a table of positions made.
-    bool inPlace = true;
-    std::size_t position = 0;
-    for (const BinaryContentTrack& track : tracks)
-        for (const BinaryContentEvent* event : track.midiEvents)
-            inPlace &= position < events_.size() && event == &events_[position++];
-    std::vector<BinaryContentEvent*> listed;
-    if (!inPlace)
-        for (const BinaryContentTrack& track : tracks)
-            listed.insert(listed.end(), track.midiEvents.begin(), track.midiEvents.end());
-    std::vector<std::uint64_t> keys;
-    keys.reserve(eventCount);
-    AdviseHugePages(keys.data(), keys.capacity() * sizeof(std::uint64_t));
-    for (const BinaryContentTrack& track : tracks) {
-        std::uint32_t tick = 0;
-        for (BinaryContentEvent* event : track.midiEvents) {
-            tick += event->sampleTime;
-            keys.push_back(static_cast<std::uint64_t>(tick) << 32 | keys.size());
-        }
-    }
-    SortByTick(keys);
-
-    combined.midiEvents.reserve(eventCount);
-    AdviseHugePages(combined.midiEvents.data(), eventCount * sizeof(BinaryContentEvent*));
-    combined.midiEvents.resize(eventCount);
-    std::uint32_t previous = 0;
-    for (std::size_t j = 0; j < eventCount; ++j) {
-        auto at = static_cast<std::uint32_t>(keys[j]);
-        BinaryContentEvent* event = inPlace ? &events_[at] : listed[at];
-        std::uint32_t tick = static_cast<std::uint32_t>(keys[j] >> 32);
-        event->sampleTime = tick - previous;
-        combined.totalTime += event->sampleTime;
-        previous = tick;
-        combined.midiEvents[j] = event;
-    }
+    store_->Combine();
+    combined.midiEvents = BinaryContentEventList(*store_);
+    // The combined deltas add up to the tick of the last event.
+    if (!combined.midiEvents.empty()) combined.totalTime = (*store_)[store_->CombinedOrder().back()].tick;
     combinedTrack = std::move(combined);
 }
 
-std::vector<BinaryContentEvent*> BinaryContentFile::getAllMidiEventsofType(ChannelEvent eventChannelType,
-                                                                           MetaEvent eventMetaType,
-                                                                           bool isRequireOriginal) {
-    std::vector<BinaryContentEvent*> found;
+std::vector<BinaryContentEvent> BinaryContentFile::getAllMidiEventsofType(ChannelEvent eventChannelType,
+                                                                          MetaEvent eventMetaType,
+                                                                          bool isRequireOriginal) {
+    std::vector<BinaryContentEvent> found;
     auto collect = [&](const BinaryContentTrack& track) {
-        for (BinaryContentEvent* event : track.midiEvents)
-            if (event->midiChannelEvent == eventChannelType && event->midiMetaEvent == eventMetaType)
+        for (BinaryContentEvent event : track.midiEvents)
+            if (event.midiChannelEvent() == eventChannelType && event.midiMetaEvent() == eventMetaType)
                 found.push_back(event);
     };
     if (!combinedTrack || isRequireOriginal) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -14,9 +15,9 @@ namespace Quorvale::Synth::BinaryContent {
 // A song-content file (the chunk layout of a Standard MIDI File) read from decrypted bytes: the header,
 // the tracks with their events, and on request all tracks merged into one in time order.
 //
-// The file owns every event and a copy of the meta events' data bytes (nothing else of the input is
-// kept); its tracks and its combined track point at the events, and the events' texts view those
-// copies. It can be moved (events and bytes stay where they are) but not copied.
+// The file owns every event, in a compact store, and a copy of the meta events' data bytes (nothing
+// else of the input is kept); its tracks and its combined track view the store, and the events' texts
+// view those copies. It can be moved (the store stays where it is) but not copied.
 class BinaryContentFile {
 public:
     // Reads the whole array. Any failure throws BinaryContentLoadError ("Midi Failed to Load!") with the
@@ -47,7 +48,7 @@ public:
 
     // Every event of these two kinds: from the tracks, track by track, when there is no combined track
     // or `isRequireOriginal` is set; else from the combined track in its order.
-    std::vector<BinaryContentEvent*> getAllMidiEventsofType(
+    std::vector<BinaryContentEvent> getAllMidiEventsofType(
         BinaryContentHelper::MidiChannelEvent eventChannelType,
         BinaryContentHelper::MidiMetaEvent eventMetaType, bool isRequireOriginal);
 
@@ -61,10 +62,7 @@ public:
 private:
     void Load(std::span<const std::uint8_t> bytes);
 
-    // The meta events' data bytes, which their texts and byte arrays view.
-    std::vector<std::uint8_t> payloads_;
-    // The events of every track, in track then file order; never resized once all tracks are read.
-    std::vector<BinaryContentEvent> events_;
+    std::unique_ptr<detail::EventStore> store_;
 };
 
 }  // namespace Quorvale::Synth::BinaryContent

@@ -9,7 +9,7 @@
 namespace Quorvale::Synth::BinaryContent {
 
 // One track chunk, or all tracks merged. The events belong to the file that read them; a file's tracks
-// and its combined track point at the same event objects.
+// and its combined track view the same events.
 class BinaryContentTrack {
 public:
     // 0x9n messages in the track, velocity 0 included.
@@ -20,7 +20,7 @@ public:
     // drumPrograms, every other channel in programs.
     std::vector<std::uint8_t> programs{0};
     std::vector<std::uint8_t> drumPrograms{0};
-    std::vector<BinaryContentEvent*> midiEvents;
+    BinaryContentEventList midiEvents;
     // Texts of the track's last track-name, lyric and marker events.
     std::optional<std::string> trackName;
     std::optional<std::string> lyricText;

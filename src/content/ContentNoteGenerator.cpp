@@ -1,5 +1,6 @@
 #include "content/ContentNoteGenerator.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "content/BinaryContentFile.h"
@@ -10,6 +11,7 @@ namespace Quorvale::Data {
 namespace {
 
 using Synth::BinaryContent::BinaryContentEvent;
+using Synth::BinaryContent::BinaryContentEventList;
 using Synth::BinaryContent::BinaryContentFile;
 using Synth::BinaryContent::BinaryContentTrack;
 using ChannelEvent = Synth::BinaryContent::BinaryContentHelper::MidiChannelEvent;
@@ -19,19 +21,18 @@ using MetaEvent = Synth::BinaryContent::BinaryContentHelper::MidiMetaEvent;
 constexpr std::uint64_t kLongestTapTicks = 86;
 
 // The events in time order: the combined track, or the single track of a one-track file.
-const std::vector<BinaryContentEvent*>* EventsInTimeOrder(BinaryContentFile& file) {
+const BinaryContentEventList* EventsInTimeOrder(BinaryContentFile& file) {
     if (BinaryContentTrack* combined = file.CombinedTrack()) return &combined->midiEvents;
     if (!file.tracks.empty()) return &file.tracks.front().midiEvents;
     return nullptr;
 }
 
-// The first tempo event of the tracks, or null.
-const BinaryContentEvent* FirstTempo(const BinaryContentFile& file) {
+// The first tempo event of the tracks, if any.
+std::optional<BinaryContentEvent> FirstTempo(const BinaryContentFile& file) {
     for (const BinaryContentTrack& track : file.tracks)
-        for (const BinaryContentEvent* event : track.midiEvents)
-            if (event->midiMetaEvent == MetaEvent::Tempo && event->midiChannelEvent == ChannelEvent::None)
-                return event;
-    return nullptr;
+        for (BinaryContentEvent event : track.midiEvents)
+            if (event.midiMetaEvent() == MetaEvent::Tempo) return event;
+    return std::nullopt;
 }
 
 // GetSuitableDifficulty of every pitch.
@@ -69,7 +70,7 @@ void ContentNoteGenerator::GenerateNotes(const std::any& source, Difficulty diff
 
     // One tempo for the whole song: the first tempo event of the tracks (track by track, in file order,
     // as getAllMidiEventsofType lists them), else the default.
-    if (const BinaryContentEvent* tempo = FirstTempo(file))
+    if (const auto tempo = FirstTempo(file))
         file.SetMicroSecondsPerQuarterNote(std::get<std::uint32_t>(tempo->Parameters(0)));
     // The division is read as ticks per quarter note whatever the header's time format says.
     const float secondsPerTick =
@@ -82,21 +83,22 @@ void ContentNoteGenerator::GenerateNotes(const std::any& source, Difficulty diff
         const auto difficultyOf = DifficultyTable();
         // Pending start ticks by pitch; the latest start closes first.
         std::array<std::vector<std::uint64_t>, 256> pending;
-        for (const BinaryContentEvent* event : *events) {
-            if (event->midiMetaEvent != MetaEvent::None) continue;
-            const std::uint8_t pitch = event->parameter1;
+        for (const BinaryContentEvent event : *events) {
+            // Meta events have neither kind.
+            const ChannelEvent kind = event.midiChannelEvent();
+            const std::uint8_t pitch = event.parameter1();
             auto& starts = pending[pitch];
-            if (event->midiChannelEvent == ChannelEvent::Note_On) {
-                starts.push_back(event->deltaTimeFromStart);
+            if (kind == ChannelEvent::Note_On) {
+                starts.push_back(event.deltaTimeFromStart());
                 continue;
             }
             // An end without a pending start has nothing to close.
-            if (event->midiChannelEvent != ChannelEvent::Note_Off || starts.empty()) continue;
+            if (kind != ChannelEvent::Note_Off || starts.empty()) continue;
             const std::uint64_t startTick = starts.back();
             starts.pop_back();
             if (difficultyOf[pitch] != difficulty) continue;
 
-            const std::uint64_t length = event->deltaTimeFromStart - startTick;
+            const std::uint64_t length = event.deltaTimeFromStart() - startTick;
             NoteData& note = notes.emplace_back();
             note.timeAppear = secondsPerTick * static_cast<float>(startTick);
             note.duration = length > kLongestTapTicks ? secondsPerTick * static_cast<float>(length) : 0.0f;

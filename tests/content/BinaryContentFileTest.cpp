@@ -31,8 +31,8 @@ Bytes Cut(Bytes bytes, std::size_t size) {
     return bytes;
 }
 
-const BinaryContentEvent& EventOf(const BinaryContentFile& file, std::size_t index, std::size_t track = 0) {
-    return *file.tracks.at(track).midiEvents.at(index);
+BinaryContentEvent EventOf(const BinaryContentFile& file, std::size_t index, std::size_t track = 0) {
+    return file.tracks.at(track).midiEvents.at(index);
 }
 
 TEST(BinaryContentFileTest, HeaderDivisionGivesTicksOrFramesAndUnknownFormatsAreIgnored) {
@@ -65,22 +65,22 @@ TEST(BinaryContentFileTest, NotesWithRunningStatusAndDeltasFromTheTrackStart) {
     const auto& track = file.tracks.at(0);
     ASSERT_EQ(track.midiEvents.size(), 3u);
     const auto& on = EventOf(file, 0);
-    EXPECT_EQ(on.midiChannelEvent, Channel::Note_On);
-    EXPECT_EQ(on.parameter1, 60);
-    EXPECT_EQ(on.parameter2, 100);
-    EXPECT_EQ(on.deltaTimeFromStart, 0u);
+    EXPECT_EQ(on.midiChannelEvent(), Channel::Note_On);
+    EXPECT_EQ(on.parameter1(), 60);
+    EXPECT_EQ(on.parameter2(), 100);
+    EXPECT_EQ(on.deltaTimeFromStart(), 0u);
     const auto& off = EventOf(file, 1);
-    EXPECT_EQ(off.midiChannelEvent, Channel::Note_Off);
-    EXPECT_EQ(off.parameter1, 60);
-    EXPECT_EQ(off.deltaTimeFromStart, 16u);
+    EXPECT_EQ(off.midiChannelEvent(), Channel::Note_Off);
+    EXPECT_EQ(off.parameter1(), 60);
+    EXPECT_EQ(off.deltaTimeFromStart(), 16u);
     EXPECT_EQ(std::get<std::uint8_t>(off.Parameters(1)), 60);
     EXPECT_EQ(std::get<std::uint8_t>(off.Parameters(2)), 0);
     const auto& noteOff = EventOf(file, 2);
-    EXPECT_EQ(noteOff.midiChannelEvent, Channel::Note_Off);
-    EXPECT_EQ(noteOff.channel, 5);
+    EXPECT_EQ(noteOff.midiChannelEvent(), Channel::Note_Off);
+    EXPECT_EQ(noteOff.channel(), 5);
     EXPECT_EQ(std::get<std::uint8_t>(noteOff.Parameters(0)), 5);
-    EXPECT_EQ(noteOff.deltaTime, 128u);
-    EXPECT_EQ(noteOff.deltaTimeFromStart, 144u);
+    EXPECT_EQ(noteOff.deltaTime(), 128u);
+    EXPECT_EQ(noteOff.deltaTimeFromStart(), 144u);
     EXPECT_EQ(track.notesPlayed, 2u);
     EXPECT_EQ(track.totalTime, 144u);
 }
@@ -122,25 +122,25 @@ TEST(BinaryContentFileTest, MetaEventsStoreTheirValuesAndTheTrackTexts) {
     const auto& track = file.tracks.at(0);
     ASSERT_EQ(track.midiEvents.size(), 11u);
 
-    EXPECT_EQ(EventOf(file, 0).midiMetaEvent, Meta::Tempo);
+    EXPECT_EQ(EventOf(file, 0).midiMetaEvent(), Meta::Tempo);
     EXPECT_EQ(std::get<std::uint32_t>(EventOf(file, 0).Parameters(0)), 500000u);
     EXPECT_EQ(std::get<std::uint8_t>(EventOf(file, 0).Parameters(4)), 3);
     // The tempo event advances 6 bytes from its status: the text event is read next.
-    EXPECT_EQ(EventOf(file, 1).midiMetaEvent, Meta::Text_Event);
+    EXPECT_EQ(EventOf(file, 1).midiMetaEvent(), Meta::Text_Event);
     EXPECT_EQ(std::get<std::string_view>(EventOf(file, 1).Parameters(1)), "h\xC3\xA9lo");
-    EXPECT_EQ(EventOf(file, 1).parameter1, 5);
+    EXPECT_EQ(EventOf(file, 1).parameter1(), 5);
     EXPECT_EQ(std::get<std::uint8_t>(EventOf(file, 1).Parameters(0)), 5);
     EXPECT_EQ(track.trackName, "CD");
     EXPECT_EQ(track.lyricText, "l");
     EXPECT_EQ(track.markerText, "m");
-    EXPECT_EQ(EventOf(file, 6).midiMetaEvent, Meta::Midi_Channel_Prefix_Assignment);
+    EXPECT_EQ(EventOf(file, 6).midiMetaEvent(), Meta::Midi_Channel_Prefix_Assignment);
     EXPECT_EQ(std::get<std::uint8_t>(EventOf(file, 6).Parameters(1)), 7);
     EXPECT_EQ(std::get<std::uint8_t>(EventOf(file, 7).Parameters(3)), 8);
     EXPECT_EQ(std::get<std::uint8_t>(EventOf(file, 8).Parameters(1)), 1);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(EventOf(file, 8).Parameters(2)));
     auto sequencerData = std::get<std::span<const std::uint8_t>>(EventOf(file, 9).Parameters(0));
     EXPECT_EQ(Bytes(sequencerData.begin(), sequencerData.end()), (Bytes{1, 2, 3}));
-    EXPECT_EQ(EventOf(file, 10).midiMetaEvent, Meta::End_of_Track);
+    EXPECT_EQ(EventOf(file, 10).midiMetaEvent(), Meta::End_of_Track);
     EXPECT_FALSE(EventOf(file, 10).isChannelEvent());
 }
 
@@ -150,10 +150,10 @@ TEST(BinaryContentFileTest, UnknownMetaTypesStepOverTheStatusByteOnly) {
     BinaryContentFile file(File({{0x00, 0xFF, 0x21, 0x01, 0x02, 'o', 'k'}}));
     const auto& track = file.tracks.at(0);
     ASSERT_EQ(track.midiEvents.size(), 2u);
-    EXPECT_EQ(EventOf(file, 0).midiMetaEvent, Meta::None);
+    EXPECT_EQ(EventOf(file, 0).midiMetaEvent(), Meta::None);
     EXPECT_TRUE(EventOf(file, 0).isChannelEvent());
-    EXPECT_EQ(EventOf(file, 1).midiMetaEvent, Meta::Text_Event);
-    EXPECT_EQ(EventOf(file, 1).deltaTime, 0x21u);
+    EXPECT_EQ(EventOf(file, 1).midiMetaEvent(), Meta::Text_Event);
+    EXPECT_EQ(EventOf(file, 1).deltaTime(), 0x21u);
     EXPECT_EQ(std::get<std::string_view>(EventOf(file, 1).Parameters(1)), "ok");
 }
 
@@ -162,11 +162,11 @@ TEST(BinaryContentFileTest, SystemMessagesSkipToTheirEndByte) {
     const auto& track = file.tracks.at(0);
     ASSERT_EQ(track.midiEvents.size(), 3u);
     for (int i : {0, 1}) {
-        EXPECT_EQ(EventOf(file, i).midiChannelEvent, Channel::None);
-        EXPECT_EQ(EventOf(file, i).midiMetaEvent, Meta::None);
+        EXPECT_EQ(EventOf(file, i).midiChannelEvent(), Channel::None);
+        EXPECT_EQ(EventOf(file, i).midiMetaEvent(), Meta::None);
     }
-    EXPECT_EQ(EventOf(file, 2).midiChannelEvent, Channel::Note_On);
-    EXPECT_EQ(EventOf(file, 2).parameter1, 0x40);
+    EXPECT_EQ(EventOf(file, 2).midiChannelEvent(), Channel::Note_On);
+    EXPECT_EQ(EventOf(file, 2).parameter1(), 0x40);
 }
 
 TEST(BinaryContentFileTest, ChannelMessagesOfEveryKind) {
@@ -188,9 +188,9 @@ TEST(BinaryContentFileTest, ChannelMessagesOfEveryKind) {
     for (Case c : {Case{0, Channel::Note_Aftertouch, 1, 0x40}, Case{1, Channel::Controller, 2, 0x07},
                    Case{2, Channel::Channel_Aftertouch, 3, 0x11}, Case{3, Channel::Pitch_Bend, 4, 0},
                    Case{5, Channel::Program_Change, 0, 5}}) {
-        EXPECT_EQ(EventOf(file, c.index).midiChannelEvent, c.kind) << c.index;
-        EXPECT_EQ(EventOf(file, c.index).channel, c.channel) << c.index;
-        EXPECT_EQ(EventOf(file, c.index).parameter1, c.parameter1) << c.index;
+        EXPECT_EQ(EventOf(file, c.index).midiChannelEvent(), c.kind) << c.index;
+        EXPECT_EQ(EventOf(file, c.index).channel(), c.channel) << c.index;
+        EXPECT_EQ(EventOf(file, c.index).parameter1(), c.parameter1) << c.index;
     }
     EXPECT_EQ(std::get<std::uint8_t>(EventOf(file, 1).Parameters(2)), 0x64);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(EventOf(file, 0).Parameters(1)));
@@ -209,49 +209,31 @@ TEST(BinaryContentFileTest, CombiningOrdersByTickThenTrackAndRewritesSampleTimes
     EXPECT_FALSE(file.combinedTrack);
     BinaryContentTrack* combined = file.CombinedTrack();
     ASSERT_NE(combined, nullptr);
-    std::vector<const BinaryContentEvent*> expected{&EventOf(file, 0, 0), &EventOf(file, 0, 1),
-                                                    &EventOf(file, 1, 0), &EventOf(file, 1, 1)};
+    std::vector<BinaryContentEvent> expected{EventOf(file, 0, 0), EventOf(file, 0, 1), EventOf(file, 1, 0),
+                                             EventOf(file, 1, 1)};
     ASSERT_EQ(combined->midiEvents.size(), 4u);
     std::vector<std::uint32_t> deltas;
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(combined->midiEvents[i], expected[i]) << i;
-        deltas.push_back(combined->midiEvents[i]->sampleTime);
+        deltas.push_back(combined->midiEvents[i].sampleTime());
     }
     EXPECT_EQ(deltas, (std::vector<std::uint32_t>{0, 5, 5, 0}));
     EXPECT_EQ(combined->totalTime, 10u);
     EXPECT_EQ(combined->notesPlayed, 2u);
     EXPECT_EQ(combined->programs, (Bytes{0, 3}));
-    // The per-track readings stay.
-    EXPECT_EQ(EventOf(file, 1, 1).deltaTime, 5u);
-    EXPECT_EQ(EventOf(file, 1, 1).deltaTimeFromStart, 10u);
+    // The tracks see the same events, now with the combined deltas; their own readings stay.
+    EXPECT_EQ(EventOf(file, 1, 0).sampleTime(), 5u);
+    EXPECT_EQ(EventOf(file, 1, 1).sampleTime(), 0u);
+    EXPECT_EQ(EventOf(file, 1, 1).deltaTime(), 5u);
+    EXPECT_EQ(EventOf(file, 1, 1).deltaTimeFromStart(), 10u);
     // Asking again keeps the one combined track.
     EXPECT_EQ(file.CombinedTrack(), combined);
-    EXPECT_EQ(combined->midiEvents[1]->sampleTime, 5u);
+    EXPECT_EQ(combined->midiEvents[1].sampleTime(), 5u);
 
     auto ons = file.getAllMidiEventsofType(Channel::Note_On, Meta::None, false);
     ASSERT_EQ(ons.size(), 2u);
     EXPECT_EQ(ons[0], expected[0]);
     EXPECT_EQ(ons[1], expected[3]);
-}
-
-// The combined track is made from the tracks' lists as they stand, also after a caller changed them.
-TEST(BinaryContentFileTest, CombiningMergesTheListsTheTracksHoldNow) {
-    // Track 1: ticks 0, 10 and 20. Track 2: ticks 5 and 15.
-    BinaryContentFile file(File({{0x00, 0x90, 0x3C, 0x40, 0x0A, 0x3C, 0x00, 0x0A, 0x3E, 0x40},
-                                 {0x05, 0x91, 0x3E, 0x40, 0x0A, 0x3E, 0x00}}));
-    BinaryContentEvent* dropped = file.tracks[0].midiEvents[1];
-    file.tracks[0].midiEvents.erase(file.tracks[0].midiEvents.begin() + 1);  // the event at tick 10
-    BinaryContentTrack* combined = file.CombinedTrack();
-    ASSERT_NE(combined, nullptr);
-    // Without the dropped delta, track 1's last event is at tick 10: ticks 0, 5, 10 and 15.
-    std::vector<const BinaryContentEvent*> expected{&EventOf(file, 0, 0), &EventOf(file, 0, 1),
-                                                    &EventOf(file, 1, 0), &EventOf(file, 1, 1)};
-    ASSERT_EQ(combined->midiEvents.size(), 4u);
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(combined->midiEvents[i], expected[i]) << i;
-    std::vector<std::uint32_t> deltas;
-    for (const BinaryContentEvent* event : combined->midiEvents) deltas.push_back(event->sampleTime);
-    EXPECT_EQ(deltas, (std::vector<std::uint32_t>{0, 5, 5, 5}));
-    EXPECT_EQ(dropped->sampleTime, 10u);
 }
 
 TEST(BinaryContentFileTest, CombiningOrdersTheThirtyTwoBitTicksOfManyTracksEvenWhenATrackWrapsAround) {
@@ -266,17 +248,16 @@ TEST(BinaryContentFileTest, CombiningOrdersTheThirtyTwoBitTicksOfManyTracksEvenW
     ASSERT_NE(combined, nullptr);
     ASSERT_EQ(combined->midiEvents.size(), 19u);
 
-    std::vector<const BinaryContentEvent*> expected{&EventOf(file, 0, 1), &EventOf(file, 16, 0),
-                                                    &EventOf(file, 0, 2)};
+    std::vector<BinaryContentEvent> expected{EventOf(file, 0, 1), EventOf(file, 16, 0), EventOf(file, 0, 2)};
     std::vector<std::uint32_t> deltas{10, 6, 4, kLongest - 20};
-    for (std::size_t i = 0; i < 16; ++i) expected.push_back(&EventOf(file, i, 0));
+    for (std::size_t i = 0; i < 16; ++i) expected.push_back(EventOf(file, i, 0));
     deltas.resize(19, kLongest);
     for (std::size_t i = 0; i < 19; ++i) {
         EXPECT_EQ(combined->midiEvents[i], expected[i]) << i;
-        EXPECT_EQ(combined->midiEvents[i]->sampleTime, deltas[i]) << i;
+        EXPECT_EQ(combined->midiEvents[i].sampleTime(), deltas[i]) << i;
     }
     EXPECT_EQ(combined->totalTime, 16ull * kLongest);
-    EXPECT_EQ(EventOf(file, 16, 0).deltaTimeFromStart, 16ull * kLongest + 32);
+    EXPECT_EQ(EventOf(file, 16, 0).deltaTimeFromStart(), 16ull * kLongest + 32);
 }
 
 TEST(BinaryContentFileTest, OneTrackHasNoCombinedTrackAndQueriesReadTheTrack) {
@@ -284,7 +265,7 @@ TEST(BinaryContentFileTest, OneTrackHasNoCombinedTrackAndQueriesReadTheTrack) {
     EXPECT_EQ(file.CombinedTrack(), nullptr);
     auto tempos = file.getAllMidiEventsofType(Channel::None, Meta::Tempo, false);
     ASSERT_EQ(tempos.size(), 1u);
-    EXPECT_EQ(tempos[0], &EventOf(file, 0));
+    EXPECT_EQ(tempos[0], EventOf(file, 0));
 }
 
 TEST(BinaryContentFileTest, MalformedInputFailsWithItsCause) {
@@ -329,7 +310,7 @@ TEST(BinaryContentFileTest, EventsMayEndExactlyAtTheTrackEndAndLengthsMayOversho
     // A sequence number announcing 9 bytes at the end of the track reads nothing past it.
     BinaryContentFile file(File({{0x00, 0x90, 0x3C, 0x40, 0x00, 0xFF, 0x00, 0x09}}));
     ASSERT_EQ(file.tracks.at(0).midiEvents.size(), 2u);
-    EXPECT_EQ(EventOf(file, 1).midiMetaEvent, Meta::Sequence_Number);
+    EXPECT_EQ(EventOf(file, 1).midiMetaEvent(), Meta::Sequence_Number);
 }
 
 TEST(BinaryContentFileTest, TempoSetterKeepsBeatsPerMinuteAndRefusesZero) {

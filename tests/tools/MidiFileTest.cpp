@@ -58,7 +58,7 @@ TEST(MidiFileTest, ComposedSongReadsBackWithBothReaders) {
         Quorvale::Synth::BinaryContent::BinaryContentHelper::MidiChannelEvent::Note_On,
         Quorvale::Synth::BinaryContent::BinaryContentHelper::MidiMetaEvent::None, true);
     std::size_t contentOns = 0;
-    for (auto* e : starts) contentOns += e->parameter2 > 0;
+    for (const auto& e : starts) contentOns += e.parameter2() > 0;
     EXPECT_EQ(contentOns, noteOns);
 }
 
