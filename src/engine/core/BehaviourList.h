@@ -9,34 +9,58 @@ namespace Engine {
 
 // The behaviours of one pass of the frame (Start, Update, LateUpdate), in the order they joined.
 //
-// Each behaviour keeps its place in a slot of its own, so leaving costs nothing: the place is emptied
-// and the list closes up in Compact, at the end of the frame. Each place also says whether the
-// behaviour is to be called now, so a pass reads only the list and the behaviours it calls. Behaviours
-// that join during a pass wait beside the list until it ends: a pass never sees the list move.
+// A pass reads one dense array with a pointer per place: the behaviour while it is to be called, null
+// while it is not (disabled, inactive, not started). Switching a behaviour on or off writes its place
+// and nothing else, so a pass reads only that array and the behaviours it calls, and no pass runs while
+// nobody is to be called. A second array says which places are taken: a leaver empties its place in
+// both and the list closes up in Compact, at the end of the frame. Behaviours that join during a pass
+// wait beside the list until it ends: a pass never sees the list move.
 class BehaviourList {
 public:
     explicit BehaviourList(int Behaviour::*slot) : slot_(slot) {}
 
     void Add(Behaviour& behaviour, bool called) {
-        behaviour.*slot_ = static_cast<int>(entries_.size() + joining_.size());
-        (passing_ ? joining_ : entries_).push_back({&behaviour, called});
+        behaviour.*slot_ = static_cast<int>(members_.size() + joining_.size());
+        Behaviour* call = called ? &behaviour : nullptr;
+        if (passing_) {
+            joining_.push_back({&behaviour, call});
+        } else {
+            members_.push_back(&behaviour);
+            calls_.push_back(call);
+        }
+        if (called) ++called_;
     }
     void Remove(Behaviour& behaviour) {
         int& slot = behaviour.*slot_;
         if (slot < 0) return;
-        At(slot) = {};
+        SetCalled(behaviour, false);
+        MemberAt(slot) = nullptr;
         slot = -1;
         holes_ = true;
     }
     void SetCalled(Behaviour& behaviour, bool called) {
-        if (int slot = behaviour.*slot_; slot >= 0) At(slot).called = called;
+        const int slot = behaviour.*slot_;
+        if (slot < 0) return;
+        Behaviour*& call = CallAt(slot);
+        if ((call != nullptr) == called) return;
+        call = called ? &behaviour : nullptr;
+        called_ += called ? 1 : -1;
     }
     // Not during a pass (a scene loaded from a callback compacts too): the list closes up later.
     void Compact() {
         if (passing_ || !holes_) return;
         holes_ = false;
-        std::erase_if(entries_, [](const Entry& e) { return !e.behaviour; });
-        for (std::size_t i = 0; i < entries_.size(); ++i) entries_[i].behaviour->*slot_ = static_cast<int>(i);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < members_.size(); ++i) {
+            Behaviour* member = members_[i];
+            if (!member) continue;
+            member->*slot_ = static_cast<int>(kept);
+            members_[kept] = member;
+            calls_[kept] = calls_[i];
+            ++kept;
+        }
+        members_.resize(kept);
+        calls_.resize(kept);
     }
 
     // Calls `call` on every behaviour that is to be called, in order; those that join meanwhile are
@@ -45,40 +69,50 @@ public:
     void Run(Call call);
 
 private:
-    struct Entry {
-        Behaviour* behaviour = nullptr;
-        bool called = false;
+    struct Joiner {
+        Behaviour* member;
+        Behaviour* call;
     };
 
-    Entry& At(int slot) {
+    Behaviour*& MemberAt(int slot) {
         auto i = static_cast<std::size_t>(slot);
-        return i < entries_.size() ? entries_[i] : joining_[i - entries_.size()];
+        return i < members_.size() ? members_[i] : joining_[i - members_.size()].member;
+    }
+    Behaviour*& CallAt(int slot) {
+        auto i = static_cast<std::size_t>(slot);
+        return i < calls_.size() ? calls_[i] : joining_[i - calls_.size()].call;
     }
 
     int Behaviour::*slot_;
-    std::vector<Entry> entries_;
-    std::vector<Entry> joining_;
+    std::vector<Behaviour*> calls_;
+    std::vector<Behaviour*> members_;
+    std::vector<Joiner> joining_;
+    int called_ = 0;
     bool passing_ = false;
     bool holes_ = false;
 };
 
 template <class Call>
 void BehaviourList::Run(Call call) {
+    if (called_ == 0) return;
     // A pass may run inside another (a callback steps a frame): the outer one takes in the joiners.
     const bool outermost = !passing_;
     passing_ = true;
-    const Entry* entries = entries_.data();
-    const std::size_t count = entries_.size();
+    Behaviour* const* calls = calls_.data();
+    const std::size_t count = calls_.size();
     // One guard around the whole pass, not one per call, so the loop stays a plain loop.
     for (std::size_t i = 0; i < count; ++i) {
         SafeCall([&] {
             for (; i < count; ++i)
-                if (entries[i].called) call(*entries[i].behaviour);
+                if (Behaviour* behaviour = calls[i]) call(*behaviour);
         });
     }
     if (!outermost) return;
     passing_ = false;
-    entries_.insert(entries_.end(), joining_.begin(), joining_.end());
+    for (const Joiner& joiner : joining_) {
+        members_.push_back(joiner.member);
+        calls_.push_back(joiner.call);
+    }
     joining_.clear();
 }
 

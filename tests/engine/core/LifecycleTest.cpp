@@ -266,6 +266,33 @@ TEST_F(LifecycleTest, DisabledBehaviourGetsNoUpdateAndComesBack) {
     EXPECT_EQ(journal, (Journal{"a.OnDisable", "a.OnEnable", "a.Update", "a.LateUpdate"}));
 }
 
+TEST_F(LifecycleTest, SwitchedOffBehavioursKeepTheirPlaceInCreationOrderWhenTheListClosesUp) {
+    auto& a = Make("a");
+    auto& b = Make("b");
+    auto& c = Make("c");
+    Make("d");
+    auto& e = Make("e");
+    e.SetEnabled(false);  // not started
+    Make("f");
+    runtime().Step();
+    // Destroying b closes up the lists at the end of the frame: the others move to new places.
+    Destroy(b.gameObject());
+    c.SetEnabled(false);
+    runtime().Step();
+    journal.clear();
+    a.SetEnabled(false);
+    runtime().Step();
+    EXPECT_EQ(journal, (Journal{"a.OnDisable", "d.Update", "f.Update", "d.LateUpdate", "f.LateUpdate"}));
+    journal.clear();
+    c.SetEnabled(true);
+    e.SetEnabled(true);
+    a.SetEnabled(true);
+    runtime().Step();
+    EXPECT_EQ(journal, (Journal{"c.OnEnable", "e.OnEnable", "a.OnEnable", "e.Start", "a.Update", "c.Update",
+                                "d.Update", "e.Update", "f.Update", "a.LateUpdate", "c.LateUpdate",
+                                "d.LateUpdate", "e.LateUpdate", "f.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, ComponentLookupsFollowTheHierarchy) {
     auto& root = Make("root");
     auto& child = Make("child", &root.transform());
