@@ -201,11 +201,13 @@ int DesktopHost::Screenshot() {
 int DesktopHost::Bench() {
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(options_.benchFrames));
+    double triangles = 0.0;
     auto begin = Clock::now();
     for (int i = 0; i < options_.benchFrames; ++i) {
         auto start = Clock::now();
         bool more = Frame();
         times.push_back(Milliseconds(Clock::now() - start));
+        triangles += static_cast<double>(renderer_.triangles());
         if (i == 0) {
             std::printf("molehop: first frame presented %.1f ms after start\n",
                         Milliseconds(Clock::now() - kProgramStart));
@@ -217,10 +219,13 @@ int DesktopHost::Bench() {
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
     double p99 = sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
-    std::printf("molehop: bench %zu frames at %dx%d: %.1f fps, p99 %.2f ms, median %.2f ms, %d draw calls\n",
-                times.size(), window_.drawableWidth(), window_.drawableHeight(),
-                times.empty() ? 0.0 : 1000.0 * static_cast<double>(times.size()) / total, p99,
-                sorted.empty() ? 0.0 : sorted[sorted.size() / 2], renderer_.drawCalls());
+    std::printf(
+        "molehop: bench %zu frames at %dx%d: %.1f fps, p99 %.2f ms, median %.2f ms, %d draw calls, %.0f mesh "
+        "triangles a frame\n",
+        times.size(), window_.drawableWidth(), window_.drawableHeight(),
+        times.empty() ? 0.0 : 1000.0 * static_cast<double>(times.size()) / total, p99,
+        sorted.empty() ? 0.0 : sorted[sorted.size() / 2], renderer_.drawCalls(),
+        times.empty() ? 0.0 : triangles / static_cast<double>(times.size()));
     return 0;
 }
 

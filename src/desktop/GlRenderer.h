@@ -31,6 +31,7 @@ public:
     std::shared_ptr<Engine::Texture2D> ReadPixels(int width, int height) const;
 
     int drawCalls() const { return world_.drawCalls() + batch_.drawCalls(); }
+    long triangles() const { return world_.triangles(); }
     int uploads() const { return cache_.uploads(); }
 
 private:

@@ -17,9 +17,9 @@ public:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei indexCount = 0;
-        // A sphere around the vertices, in the mesh's own space.
+        // The box around the vertices, in the mesh's own space: its centre and half its size.
         Engine::Vector3 boundsCentre{0.0f};
-        float boundsRadius = 0.0f;
+        Engine::Vector3 boundsExtents{0.0f};
     };
 
     GpuCache();
@@ -29,7 +29,9 @@ public:
 
     // The GL texture of `texture`, or a white one for none.
     GLuint Texture(const std::shared_ptr<Engine::Texture2D>& texture);
-    const GpuMesh* Mesh(const std::shared_ptr<Engine::Mesh>& mesh);
+    // The mesh as it is, or (`coarse`) a copy with fewer vertices for where it shows small on screen,
+    // made the first time it is asked for; the mesh itself where merging gains little.
+    const GpuMesh* Mesh(const std::shared_ptr<Engine::Mesh>& mesh, bool coarse = false);
     GLuint whiteTexture() const { return white_; }
 
     // Frees the copies of what was destroyed (call once a frame).
@@ -46,10 +48,13 @@ private:
     struct MeshEntry {
         std::weak_ptr<Engine::Mesh> source;
         GpuMesh gpu;
+        GpuMesh coarse;  // no vertex array until asked for; the mesh's own buffers when not worth it
+        bool coarseMade = false;
     };
 
     static void Upload(TextureEntry& entry, const Engine::Texture2D& texture);
     static GpuMesh Upload(const Engine::Mesh& mesh);
+    static void DeleteMesh(const MeshEntry& entry);
 
     std::unordered_map<const Engine::Texture2D*, TextureEntry> textures_;
     std::unordered_map<const Engine::Mesh*, MeshEntry> meshes_;

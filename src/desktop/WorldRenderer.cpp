@@ -28,6 +28,8 @@ using Engine::Vector3;
 
 // The bend values, as a curved-world kit scales them: a bend of 10 lowers what is 30 units ahead by 9.
 constexpr float kBendScale = 0.001f;
+// A mesh whose bounding sphere shows less than this many pixels across its radius is drawn coarse.
+constexpr float kCoarseBelowPixels = 24.0f;
 // Glyphs of 3D text are rendered at this size and scaled into the world.
 constexpr int kWorldTextPixels = 64;
 // A text mesh with font size 0 uses the font's own size.
@@ -103,18 +105,40 @@ std::array<Engine::Vector4, 6> WorldRenderer::Frustum(const Matrix4x4& viewProje
 }
 
 bool WorldRenderer::Visible(const Engine::Transform& transform, const GpuCache::GpuMesh& mesh) const {
+    // The mesh's box in the world: the box around the turned and scaled one.
     const Matrix4x4& model = transform.localToWorldMatrix();
     Vector3 centre(model * Engine::Vector4(mesh.boundsCentre, 1.0f));
+    glm::mat3 m(model);
+    Vector3 extents = glm::abs(m[0]) * mesh.boundsExtents.x + glm::abs(m[1]) * mesh.boundsExtents.y +
+                      glm::abs(m[2]) * mesh.boundsExtents.z;
+    // The curved world moves each point by the square of how far ahead of the pivot it is: the box
+    // grows to hold what its nearest and farthest ends move by.
+    if (bend_ != Vector2(0.0f)) {
+        float near = std::max(centre.z - extents.z - bendPivot_.z, 0.0f);
+        float far = std::max(centre.z + extents.z - bendPivot_.z, 0.0f);
+        auto widen = [&](float& middle, float& half, float by) {
+            float a = by * near * near, b = by * far * far;
+            middle += (a + b) * 0.5f;
+            half += std::abs(b - a) * 0.5f;
+        };
+        widen(centre.y, extents.y, -bend_.x);
+        widen(centre.x, extents.x, bend_.y);
+    }
+    for (const auto& plane : frustum_) {
+        Vector3 normal(plane);
+        if (glm::dot(normal, centre) + plane.w < -glm::dot(glm::abs(normal), extents)) return false;
+    }
+    return true;
+}
+
+bool WorldRenderer::ShowsSmall(const Engine::Transform& transform, const GpuCache::GpuMesh& mesh) const {
+    const Matrix4x4& model = transform.localToWorldMatrix();
     float scale = std::max(
         {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
-    float radius = mesh.boundsRadius * scale;
-    // Where the curved world moves the centre to, near enough for a sphere.
-    float ahead = std::max(centre.z - bendPivot_.z, 0.0f);
-    centre.y -= bend_.x * ahead * ahead;
-    centre.x += bend_.y * ahead * ahead;
-    for (const auto& plane : frustum_)
-        if (glm::dot(Vector3(plane), centre) + plane.w < -radius) return false;
-    return true;
+    float radius = glm::length(mesh.boundsExtents) * scale;
+    if (orthographic_) return radius * pixelsPerUnit_ < kCoarseBelowPixels;
+    float depth = glm::dot(Vector3(model * Engine::Vector4(mesh.boundsCentre, 1.0f)) - eye_, forward_);
+    return depth > radius && radius * pixelsPerUnit_ < kCoarseBelowPixels * depth;
 }
 
 void WorldRenderer::Collect(const Engine::Runtime& runtime) {
@@ -168,6 +192,7 @@ void WorldRenderer::Collect(const Engine::Runtime& runtime) {
 
 void WorldRenderer::Draw(int width, int height) {
     drawCalls_ = 0;
+    triangles_ = 0;
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -223,6 +248,11 @@ void WorldRenderer::DrawCamera(const Engine::Camera& camera, bool first) {
     glDisable(GL_BLEND);
     glBindSampler(0, context_.repeatSampler);
     frustum_ = Frustum(viewProjection);
+    // Pixels per world unit at a distance of one unit (perspective) or anywhere (orthographic).
+    pixelsPerUnit_ = 0.5f * static_cast<float>(h) * camera.projectionMatrix()[1][1];
+    orthographic_ = camera.orthographic();
+    eye_ = camera.transform().position();
+    forward_ = camera.transform().forward();
     for (Engine::MeshRenderer* mesh : opaque_) DrawMesh(*mesh, false);
     // After the opaque world, on the far plane: only the pixels the world left uncovered are drawn.
     DrawBackgrounds();
@@ -326,6 +356,7 @@ void WorldRenderer::DrawBackgrounds() {
 void WorldRenderer::DrawMesh(Engine::MeshRenderer& renderer, bool blended) {
     const GpuCache::GpuMesh* gpu = context_.cache.Mesh(renderer.sharedMesh());
     if (!gpu || !Visible(renderer.transform(), *gpu)) return;
+    if (ShowsSmall(renderer.transform(), *gpu)) gpu = context_.cache.Mesh(renderer.sharedMesh(), true);
     const auto& material = renderer.sharedMaterial();
     GlProgram& p = context_.world;
     const Matrix4x4& model = renderer.transform().localToWorldMatrix();
@@ -345,6 +376,7 @@ void WorldRenderer::DrawMesh(Engine::MeshRenderer& renderer, bool blended) {
     glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     ++drawCalls_;
+    triangles_ += gpu->indexCount / 3;
 }
 
 // Batched world geometry: already in world space, unlit.

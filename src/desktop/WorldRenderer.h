@@ -33,6 +33,8 @@ public:
     void Draw(int width, int height);
 
     int drawCalls() const { return drawCalls_; }
+    // Mesh triangles sent to GL in the last frame.
+    long triangles() const { return triangles_; }
 
 private:
     struct Blended {
@@ -43,8 +45,10 @@ private:
     };
 
     static std::array<Engine::Vector4, 6> Frustum(const Engine::Matrix4x4& viewProjection);
-    // Whether a mesh's bounding sphere, bent like the world, reaches into the camera's view.
+    // Whether a mesh's bounding box, bent like the world, reaches into the camera's view.
     bool Visible(const Engine::Transform& transform, const GpuCache::GpuMesh& mesh) const;
+    // Whether a mesh shows so small on screen that its coarse copy does as well.
+    bool ShowsSmall(const Engine::Transform& transform, const GpuCache::GpuMesh& mesh) const;
     void DrawCamera(const Engine::Camera& camera, bool first);
     void SetWorldUniforms(const Engine::Camera& camera, const Engine::Matrix4x4& viewProjection);
     void DrawBackgrounds();
@@ -68,7 +72,11 @@ private:
     Engine::Vector3 bendPivot_{0.0f};
     Engine::Vector2 bend_{0.0f};  // scaled vertical and horizontal bend
     std::array<Engine::Vector4, 6> frustum_{};
+    float pixelsPerUnit_ = 0.0f;
+    bool orthographic_ = false;
+    Engine::Vector3 eye_{0.0f}, forward_{0.0f, 0.0f, 1.0f};
     int drawCalls_ = 0;
+    long triangles_ = 0;
 };
 
 }  // namespace Desktop
