@@ -71,6 +71,7 @@ DesktopHost::DesktopHost(DesktopOptions options)
                                       "); playing silently");
         }
     }
+    hostMade_ = Mark();
 }
 
 DesktopHost::~DesktopHost() {
@@ -136,7 +137,6 @@ bool DesktopHost::Frame(double seconds) {
     renderer_.Render(*runtime_, window_.drawableWidth(), window_.drawableHeight(),
                      static_cast<float>(runtime_->unscaledTime()));
     window_.Present();
-    if (events.quit) quit_ = true;
     return !quit_ && !runtime_->quitRequested();
 }
 
@@ -209,8 +209,14 @@ int DesktopHost::Bench() {
         times.push_back(Milliseconds(Clock::now() - start));
         triangles += static_cast<double>(renderer_.triangles());
         if (i == 0) {
-            std::printf("molehop: first frame presented %.1f ms after start\n",
-                        Milliseconds(Clock::now() - kProgramStart));
+            auto now = Clock::now();
+            std::printf(
+                "molehop: first frame presented %.1f ms after start (window %.1f, renderer %.1f, "
+                "runtime and sound %.1f, scene %.1f, tap-start frames %.1f, this frame %.1f)\n",
+                Milliseconds(now - kProgramStart), Milliseconds(windowMade_.at - kProgramStart),
+                Milliseconds(rendererMade_.at - windowMade_.at),
+                Milliseconds(hostMade_.at - rendererMade_.at), Milliseconds(sceneLoaded_.at - hostMade_.at),
+                Milliseconds(started_.at - sceneLoaded_.at), Milliseconds(now - started_.at));
             std::fflush(stdout);
         }
         if (!more) break;
@@ -231,7 +237,9 @@ int DesktopHost::Bench() {
 
 int DesktopHost::Run() {
     StartScene();
+    sceneLoaded_ = Mark();
     if (options_.tapStart) TapStart();
+    started_ = Mark();
     if (!options_.screenshot.empty()) return Screenshot();
     if (options_.benchFrames > 0) return Bench();
     return Play();

@@ -27,12 +27,13 @@ constexpr int kCollectEvery = 120;
 
 GlRenderer::GlRenderer()
     : worldProgram_(ShaderSources::kWorldVertex, ShaderSources::kWorldFragment),
+      worldPlainProgram_(ShaderSources::kWorldVertex, ShaderSources::kWorldPlainFragment),
       screenProgram_(ShaderSources::kScreenVertex, ShaderSources::kScreenFragment),
       repeatSampler_(MakeSampler(GL_REPEAT)),
       clampSampler_(MakeSampler(GL_CLAMP_TO_EDGE)),
       screenSampler_(MakeSampler(GL_CLAMP_TO_EDGE, GL_LINEAR)),
       softDisc_(Art::ArtTextures::SoftDisc(64)),
-      context_{cache_, batch_, fonts_, worldProgram_, screenProgram_},
+      context_{cache_, batch_, fonts_, worldProgram_, worldPlainProgram_, screenProgram_},
       world_(context_),
       ui_(context_) {
     context_.repeatSampler = repeatSampler_;

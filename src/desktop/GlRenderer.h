@@ -39,6 +39,7 @@ private:
     QuadBatch batch_;
     FontAtlas fonts_;
     GlProgram worldProgram_;
+    GlProgram worldPlainProgram_;
     GlProgram screenProgram_;
     GLuint repeatSampler_ = 0, clampSampler_ = 0, screenSampler_ = 0;
     std::shared_ptr<Engine::Texture2D> softDisc_;

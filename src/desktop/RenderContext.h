@@ -15,6 +15,8 @@ struct RenderContext {
     QuadBatch& batch;
     FontAtlas& fonts;
     GlProgram& world;
+    // The world program for meshes without a texture.
+    GlProgram& worldPlain;
     GlProgram& screen;
     GLuint repeatSampler = 0;
     GLuint clampSampler = 0;

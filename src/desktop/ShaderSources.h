@@ -71,11 +71,21 @@ in vec2 vUv;
 in vec4 vMultiply;
 in vec3 vAdd;
 uniform sampler2D uTexture;
-uniform int uTextured;
 out vec4 fragColor;
 void main() {
-    vec4 t = uTextured == 1 ? texture(uTexture, vUv) : vec4(1.0);
+    vec4 t = texture(uTexture, vUv);
     fragColor = vec4(t.rgb * vMultiply.rgb + vAdd, t.a * vMultiply.a);
+}
+)";
+
+// The same for what has no texture (most of the world): no sampling at all, which a software
+// rasteriser would otherwise do for every pixel.
+inline constexpr const char* kWorldPlainFragment = R"(#version 330 core
+in vec4 vMultiply;
+in vec3 vAdd;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vMultiply.rgb + vAdd, vMultiply.a);
 }
 )";
 

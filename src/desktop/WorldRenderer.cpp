@@ -205,25 +205,39 @@ void WorldRenderer::Draw(int width, int height) {
 }
 
 void WorldRenderer::SetWorldUniforms(const Engine::Camera& camera, const Matrix4x4& viewProjection) {
-    GlProgram& p = context_.world;
-    p.Use();
-    p.Set("uViewProjection", viewProjection);
-    p.Set("uTexture", 0);
-    p.Set("uCameraPosition", camera.transform().position());
-    p.Set("uLightDirection", kLightDirection);
-    p.Set("uLightColor", kLightColor);
-    p.Set("uSkyColor", kSkyColor);
-    p.Set("uGroundColor", kGroundColor);
-    p.Set("uFogColor", FogColor(camera));
-    float far = camera.farClipPlane();
-    p.Set("uFogRange", Vector2(std::min(35.0f, far * 0.4f), std::min(110.0f, far)));
-    p.Set("uTime", context_.time);
     bendPivot_ = bendController_ ? bendController_->pivotPosition() : Vector3(0.0f);
     bend_ = bendController_
                 ? Vector2(bendController_->verticalBend(), bendController_->horizontalBend()) * kBendScale
                 : Vector2(0.0f);
-    p.Set("uBendPivot", bendPivot_);
-    p.Set("uBend", bend_);
+    float far = camera.farClipPlane();
+    Color fog = FogColor(camera);
+    // The plain program first: the textured one stays in use, for the batches.
+    for (GlProgram* program : {&context_.worldPlain, &context_.world}) {
+        GlProgram& p = *program;
+        p.Use();
+        p.Set("uViewProjection", viewProjection);
+        p.Set("uCameraPosition", camera.transform().position());
+        p.Set("uLightDirection", kLightDirection);
+        p.Set("uLightColor", kLightColor);
+        p.Set("uSkyColor", kSkyColor);
+        p.Set("uGroundColor", kGroundColor);
+        p.Set("uFogColor", fog);
+        p.Set("uFogRange", Vector2(std::min(35.0f, far * 0.4f), std::min(110.0f, far)));
+        p.Set("uTime", context_.time);
+        p.Set("uBendPivot", bendPivot_);
+        p.Set("uBend", bend_);
+    }
+    context_.world.Set("uTexture", 0);
+    inUse_ = &context_.world;
+}
+
+GlProgram& WorldRenderer::UseWorld(bool textured) {
+    GlProgram& p = textured ? context_.world : context_.worldPlain;
+    if (inUse_ != &p) {
+        p.Use();
+        inUse_ = &p;
+    }
+    return p;
 }
 
 void WorldRenderer::DrawCamera(const Engine::Camera& camera, bool first) {
@@ -256,7 +270,8 @@ void WorldRenderer::DrawCamera(const Engine::Camera& camera, bool first) {
     for (Engine::MeshRenderer* mesh : opaque_) DrawMesh(*mesh, false);
     // After the opaque world, on the far plane: only the pixels the world left uncovered are drawn.
     DrawBackgrounds();
-    SetWorldUniforms(camera, viewProjection);
+    inUse_ = nullptr;  // the backgrounds' program took its place
+    UseWorld(true);
 
     // Blended: farthest first, sprites by sorting order before distance.
     Vector3 eye = camera.transform().position();
@@ -358,15 +373,14 @@ void WorldRenderer::DrawMesh(Engine::MeshRenderer& renderer, bool blended) {
     if (!gpu || !Visible(renderer.transform(), *gpu)) return;
     if (ShowsSmall(renderer.transform(), *gpu)) gpu = context_.cache.Mesh(renderer.sharedMesh(), true);
     const auto& material = renderer.sharedMaterial();
-    GlProgram& p = context_.world;
+    GLuint texture = context_.cache.Texture(material ? material->mainTexture() : nullptr);
+    GlProgram& p = UseWorld(texture != context_.cache.whiteTexture());
     const Matrix4x4& model = renderer.transform().localToWorldMatrix();
     p.Set("uModel", model);
     p.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
     p.Set("uColor", material ? material->color() : Color::white());
     int mode = ModeOf(renderer);
     p.Set("uMode", mode);
-    GLuint texture = context_.cache.Texture(material ? material->mainTexture() : nullptr);
-    p.Set("uTextured", texture == context_.cache.whiteTexture() ? 0 : 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     // A mirrored object turns its triangles' winding over.
@@ -379,12 +393,12 @@ void WorldRenderer::DrawMesh(Engine::MeshRenderer& renderer, bool blended) {
     triangles_ += gpu->indexCount / 3;
 }
 
-// Batched world geometry: already in world space, unlit.
-static void PrepareBatch(GlProgram& p) {
+// Batched world geometry: already in world space, unlit, textured.
+void WorldRenderer::PrepareBatch() {
+    GlProgram& p = UseWorld(true);
     p.Set("uModel", Matrix4x4(1.0f));
     p.Set("uNormalMatrix", glm::mat3(1.0f));
     p.Set("uMode", 0);
-    p.Set("uTextured", 1);
     p.Set("uColor", Color::white());
 }
 
@@ -393,7 +407,7 @@ void WorldRenderer::DrawSprite(Engine::SpriteRenderer& renderer) {
     const auto& texture = sprite.texture();
     if (!texture || texture->width() == 0 || texture->height() == 0) return;
     context_.batch.Flush();
-    PrepareBatch(context_.world);
+    PrepareBatch();
     Vector2 size = sprite.boundsSize();
     Vector2 min = -sprite.pivot() * size;
     Engine::Rect r = sprite.rect();
@@ -413,7 +427,7 @@ void WorldRenderer::DrawSprite(Engine::SpriteRenderer& renderer) {
 
 void WorldRenderer::DrawParticles(Engine::ParticleSystem& system, const Engine::Camera& camera) {
     context_.batch.Flush();
-    PrepareBatch(context_.world);
+    PrepareBatch();
     glBindSampler(0, context_.clampSampler);
     bool local = system.main().simulationSpace == Engine::ParticleSystem::SimulationSpace::Local;
     const Matrix4x4& m = system.transform().localToWorldMatrix();
@@ -436,7 +450,7 @@ void WorldRenderer::DrawParticles(Engine::ParticleSystem& system, const Engine::
 
 void WorldRenderer::DrawText(Engine::TextMesh& text) {
     context_.batch.Flush();
-    PrepareBatch(context_.world);
+    PrepareBatch();
     glBindSampler(0, context_.clampSampler);
     FontAtlas::Layout layout = context_.fonts.Lay(text.text(), text.font(), kWorldTextPixels);
     int fontSize = text.fontSize() > 0 ? text.fontSize() : kDefaultFontSize;

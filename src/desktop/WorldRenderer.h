@@ -20,6 +20,8 @@ class Transform;
 
 namespace Desktop {
 
+class GlProgram;
+
 // Draws the world as each enabled camera sees it, in order of camera depth: the backgrounds, the opaque
 // meshes, then what is blended (translucent meshes and shadows, sprites by sorting order, particles and
 // 3D text), farthest first.
@@ -51,6 +53,9 @@ private:
     bool ShowsSmall(const Engine::Transform& transform, const GpuCache::GpuMesh& mesh) const;
     void DrawCamera(const Engine::Camera& camera, bool first);
     void SetWorldUniforms(const Engine::Camera& camera, const Engine::Matrix4x4& viewProjection);
+    // The world program for a mesh with a texture or without, put in use.
+    GlProgram& UseWorld(bool textured);
+    void PrepareBatch();
     void DrawBackgrounds();
     // What the far world fades into: the camera's background colour, or the backgrounds' horizon.
     Engine::Color FogColor(const Engine::Camera& camera) const;
@@ -77,6 +82,7 @@ private:
     Engine::Vector3 eye_{0.0f}, forward_{0.0f, 0.0f, 1.0f};
     int drawCalls_ = 0;
     long triangles_ = 0;
+    const GlProgram* inUse_ = nullptr;
 };
 
 }  // namespace Desktop
