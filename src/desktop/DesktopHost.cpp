@@ -137,6 +137,7 @@ bool DesktopHost::Frame(double seconds) {
     renderer_.Render(*runtime_, window_.drawableWidth(), window_.drawableHeight(),
                      static_cast<float>(runtime_->unscaledTime()));
     window_.Present();
+    if (events.quit) quit_ = true;
     return !quit_ && !runtime_->quitRequested();
 }
 
