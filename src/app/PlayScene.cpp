@@ -274,6 +274,11 @@ void CreateSurface(Transform& carrier, const PlayTheme& theme) {
 
 }  // namespace
 
+void PreparePlaySceneArt(const PlayTheme& theme) {
+    Look().Scenery(theme);
+    PlayTemplates::PrepareArt();
+}
+
 void BuildPlayScene(const PlayTheme& theme) {
     using namespace PlaySceneValues;
     EnsureSoundManager();

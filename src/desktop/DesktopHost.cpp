@@ -50,6 +50,7 @@ Engine::RuntimeOptions RuntimeOptionsOf(const DesktopOptions& options) {
 
 DesktopHost::DesktopHost(DesktopOptions options)
     : options_(std::move(options)),
+      art_(std::async(std::launch::async, PrepareGameArt)),
       window_(WindowSettings(options_)),
       runtime_(std::make_unique<Engine::Runtime>(RuntimeOptionsOf(options_))),
       pump_(window_) {
@@ -92,6 +93,7 @@ void DesktopHost::ApplyResolution() {
 }
 
 void DesktopHost::StartScene() {
+    if (art_.valid()) art_.get();
     if (options_.song) Engine::PlayerPrefs::SetInt("musicplay0", *options_.song);
     const std::string& scene = options_.scene;
     if (scene.empty()) {

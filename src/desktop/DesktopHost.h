@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <future>
 #include <memory>
 
 #include "desktop/AudioDevice.h"
@@ -59,6 +60,8 @@ private:
     };
 
     DesktopOptions options_;
+    // The game's art, made on a worker thread while the window opens; ready before a scene loads.
+    std::future<void> art_;
     Window window_;
     Mark windowMade_;
     GlRenderer renderer_;
