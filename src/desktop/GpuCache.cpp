@@ -9,9 +9,9 @@ namespace {
 
 // Interleaved vertex: position, normal, texture coordinate, colour.
 constexpr int kFloatsPerVertex = 12;
-// The coarse copy merges the vertices in each cell of a grid this many cells across the mesh's longest
-// side, and is kept only if it has at most this share of the triangles.
-constexpr float kCoarseCells = 5.0f;
+// A coarse copy merges the vertices in each cell of a grid this many cells across the mesh's longest
+// side (by level), and is kept only if it has at most this share of the finer level's triangles.
+constexpr float kCoarseCells[GpuCache::kDetailLevels] = {0.0f, 5.0f, 3.0f};
 constexpr float kCoarseMostShare = 0.5f;
 
 void DeleteBuffers(const GpuCache::GpuMesh& m) {
@@ -70,9 +70,9 @@ void Interleave(const Engine::Mesh& mesh, std::vector<float>& data, std::vector<
 // at their mean position with their mean normal, texture coordinate and colour; triangles whose corners
 // fall together vanish. Neighbouring triangles keep sharing their corners, so the surface stays closed.
 void Simplify(std::vector<float>& data, std::vector<std::uint32_t>& indices, const Engine::Vector3& lo,
-              const Engine::Vector3& hi) {
+              const Engine::Vector3& hi, float cells) {
     const std::size_t count = data.size() / kFloatsPerVertex;
-    float cell = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z}) / kCoarseCells;
+    float cell = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z}) / cells;
     if (count == 0 || cell <= 0.0f) return;
     std::unordered_map<std::uint64_t, std::uint32_t> clusters;
     std::vector<std::uint32_t> clusterOf(count);
@@ -209,40 +209,44 @@ GpuCache::GpuMesh GpuCache::Upload(const Engine::Mesh& mesh) {
 }
 
 void GpuCache::DeleteMesh(const MeshEntry& entry) {
-    if (entry.coarse.vao != entry.gpu.vao) DeleteBuffers(entry.coarse);
-    DeleteBuffers(entry.gpu);
+    for (int level = kDetailLevels - 1; level > 0; --level)
+        if (entry.levels[level].vao != entry.levels[level - 1].vao) DeleteBuffers(entry.levels[level]);
+    DeleteBuffers(entry.levels[0]);
 }
 
-const GpuCache::GpuMesh* GpuCache::Mesh(const std::shared_ptr<Engine::Mesh>& mesh, bool coarse) {
+const GpuCache::GpuMesh* GpuCache::Mesh(const std::shared_ptr<Engine::Mesh>& mesh, int level) {
     if (!mesh) return nullptr;
+    level = std::clamp(level, 0, kDetailLevels - 1);
     auto [it, added] = meshes_.try_emplace(mesh.get());
     MeshEntry& entry = it->second;
     if (!added && entry.source.expired()) DeleteMesh(entry);
     if (added || entry.source.expired()) {
+        entry = MeshEntry();
         entry.source = mesh;
-        entry.coarse = {};
-        entry.coarseMade = false;
-        entry.gpu = Upload(*mesh);
+        entry.levels[0] = Upload(*mesh);
+        entry.made[0] = true;
         ++uploads_;
     }
-    if (coarse && !entry.coarseMade) {
-        entry.coarseMade = true;
-        entry.coarse = entry.gpu;
+    for (int l = 1; l <= level; ++l) {
+        if (entry.made[l]) continue;
+        entry.made[l] = true;
+        const GpuMesh& finer = entry.levels[l - 1];
+        entry.levels[l] = finer;
         std::vector<float> data;
         std::vector<std::uint32_t> indices;
         Interleave(*mesh, data, indices);
-        Engine::Vector3 lo = entry.gpu.boundsCentre - entry.gpu.boundsExtents;
-        Engine::Vector3 hi = entry.gpu.boundsCentre + entry.gpu.boundsExtents;
-        Simplify(data, indices, lo, hi);
-        if (!indices.empty() && static_cast<float>(indices.size()) <=
-                                    kCoarseMostShare * static_cast<float>(entry.gpu.indexCount)) {
-            entry.coarse = UploadBuffers(data, indices);
-            entry.coarse.boundsCentre = entry.gpu.boundsCentre;
-            entry.coarse.boundsExtents = entry.gpu.boundsExtents;
+        const GpuMesh& whole = entry.levels[0];
+        Simplify(data, indices, whole.boundsCentre - whole.boundsExtents,
+                 whole.boundsCentre + whole.boundsExtents, kCoarseCells[l]);
+        if (!indices.empty() &&
+            static_cast<float>(indices.size()) <= kCoarseMostShare * static_cast<float>(finer.indexCount)) {
+            entry.levels[l] = UploadBuffers(data, indices);
+            entry.levels[l].boundsCentre = whole.boundsCentre;
+            entry.levels[l].boundsExtents = whole.boundsExtents;
             ++uploads_;
         }
     }
-    const GpuMesh& chosen = coarse ? entry.coarse : entry.gpu;
+    const GpuMesh& chosen = entry.levels[level];
     return chosen.indexCount > 0 ? &chosen : nullptr;
 }
 

@@ -29,9 +29,11 @@ public:
 
     // The GL texture of `texture`, or a white one for none.
     GLuint Texture(const std::shared_ptr<Engine::Texture2D>& texture);
-    // The mesh as it is, or (`coarse`) a copy with fewer vertices for where it shows small on screen,
-    // made the first time it is asked for; the mesh itself where merging gains little.
-    const GpuMesh* Mesh(const std::shared_ptr<Engine::Mesh>& mesh, bool coarse = false);
+    // Levels of detail: the mesh as it is (0), or copies with fewer vertices for where it shows small
+    // (1) or tiny (2) on screen, made the first time they are asked for; the finer level where merging
+    // gains little.
+    static constexpr int kDetailLevels = 3;
+    const GpuMesh* Mesh(const std::shared_ptr<Engine::Mesh>& mesh, int level = 0);
     GLuint whiteTexture() const { return white_; }
 
     // Frees the copies of what was destroyed (call once a frame).
@@ -47,9 +49,10 @@ private:
     };
     struct MeshEntry {
         std::weak_ptr<Engine::Mesh> source;
-        GpuMesh gpu;
-        GpuMesh coarse;  // no vertex array until asked for; the mesh's own buffers when not worth it
-        bool coarseMade = false;
+        // By level; a coarse level has no vertex array until asked for, and shares the finer level's
+        // buffers when it is not worth its own.
+        GpuMesh levels[kDetailLevels];
+        bool made[kDetailLevels] = {};
     };
 
     static void Upload(TextureEntry& entry, const Engine::Texture2D& texture);

@@ -28,8 +28,10 @@ using Engine::Vector3;
 
 // The bend values, as a curved-world kit scales them: a bend of 10 lowers what is 30 units ahead by 9.
 constexpr float kBendScale = 0.001f;
-// A mesh whose bounding sphere shows less than this many pixels across its radius is drawn coarse.
-constexpr float kCoarseBelowPixels = 24.0f;
+// A mesh whose bounding box's half diagonal shows less than this many pixels on screen is drawn from
+// its coarse copy, and below the second figure from its coarsest.
+constexpr float kCoarseBelowPixels = 32.0f;
+constexpr float kCoarsestBelowPixels = 8.0f;
 // Glyphs of 3D text are rendered at this size and scaled into the world.
 constexpr int kWorldTextPixels = 64;
 // A text mesh with font size 0 uses the font's own size.
@@ -131,14 +133,18 @@ bool WorldRenderer::Visible(const Engine::Transform& transform, const GpuCache::
     return true;
 }
 
-bool WorldRenderer::ShowsSmall(const Engine::Transform& transform, const GpuCache::GpuMesh& mesh) const {
+int WorldRenderer::DetailLevel(const Engine::Transform& transform, const GpuCache::GpuMesh& mesh) const {
     const Matrix4x4& model = transform.localToWorldMatrix();
     float scale = std::max(
         {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
     float radius = glm::length(mesh.boundsExtents) * scale;
-    if (orthographic_) return radius * pixelsPerUnit_ < kCoarseBelowPixels;
-    float depth = glm::dot(Vector3(model * Engine::Vector4(mesh.boundsCentre, 1.0f)) - eye_, forward_);
-    return depth > radius && radius * pixelsPerUnit_ < kCoarseBelowPixels * depth;
+    float depth = 1.0f;
+    if (!orthographic_) {
+        depth = glm::dot(Vector3(model * Engine::Vector4(mesh.boundsCentre, 1.0f)) - eye_, forward_);
+        if (depth <= radius) return 0;
+    }
+    float pixels = radius * pixelsPerUnit_ / depth;
+    return pixels < kCoarsestBelowPixels ? 2 : pixels < kCoarseBelowPixels ? 1 : 0;
 }
 
 void WorldRenderer::Collect(const Engine::Runtime& runtime) {
@@ -371,7 +377,8 @@ void WorldRenderer::DrawBackgrounds() {
 void WorldRenderer::DrawMesh(Engine::MeshRenderer& renderer, bool blended) {
     const GpuCache::GpuMesh* gpu = context_.cache.Mesh(renderer.sharedMesh());
     if (!gpu || !Visible(renderer.transform(), *gpu)) return;
-    if (ShowsSmall(renderer.transform(), *gpu)) gpu = context_.cache.Mesh(renderer.sharedMesh(), true);
+    if (int level = DetailLevel(renderer.transform(), *gpu); level > 0)
+        gpu = context_.cache.Mesh(renderer.sharedMesh(), level);
     const auto& material = renderer.sharedMaterial();
     GLuint texture = context_.cache.Texture(material ? material->mainTexture() : nullptr);
     GlProgram& p = UseWorld(texture != context_.cache.whiteTexture());

@@ -49,8 +49,8 @@ private:
     static std::array<Engine::Vector4, 6> Frustum(const Engine::Matrix4x4& viewProjection);
     // Whether a mesh's bounding box, bent like the world, reaches into the camera's view.
     bool Visible(const Engine::Transform& transform, const GpuCache::GpuMesh& mesh) const;
-    // Whether a mesh shows so small on screen that its coarse copy does as well.
-    bool ShowsSmall(const Engine::Transform& transform, const GpuCache::GpuMesh& mesh) const;
+    // The coarsest level of detail that shows a mesh as well as it is, by its size on screen.
+    int DetailLevel(const Engine::Transform& transform, const GpuCache::GpuMesh& mesh) const;
     void DrawCamera(const Engine::Camera& camera, bool first);
     void SetWorldUniforms(const Engine::Camera& camera, const Engine::Matrix4x4& viewProjection);
     // The world program for a mesh with a texture or without, put in use.
