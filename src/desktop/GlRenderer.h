@@ -40,6 +40,7 @@ private:
     FontAtlas fonts_;
     GlProgram worldProgram_;
     GlProgram worldPlainProgram_;
+    GlProgram worldWaterProgram_;
     GlProgram screenProgram_;
     GLuint repeatSampler_ = 0, clampSampler_ = 0, screenSampler_ = 0;
     std::shared_ptr<Engine::Texture2D> softDisc_;

@@ -60,7 +60,7 @@ Color Multiply(const Color& a, const Color& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
-// The mode of the world fragment shader for a material's shader name.
+// How the world program draws a material's shader: 0 unlit, 1 lit, 2 water (lit, in waves).
 int ModeOf(const Engine::Renderer& renderer) {
     const auto& m = MaterialOf(renderer);
     if (!m) return 1;
@@ -218,7 +218,7 @@ void WorldRenderer::SetWorldUniforms(const Engine::Camera& camera, const Matrix4
     float far = camera.farClipPlane();
     Color fog = FogColor(camera);
     // The plain program first: the textured one stays in use, for the batches.
-    for (GlProgram* program : {&context_.worldPlain, &context_.world}) {
+    for (GlProgram* program : {&context_.worldWater, &context_.worldPlain, &context_.world}) {
         GlProgram& p = *program;
         p.Use();
         p.Set("uViewProjection", viewProjection);
@@ -237,8 +237,8 @@ void WorldRenderer::SetWorldUniforms(const Engine::Camera& camera, const Matrix4
     inUse_ = &context_.world;
 }
 
-GlProgram& WorldRenderer::UseWorld(bool textured) {
-    GlProgram& p = textured ? context_.world : context_.worldPlain;
+GlProgram& WorldRenderer::UseWorld(bool textured, bool water) {
+    GlProgram& p = water ? context_.worldWater : textured ? context_.world : context_.worldPlain;
     if (inUse_ != &p) {
         p.Use();
         inUse_ = &p;
@@ -381,13 +381,13 @@ void WorldRenderer::DrawMesh(Engine::MeshRenderer& renderer, bool blended) {
         gpu = context_.cache.Mesh(renderer.sharedMesh(), level);
     const auto& material = renderer.sharedMaterial();
     GLuint texture = context_.cache.Texture(material ? material->mainTexture() : nullptr);
-    GlProgram& p = UseWorld(texture != context_.cache.whiteTexture());
+    int mode = ModeOf(renderer);
+    GlProgram& p = UseWorld(texture != context_.cache.whiteTexture(), mode == 2);
     const Matrix4x4& model = renderer.transform().localToWorldMatrix();
     p.Set("uModel", model);
     p.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
     p.Set("uColor", material ? material->color() : Color::white());
-    int mode = ModeOf(renderer);
-    p.Set("uMode", mode);
+    p.Set("uMode", mode == 0 ? 0 : 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     // A mirrored object turns its triangles' winding over.

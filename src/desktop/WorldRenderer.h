@@ -53,8 +53,8 @@ private:
     int DetailLevel(const Engine::Transform& transform, const GpuCache::GpuMesh& mesh) const;
     void DrawCamera(const Engine::Camera& camera, bool first);
     void SetWorldUniforms(const Engine::Camera& camera, const Engine::Matrix4x4& viewProjection);
-    // The world program for a mesh with a texture or without, put in use.
-    GlProgram& UseWorld(bool textured);
+    // The world program for a mesh with a texture or without, or for water, put in use.
+    GlProgram& UseWorld(bool textured, bool water = false);
     void PrepareBatch();
     void DrawBackgrounds();
     // What the far world fades into: the camera's background colour, or the backgrounds' horizon.
