@@ -174,6 +174,10 @@ void GpuCache::Upload(TextureEntry& entry, const Engine::Texture2D& texture) {
     entry.updateCount = texture.updateCount();
     entry.width = texture.width();
     entry.height = texture.height();
+    if (complete && entry.width == 1 && entry.height == 1) {
+        const auto& p = texture.pixels();
+        entry.solid = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+    }
 }
 
 GLuint GpuCache::Texture(const std::shared_ptr<Engine::Texture2D>& texture) {
@@ -189,6 +193,14 @@ GLuint GpuCache::Texture(const std::shared_ptr<Engine::Texture2D>& texture) {
         ++uploads_;
     }
     return entry.id;
+}
+
+bool GpuCache::IsSolid(const std::shared_ptr<Engine::Texture2D>& texture, Engine::Color& pixel) const {
+    if (!texture) return false;
+    auto it = textures_.find(texture.get());
+    if (it == textures_.end() || it->second.width != 1 || it->second.height != 1) return false;
+    pixel = it->second.solid;
+    return true;
 }
 
 GpuCache::GpuMesh GpuCache::Upload(const Engine::Mesh& mesh) {

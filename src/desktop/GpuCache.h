@@ -35,6 +35,9 @@ public:
     static constexpr int kDetailLevels = 3;
     const GpuMesh* Mesh(const std::shared_ptr<Engine::Mesh>& mesh, int level = 0);
     GLuint whiteTexture() const { return white_; }
+    // Whether `texture` is one pixel as last uploaded (drawing with it is drawing in that pixel's
+    // colour), and the pixel.
+    bool IsSolid(const std::shared_ptr<Engine::Texture2D>& texture, Engine::Color& pixel) const;
 
     // Frees the copies of what was destroyed (call once a frame).
     void Collect();
@@ -46,6 +49,7 @@ private:
         GLuint id = 0;
         std::uint32_t updateCount = 0;
         int width = 0, height = 0;
+        Engine::Color solid{1.0f, 1.0f, 1.0f, 1.0f};  // the pixel of a one-pixel texture
     };
     struct MeshEntry {
         std::weak_ptr<Engine::Mesh> source;

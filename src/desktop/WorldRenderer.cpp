@@ -189,8 +189,15 @@ void WorldRenderer::Collect(const Engine::Runtime& runtime) {
                      [](auto* a, auto* b) { return a->depth() < b->depth(); });
     std::stable_sort(backgrounds_.begin(), backgrounds_.end(),
                      [](auto* a, auto* b) { return a->sortingOrder() < b->sortingOrder(); });
-    // Fewer state changes: opaque meshes grouped by material, then by mesh.
-    std::stable_sort(opaque_.begin(), opaque_.end(), [](auto* a, auto* b) {
+    // Fewer state changes (a software GL pays for each): opaque meshes grouped by texture, material
+    // and mesh. Drawing them nearest first would save shading hidden pixels, but costs more in changes.
+    auto textureOf = [](const Engine::MeshRenderer* m) {
+        const auto& material = m->sharedMaterial();
+        return material ? material->mainTexture().get() : nullptr;
+    };
+    std::stable_sort(opaque_.begin(), opaque_.end(), [&](auto* a, auto* b) {
+        auto ta = textureOf(a), tb = textureOf(b);
+        if (ta != tb) return ta < tb;
         auto ma = a->sharedMaterial().get(), mb = b->sharedMaterial().get();
         return ma != mb ? ma < mb : a->sharedMesh().get() < b->sharedMesh().get();
     });
@@ -380,13 +387,21 @@ void WorldRenderer::DrawMesh(Engine::MeshRenderer& renderer, bool blended) {
     if (int level = DetailLevel(renderer.transform(), *gpu); level > 0)
         gpu = context_.cache.Mesh(renderer.sharedMesh(), level);
     const auto& material = renderer.sharedMaterial();
-    GLuint texture = context_.cache.Texture(material ? material->mainTexture() : nullptr);
+    const std::shared_ptr<Engine::Texture2D> none;
+    const auto& picture = material ? material->mainTexture() : none;
+    GLuint texture = context_.cache.Texture(picture);
+    Color color = material ? material->color() : Color::white();
+    // A one-pixel texture only tints: its pixel joins the colour, and nothing is sampled.
+    if (Color pixel; context_.cache.IsSolid(picture, pixel)) {
+        color = Multiply(color, pixel);
+        texture = context_.cache.whiteTexture();
+    }
     int mode = ModeOf(renderer);
     GlProgram& p = UseWorld(texture != context_.cache.whiteTexture(), mode == 2);
     const Matrix4x4& model = renderer.transform().localToWorldMatrix();
     p.Set("uModel", model);
     p.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
-    p.Set("uColor", material ? material->color() : Color::white());
+    p.Set("uColor", color);
     p.Set("uMode", mode == 0 ? 0 : 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
