@@ -224,7 +224,7 @@ void WorldRenderer::SetWorldUniforms(const Engine::Camera& camera, const Matrix4
                 : Vector2(0.0f);
     float far = camera.farClipPlane();
     Color fog = FogColor(camera);
-    // The plain program first: the textured one stays in use, for the batches.
+    // The textured program last: it stays in use, for the batches.
     for (GlProgram* program : {&context_.worldWater, &context_.worldPlain, &context_.world}) {
         GlProgram& p = *program;
         p.Use();
