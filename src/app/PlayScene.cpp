@@ -31,38 +31,40 @@ using Art::ArtMeshes;
 // The scene's own art, made once for the process.
 struct SceneLook {
     static constexpr int kSceneryKinds = 4;
+    static constexpr float kSceneryLength = 20.0f;
+    // The scenery lengths and skies of one theme, made the first time a round of it is built.
+    struct ThemeArt {
+        std::array<std::shared_ptr<Mesh>, kSceneryKinds> scenery;
+        std::array<std::shared_ptr<Texture2D>, Art::Palette::kBackgroundCount> backdrops;
+        explicit ThemeArt(bool water) {
+            for (int i = 0; i < kSceneryKinds; ++i)
+                scenery[static_cast<std::size_t>(i)] =
+                    ArtMeshes::SceneryChunk(water ? Art::Palette::Sea() : Art::Palette::Background(0),
+                                            11u + static_cast<unsigned>(i), kSceneryLength, water);
+            for (int i = 0; i < Art::Palette::kBackgroundCount; ++i)
+                backdrops[static_cast<std::size_t>(i)] = Art::ArtTextures::Backdrop(
+                    water ? Art::Palette::Sea() : Art::Palette::Background(i), 5u + static_cast<unsigned>(i));
+        }
+    };
+
     std::shared_ptr<Mesh> ball = ArtMeshes::Ball();
     std::shared_ptr<Mesh> boss = ArtMeshes::Boss();
     std::shared_ptr<Mesh> portal = ArtMeshes::Portal();
     std::shared_ptr<Mesh> sign = ArtMeshes::WarningSign();
     std::shared_ptr<Mesh> post = ArtMeshes::Post(1.55f);
     std::shared_ptr<Mesh> street = ArtMeshes::Street(kSceneryLength);
-    std::array<std::shared_ptr<Mesh>, kSceneryKinds> scenery;
-    std::array<std::shared_ptr<Mesh>, kSceneryKinds> seaScenery;
-    std::array<std::shared_ptr<Texture2D>, Art::Palette::kBackgroundCount> backdrops;
-    std::array<std::shared_ptr<Texture2D>, Art::Palette::kBackgroundCount> seaBackdrops;
     std::shared_ptr<Texture2D> streetTexture = Art::ArtTextures::Street(Art::Palette::Background(0));
 
-    static constexpr float kSceneryLength = 20.0f;
-
-    SceneLook() {
-        for (int i = 0; i < kSceneryKinds; ++i) {
-            auto seed = 11u + static_cast<unsigned>(i);
-            scenery[static_cast<std::size_t>(i)] =
-                ArtMeshes::SceneryChunk(Art::Palette::Background(0), seed, kSceneryLength);
-            seaScenery[static_cast<std::size_t>(i)] =
-                ArtMeshes::SceneryChunk(Art::Palette::Sea(), seed, kSceneryLength, true);
+    static const ThemeArt& Of(const PlayTheme& theme) {
+        if (theme.water) {
+            static const ThemeArt sea(true);
+            return sea;
         }
-        for (int i = 0; i < Art::Palette::kBackgroundCount; ++i) {
-            auto seed = 5u + static_cast<unsigned>(i);
-            backdrops[static_cast<std::size_t>(i)] =
-                Art::ArtTextures::Backdrop(Art::Palette::Background(i), seed);
-            seaBackdrops[static_cast<std::size_t>(i)] = Art::ArtTextures::Backdrop(Art::Palette::Sea(), seed);
-        }
+        static const ThemeArt meadow(false);
+        return meadow;
     }
-
-    const auto& Backdrops(const PlayTheme& theme) const { return theme.water ? seaBackdrops : backdrops; }
-    const auto& Scenery(const PlayTheme& theme) const { return theme.water ? seaScenery : scenery; }
+    const auto& Backdrops(const PlayTheme& theme) const { return Of(theme).backdrops; }
+    const auto& Scenery(const PlayTheme& theme) const { return Of(theme).scenery; }
 };
 
 const SceneLook& Look() {
@@ -271,6 +273,11 @@ void CreateSurface(Transform& carrier, const PlayTheme& theme) {
 }
 
 }  // namespace
+
+void PreparePlaySceneArt(const PlayTheme& theme) {
+    Look().Scenery(theme);
+    PlayTemplates::PrepareArt();
+}
 
 void BuildPlayScene(const PlayTheme& theme) {
     using namespace PlaySceneValues;

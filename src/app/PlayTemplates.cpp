@@ -39,6 +39,14 @@ const Look& Art() {
     return look;
 }
 
+}  // namespace
+
+void PrepareArt() {
+    Art();
+}
+
+namespace {
+
 ParticleSystem& AddBurst(GameObject& parent, const char* name, const Color& color, bool looping) {
     auto& object = GameObject::Create(name, &parent.transform());
     auto& particles = object.AddComponent<ParticleSystem>();

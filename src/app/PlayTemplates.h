@@ -6,6 +6,10 @@
 // The play scene's object templates and the procedural art they draw with.
 namespace PlayTemplates {
 
+// Makes the meshes and textures the templates share, if they are not made yet. They belong to no
+// runtime, so this may run on another thread (a host does, while it opens its window).
+void PrepareArt();
+
 // The ground the moles stand in, below the track: the ball's centre is at y = 0 when it lands, on the
 // top of a mole's head.
 inline constexpr float kGroundY = -1.05f;

@@ -14,3 +14,7 @@ void RegisterGameScenes(Engine::Runtime& runtime) {
     runtime.RegisterScene(3, "Game Play theme Sea", [] { BuildPlayScene(PlayTheme::Sea()); });
     RegisterCrossPromoScene(runtime);
 }
+
+void PrepareGameArt() {
+    PreparePlaySceneArt(PlayTheme::Meadow());
+}

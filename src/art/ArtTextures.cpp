@@ -29,8 +29,10 @@ void Put(Texture2D& texture, int x, int y, const Color& c) {
     p[i + 3] = static_cast<std::uint8_t>(Mathf::Clamp01(c.a) * 255.0f + 0.5f);
 }
 
-Color Mix(const Color& a, const Color& b, float t) {
-    return Color::Lerp(a, b, t);
+// Color::Lerp's arithmetic, inline: the pictures call it for every pixel.
+inline Color Mix(const Color& a, const Color& b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
 // A smooth ridge line: a few sine waves of random phase, in [0, 1].

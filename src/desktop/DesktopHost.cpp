@@ -50,6 +50,7 @@ Engine::RuntimeOptions RuntimeOptionsOf(const DesktopOptions& options) {
 
 DesktopHost::DesktopHost(DesktopOptions options)
     : options_(std::move(options)),
+      art_(std::async(std::launch::async, PrepareGameArt)),
       window_(WindowSettings(options_)),
       runtime_(std::make_unique<Engine::Runtime>(RuntimeOptionsOf(options_))),
       pump_(window_) {
@@ -71,6 +72,7 @@ DesktopHost::DesktopHost(DesktopOptions options)
                                       "); playing silently");
         }
     }
+    hostMade_ = Mark();
 }
 
 DesktopHost::~DesktopHost() {
@@ -91,6 +93,7 @@ void DesktopHost::ApplyResolution() {
 }
 
 void DesktopHost::StartScene() {
+    if (art_.valid()) art_.get();
     if (options_.song) Engine::PlayerPrefs::SetInt("musicplay0", *options_.song);
     const std::string& scene = options_.scene;
     if (scene.empty()) {
@@ -201,14 +204,22 @@ int DesktopHost::Screenshot() {
 int DesktopHost::Bench() {
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(options_.benchFrames));
+    double triangles = 0.0;
     auto begin = Clock::now();
     for (int i = 0; i < options_.benchFrames; ++i) {
         auto start = Clock::now();
         bool more = Frame();
         times.push_back(Milliseconds(Clock::now() - start));
+        triangles += static_cast<double>(renderer_.triangles());
         if (i == 0) {
-            std::printf("molehop: first frame presented %.1f ms after start\n",
-                        Milliseconds(Clock::now() - kProgramStart));
+            auto now = Clock::now();
+            std::printf(
+                "molehop: first frame presented %.1f ms after start (window %.1f, renderer %.1f, "
+                "runtime and sound %.1f, scene %.1f, tap-start frames %.1f, this frame %.1f)\n",
+                Milliseconds(now - kProgramStart), Milliseconds(windowMade_.at - kProgramStart),
+                Milliseconds(rendererMade_.at - windowMade_.at),
+                Milliseconds(hostMade_.at - rendererMade_.at), Milliseconds(sceneLoaded_.at - hostMade_.at),
+                Milliseconds(started_.at - sceneLoaded_.at), Milliseconds(now - started_.at));
             std::fflush(stdout);
         }
         if (!more) break;
@@ -217,16 +228,21 @@ int DesktopHost::Bench() {
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
     double p99 = sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
-    std::printf("molehop: bench %zu frames at %dx%d: %.1f fps, p99 %.2f ms, median %.2f ms, %d draw calls\n",
-                times.size(), window_.drawableWidth(), window_.drawableHeight(),
-                times.empty() ? 0.0 : 1000.0 * static_cast<double>(times.size()) / total, p99,
-                sorted.empty() ? 0.0 : sorted[sorted.size() / 2], renderer_.drawCalls());
+    std::printf(
+        "molehop: bench %zu frames at %dx%d: %.1f fps, p99 %.2f ms, median %.2f ms, %d draw calls, %.0f mesh "
+        "triangles a frame\n",
+        times.size(), window_.drawableWidth(), window_.drawableHeight(),
+        times.empty() ? 0.0 : 1000.0 * static_cast<double>(times.size()) / total, p99,
+        sorted.empty() ? 0.0 : sorted[sorted.size() / 2], renderer_.drawCalls(),
+        times.empty() ? 0.0 : triangles / static_cast<double>(times.size()));
     return 0;
 }
 
 int DesktopHost::Run() {
     StartScene();
+    sceneLoaded_ = Mark();
     if (options_.tapStart) TapStart();
+    started_ = Mark();
     if (!options_.screenshot.empty()) return Screenshot();
     if (options_.benchFrames > 0) return Bench();
     return Play();

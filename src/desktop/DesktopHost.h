@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <future>
 #include <memory>
 
 #include "desktop/AudioDevice.h"
@@ -53,9 +54,18 @@ private:
     int Screenshot();
     int Bench();
 
+    // When a stage of the start-up was done, for the benchmark's account of it.
+    struct Mark {
+        std::chrono::steady_clock::time_point at = std::chrono::steady_clock::now();
+    };
+
     DesktopOptions options_;
+    // The game's art, made on a worker thread while the window opens; ready before a scene loads.
+    std::future<void> art_;
     Window window_;
+    Mark windowMade_;
     GlRenderer renderer_;
+    Mark rendererMade_;
     std::unique_ptr<Engine::Runtime> runtime_;
     AudioDevice* device_ = nullptr;
     std::unique_ptr<AudioDevice> ownedDevice_;
@@ -63,6 +73,7 @@ private:
     int gameScenes_ = 0;
     bool audible_ = false;
     bool quit_ = false;
+    Mark hostMade_, sceneLoaded_, started_;
 };
 
 }  // namespace Desktop

@@ -1,6 +1,7 @@
 #include "desktop/GlRenderer.h"
 
 #include <cstring>
+#include <string>
 
 #include "art/ArtTextures.h"
 #include "desktop/ShaderSources.h"
@@ -20,6 +21,13 @@ GLuint MakeSampler(GLint wrap, GLint minFilter = GL_LINEAR_MIPMAP_NEAREST) {
     return sampler;
 }
 
+// A shader's source with `name` defined after its version line.
+std::string Defining(const char* source, const char* name) {
+    std::string text(source);
+    std::size_t line = text.find('\n') + 1;
+    return text.substr(0, line) + "#define " + name + "\n" + text.substr(line);
+}
+
 // Frames between two sweeps of the GL copies of destroyed assets.
 constexpr int kCollectEvery = 120;
 
@@ -27,12 +35,15 @@ constexpr int kCollectEvery = 120;
 
 GlRenderer::GlRenderer()
     : worldProgram_(ShaderSources::kWorldVertex, ShaderSources::kWorldFragment),
+      worldPlainProgram_(ShaderSources::kWorldVertex, ShaderSources::kWorldPlainFragment),
+      worldWaterProgram_(Defining(ShaderSources::kWorldVertex, "WATER").c_str(),
+                         ShaderSources::kWorldPlainFragment),
       screenProgram_(ShaderSources::kScreenVertex, ShaderSources::kScreenFragment),
       repeatSampler_(MakeSampler(GL_REPEAT)),
       clampSampler_(MakeSampler(GL_CLAMP_TO_EDGE)),
       screenSampler_(MakeSampler(GL_CLAMP_TO_EDGE, GL_LINEAR)),
       softDisc_(Art::ArtTextures::SoftDisc(64)),
-      context_{cache_, batch_, fonts_, worldProgram_, screenProgram_},
+      context_{cache_, batch_, fonts_, worldProgram_, worldPlainProgram_, worldWaterProgram_, screenProgram_},
       world_(context_),
       ui_(context_) {
     context_.repeatSampler = repeatSampler_;

@@ -31,6 +31,7 @@ public:
     std::shared_ptr<Engine::Texture2D> ReadPixels(int width, int height) const;
 
     int drawCalls() const { return world_.drawCalls() + batch_.drawCalls(); }
+    long triangles() const { return world_.triangles(); }
     int uploads() const { return cache_.uploads(); }
 
 private:
@@ -38,6 +39,8 @@ private:
     QuadBatch batch_;
     FontAtlas fonts_;
     GlProgram worldProgram_;
+    GlProgram worldPlainProgram_;
+    GlProgram worldWaterProgram_;
     GlProgram screenProgram_;
     GLuint repeatSampler_ = 0, clampSampler_ = 0, screenSampler_ = 0;
     std::shared_ptr<Engine::Texture2D> softDisc_;

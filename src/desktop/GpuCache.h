@@ -17,9 +17,9 @@ public:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei indexCount = 0;
-        // A sphere around the vertices, in the mesh's own space.
+        // The box around the vertices, in the mesh's own space: its centre and half its size.
         Engine::Vector3 boundsCentre{0.0f};
-        float boundsRadius = 0.0f;
+        Engine::Vector3 boundsExtents{0.0f};
     };
 
     GpuCache();
@@ -29,8 +29,15 @@ public:
 
     // The GL texture of `texture`, or a white one for none.
     GLuint Texture(const std::shared_ptr<Engine::Texture2D>& texture);
-    const GpuMesh* Mesh(const std::shared_ptr<Engine::Mesh>& mesh);
+    // Levels of detail: the mesh as it is (0), or copies with fewer vertices for where it shows small
+    // (1) or tiny (2) on screen, made the first time they are asked for; the finer level where merging
+    // gains little.
+    static constexpr int kDetailLevels = 3;
+    const GpuMesh* Mesh(const std::shared_ptr<Engine::Mesh>& mesh, int level = 0);
     GLuint whiteTexture() const { return white_; }
+    // Whether `texture` is one pixel as last uploaded (drawing with it is drawing in that pixel's
+    // colour), and the pixel.
+    bool IsSolid(const std::shared_ptr<Engine::Texture2D>& texture, Engine::Color& pixel) const;
 
     // Frees the copies of what was destroyed (call once a frame).
     void Collect();
@@ -42,14 +49,19 @@ private:
         GLuint id = 0;
         std::uint32_t updateCount = 0;
         int width = 0, height = 0;
+        Engine::Color solid{1.0f, 1.0f, 1.0f, 1.0f};  // the pixel of a one-pixel texture
     };
     struct MeshEntry {
         std::weak_ptr<Engine::Mesh> source;
-        GpuMesh gpu;
+        // By level; a coarse level has no vertex array until asked for, and shares the finer level's
+        // buffers when it is not worth its own.
+        GpuMesh levels[kDetailLevels];
+        bool made[kDetailLevels] = {};
     };
 
     static void Upload(TextureEntry& entry, const Engine::Texture2D& texture);
     static GpuMesh Upload(const Engine::Mesh& mesh);
+    static void DeleteMesh(const MeshEntry& entry);
 
     std::unordered_map<const Engine::Texture2D*, TextureEntry> textures_;
     std::unordered_map<const Engine::Mesh*, MeshEntry> meshes_;

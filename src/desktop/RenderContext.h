@@ -15,6 +15,10 @@ struct RenderContext {
     QuadBatch& batch;
     FontAtlas& fonts;
     GlProgram& world;
+    // The world program for meshes without a texture.
+    GlProgram& worldPlain;
+    // The world program with the water's waves (and no texture).
+    GlProgram& worldWater;
     GlProgram& screen;
     GLuint repeatSampler = 0;
     GLuint clampSampler = 0;

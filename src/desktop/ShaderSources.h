@@ -2,12 +2,13 @@
 
 namespace Desktop::ShaderSources {
 
-// World geometry: meshes (lit or not, waves for water) and batched sprites, particles and 3D text.
-// The curved world lowers (and shifts sideways) what lies ahead of the bend pivot by the square of its
-// distance along +z; the bend values are pre-scaled by the host. Light and fog (towards the camera's
-// background colour with distance) are worked out per vertex (uMode: 0 unlit, 1 lit, 2 water): the art
-// is low-poly, and a software rasteriser spends its time on pixels, so the fragment stage only
-// multiplies and adds.
+// World geometry: meshes (lit or not) and batched sprites, particles and 3D text; with WATER defined,
+// the water's waves. The curved world lowers (and shifts sideways) what lies ahead of the bend pivot by
+// the square of its distance along +z; the bend values are pre-scaled by the host. Light and fog
+// (towards the camera's background colour with distance) are worked out per vertex (uMode: 0 unlit,
+// 1 lit): the art is low-poly, and a software rasteriser spends its time on pixels, so the fragment
+// stage only multiplies and adds. Whole powers are products: a software vertex stage would take a
+// logarithm and an exponential for each.
 inline constexpr const char* kWorldVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -36,21 +37,32 @@ void main() {
     vec3 n = normalize(uNormalMatrix * aNormal);
     vec3 light = vec3(1.0);
     vec3 add = vec3(0.0);
-    if (uMode == 2) {
-        float a = world.x * 0.9 + uTime * 1.3, b = world.z * 0.7 - uTime * 1.1;
-        world.y += 0.06 * sin(a) + 0.05 * sin(b);
-        n = normalize(vec3(-0.054 * cos(a), 1.0, -0.035 * cos(b)));
-    }
+#ifdef WATER
+    float a = world.x * 0.9 + uTime * 1.3, b = world.z * 0.7 - uTime * 1.1;
+    world.y += 0.06 * sin(a) + 0.05 * sin(b);
+    n = normalize(vec3(-0.054 * cos(a), 1.0, -0.035 * cos(b)));
+#endif
     if (uMode != 0) {
         vec3 toEye = normalize(uCameraPosition - world.xyz);
         float diffuse = max(dot(n, -uLightDirection), 0.0);
         vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
         vec3 halfway = normalize(toEye - uLightDirection);
-        float specular = uMode == 2 ? pow(max(dot(n, halfway), 0.0), 80.0) * 0.9
-                                    : pow(max(dot(n, halfway), 0.0), 24.0) * 0.18;
-        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.25;
+        float h2 = max(dot(n, halfway), 0.0);
+        h2 *= h2;
+        float h8 = h2 * h2;
+        h8 *= h8;
+#ifdef WATER
+        float h16 = h8 * h8, h64 = h16 * h16;
+        float specular = h64 * h16 * 0.9;  // the 80th power
+#else
+        float specular = h8 * h8 * h8 * 0.18;  // the 24th power
+#endif
+        float edge = 1.0 - max(dot(n, toEye), 0.0);
+        float rim = edge * edge * edge * 0.25;
         light = ambient + uLightColor * diffuse;
-        if (uMode == 2) light *= 0.85 + 0.15 * sin(world.x * 2.1 + world.z * 1.7 + uTime * 2.0);
+#ifdef WATER
+        light *= 0.85 + 0.15 * sin(world.x * 2.1 + world.z * 1.7 + uTime * 2.0);
+#endif
         add = (specular + rim) * uLightColor;
     }
     float fog = uFogColor.a * clamp((distance(uCameraPosition, world.xyz) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
@@ -71,11 +83,21 @@ in vec2 vUv;
 in vec4 vMultiply;
 in vec3 vAdd;
 uniform sampler2D uTexture;
-uniform int uTextured;
 out vec4 fragColor;
 void main() {
-    vec4 t = uTextured == 1 ? texture(uTexture, vUv) : vec4(1.0);
+    vec4 t = texture(uTexture, vUv);
     fragColor = vec4(t.rgb * vMultiply.rgb + vAdd, t.a * vMultiply.a);
+}
+)";
+
+// The same for what has no texture (most of the world): no sampling at all, which a software
+// rasteriser would otherwise do for every pixel.
+inline constexpr const char* kWorldPlainFragment = R"(#version 330 core
+in vec4 vMultiply;
+in vec3 vAdd;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vMultiply.rgb + vAdd, vMultiply.a);
 }
 )";
 

@@ -28,6 +28,10 @@ using Engine::Vector3;
 
 // The bend values, as a curved-world kit scales them: a bend of 10 lowers what is 30 units ahead by 9.
 constexpr float kBendScale = 0.001f;
+// A mesh whose bounding box's half diagonal shows less than this many pixels on screen is drawn from
+// its coarse copy, and below the second figure from its coarsest.
+constexpr float kCoarseBelowPixels = 32.0f;
+constexpr float kCoarsestBelowPixels = 8.0f;
 // Glyphs of 3D text are rendered at this size and scaled into the world.
 constexpr int kWorldTextPixels = 64;
 // A text mesh with font size 0 uses the font's own size.
@@ -56,7 +60,7 @@ Color Multiply(const Color& a, const Color& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
-// The mode of the world fragment shader for a material's shader name.
+// How the world program draws a material's shader: 0 unlit, 1 lit, 2 water (lit, in waves).
 int ModeOf(const Engine::Renderer& renderer) {
     const auto& m = MaterialOf(renderer);
     if (!m) return 1;
@@ -103,18 +107,44 @@ std::array<Engine::Vector4, 6> WorldRenderer::Frustum(const Matrix4x4& viewProje
 }
 
 bool WorldRenderer::Visible(const Engine::Transform& transform, const GpuCache::GpuMesh& mesh) const {
+    // The mesh's box in the world: the box around the turned and scaled one.
     const Matrix4x4& model = transform.localToWorldMatrix();
     Vector3 centre(model * Engine::Vector4(mesh.boundsCentre, 1.0f));
+    glm::mat3 m(model);
+    Vector3 extents = glm::abs(m[0]) * mesh.boundsExtents.x + glm::abs(m[1]) * mesh.boundsExtents.y +
+                      glm::abs(m[2]) * mesh.boundsExtents.z;
+    // The curved world moves each point by the square of how far ahead of the pivot it is: the box
+    // grows to hold what its nearest and farthest ends move by.
+    if (bend_ != Vector2(0.0f)) {
+        float near = std::max(centre.z - extents.z - bendPivot_.z, 0.0f);
+        float far = std::max(centre.z + extents.z - bendPivot_.z, 0.0f);
+        auto widen = [&](float& middle, float& half, float by) {
+            float a = by * near * near, b = by * far * far;
+            middle += (a + b) * 0.5f;
+            half += std::abs(b - a) * 0.5f;
+        };
+        widen(centre.y, extents.y, -bend_.x);
+        widen(centre.x, extents.x, bend_.y);
+    }
+    for (const auto& plane : frustum_) {
+        Vector3 normal(plane);
+        if (glm::dot(normal, centre) + plane.w < -glm::dot(glm::abs(normal), extents)) return false;
+    }
+    return true;
+}
+
+int WorldRenderer::DetailLevel(const Engine::Transform& transform, const GpuCache::GpuMesh& mesh) const {
+    const Matrix4x4& model = transform.localToWorldMatrix();
     float scale = std::max(
         {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
-    float radius = mesh.boundsRadius * scale;
-    // Where the curved world moves the centre to, near enough for a sphere.
-    float ahead = std::max(centre.z - bendPivot_.z, 0.0f);
-    centre.y -= bend_.x * ahead * ahead;
-    centre.x += bend_.y * ahead * ahead;
-    for (const auto& plane : frustum_)
-        if (glm::dot(Vector3(plane), centre) + plane.w < -radius) return false;
-    return true;
+    float radius = glm::length(mesh.boundsExtents) * scale;
+    float depth = 1.0f;
+    if (!orthographic_) {
+        depth = glm::dot(Vector3(model * Engine::Vector4(mesh.boundsCentre, 1.0f)) - eye_, forward_);
+        if (depth <= radius) return 0;
+    }
+    float pixels = radius * pixelsPerUnit_ / depth;
+    return pixels < kCoarsestBelowPixels ? 2 : pixels < kCoarseBelowPixels ? 1 : 0;
 }
 
 void WorldRenderer::Collect(const Engine::Runtime& runtime) {
@@ -159,8 +189,15 @@ void WorldRenderer::Collect(const Engine::Runtime& runtime) {
                      [](auto* a, auto* b) { return a->depth() < b->depth(); });
     std::stable_sort(backgrounds_.begin(), backgrounds_.end(),
                      [](auto* a, auto* b) { return a->sortingOrder() < b->sortingOrder(); });
-    // Fewer state changes: opaque meshes grouped by material, then by mesh.
-    std::stable_sort(opaque_.begin(), opaque_.end(), [](auto* a, auto* b) {
+    // Fewer state changes (a software GL pays for each): opaque meshes grouped by texture, material
+    // and mesh. Drawing them nearest first would save shading hidden pixels, but costs more in changes.
+    auto textureOf = [](const Engine::MeshRenderer* m) {
+        const auto& material = m->sharedMaterial();
+        return material ? material->mainTexture().get() : nullptr;
+    };
+    std::stable_sort(opaque_.begin(), opaque_.end(), [&](auto* a, auto* b) {
+        auto ta = textureOf(a), tb = textureOf(b);
+        if (ta != tb) return ta < tb;
         auto ma = a->sharedMaterial().get(), mb = b->sharedMaterial().get();
         return ma != mb ? ma < mb : a->sharedMesh().get() < b->sharedMesh().get();
     });
@@ -168,6 +205,7 @@ void WorldRenderer::Collect(const Engine::Runtime& runtime) {
 
 void WorldRenderer::Draw(int width, int height) {
     drawCalls_ = 0;
+    triangles_ = 0;
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -180,25 +218,39 @@ void WorldRenderer::Draw(int width, int height) {
 }
 
 void WorldRenderer::SetWorldUniforms(const Engine::Camera& camera, const Matrix4x4& viewProjection) {
-    GlProgram& p = context_.world;
-    p.Use();
-    p.Set("uViewProjection", viewProjection);
-    p.Set("uTexture", 0);
-    p.Set("uCameraPosition", camera.transform().position());
-    p.Set("uLightDirection", kLightDirection);
-    p.Set("uLightColor", kLightColor);
-    p.Set("uSkyColor", kSkyColor);
-    p.Set("uGroundColor", kGroundColor);
-    p.Set("uFogColor", FogColor(camera));
-    float far = camera.farClipPlane();
-    p.Set("uFogRange", Vector2(std::min(35.0f, far * 0.4f), std::min(110.0f, far)));
-    p.Set("uTime", context_.time);
     bendPivot_ = bendController_ ? bendController_->pivotPosition() : Vector3(0.0f);
     bend_ = bendController_
                 ? Vector2(bendController_->verticalBend(), bendController_->horizontalBend()) * kBendScale
                 : Vector2(0.0f);
-    p.Set("uBendPivot", bendPivot_);
-    p.Set("uBend", bend_);
+    float far = camera.farClipPlane();
+    Color fog = FogColor(camera);
+    // The textured program last: it stays in use, for the batches.
+    for (GlProgram* program : {&context_.worldWater, &context_.worldPlain, &context_.world}) {
+        GlProgram& p = *program;
+        p.Use();
+        p.Set("uViewProjection", viewProjection);
+        p.Set("uCameraPosition", camera.transform().position());
+        p.Set("uLightDirection", kLightDirection);
+        p.Set("uLightColor", kLightColor);
+        p.Set("uSkyColor", kSkyColor);
+        p.Set("uGroundColor", kGroundColor);
+        p.Set("uFogColor", fog);
+        p.Set("uFogRange", Vector2(std::min(35.0f, far * 0.4f), std::min(110.0f, far)));
+        p.Set("uTime", context_.time);
+        p.Set("uBendPivot", bendPivot_);
+        p.Set("uBend", bend_);
+    }
+    context_.world.Set("uTexture", 0);
+    inUse_ = &context_.world;
+}
+
+GlProgram& WorldRenderer::UseWorld(bool textured, bool water) {
+    GlProgram& p = water ? context_.worldWater : textured ? context_.world : context_.worldPlain;
+    if (inUse_ != &p) {
+        p.Use();
+        inUse_ = &p;
+    }
+    return p;
 }
 
 void WorldRenderer::DrawCamera(const Engine::Camera& camera, bool first) {
@@ -223,10 +275,16 @@ void WorldRenderer::DrawCamera(const Engine::Camera& camera, bool first) {
     glDisable(GL_BLEND);
     glBindSampler(0, context_.repeatSampler);
     frustum_ = Frustum(viewProjection);
+    // Pixels per world unit at a distance of one unit (perspective) or anywhere (orthographic).
+    pixelsPerUnit_ = 0.5f * static_cast<float>(h) * camera.projectionMatrix()[1][1];
+    orthographic_ = camera.orthographic();
+    eye_ = camera.transform().position();
+    forward_ = camera.transform().forward();
     for (Engine::MeshRenderer* mesh : opaque_) DrawMesh(*mesh, false);
     // After the opaque world, on the far plane: only the pixels the world left uncovered are drawn.
     DrawBackgrounds();
-    SetWorldUniforms(camera, viewProjection);
+    inUse_ = nullptr;  // the backgrounds' program took its place
+    UseWorld(true);
 
     // Blended: farthest first, sprites by sorting order before distance.
     Vector3 eye = camera.transform().position();
@@ -326,16 +384,25 @@ void WorldRenderer::DrawBackgrounds() {
 void WorldRenderer::DrawMesh(Engine::MeshRenderer& renderer, bool blended) {
     const GpuCache::GpuMesh* gpu = context_.cache.Mesh(renderer.sharedMesh());
     if (!gpu || !Visible(renderer.transform(), *gpu)) return;
+    if (int level = DetailLevel(renderer.transform(), *gpu); level > 0)
+        gpu = context_.cache.Mesh(renderer.sharedMesh(), level);
     const auto& material = renderer.sharedMaterial();
-    GlProgram& p = context_.world;
+    const std::shared_ptr<Engine::Texture2D> none;
+    const auto& picture = material ? material->mainTexture() : none;
+    GLuint texture = context_.cache.Texture(picture);
+    Color color = material ? material->color() : Color::white();
+    // A one-pixel texture only tints: its pixel joins the colour, and nothing is sampled.
+    if (Color pixel; context_.cache.IsSolid(picture, pixel)) {
+        color = Multiply(color, pixel);
+        texture = context_.cache.whiteTexture();
+    }
+    int mode = ModeOf(renderer);
+    GlProgram& p = UseWorld(texture != context_.cache.whiteTexture(), mode == 2);
     const Matrix4x4& model = renderer.transform().localToWorldMatrix();
     p.Set("uModel", model);
     p.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
-    p.Set("uColor", material ? material->color() : Color::white());
-    int mode = ModeOf(renderer);
-    p.Set("uMode", mode);
-    GLuint texture = context_.cache.Texture(material ? material->mainTexture() : nullptr);
-    p.Set("uTextured", texture == context_.cache.whiteTexture() ? 0 : 1);
+    p.Set("uColor", color);
+    p.Set("uMode", mode == 0 ? 0 : 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     // A mirrored object turns its triangles' winding over.
@@ -345,14 +412,15 @@ void WorldRenderer::DrawMesh(Engine::MeshRenderer& renderer, bool blended) {
     glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     ++drawCalls_;
+    triangles_ += gpu->indexCount / 3;
 }
 
-// Batched world geometry: already in world space, unlit.
-static void PrepareBatch(GlProgram& p) {
+// Batched world geometry: already in world space, unlit, textured.
+void WorldRenderer::PrepareBatch() {
+    GlProgram& p = UseWorld(true);
     p.Set("uModel", Matrix4x4(1.0f));
     p.Set("uNormalMatrix", glm::mat3(1.0f));
     p.Set("uMode", 0);
-    p.Set("uTextured", 1);
     p.Set("uColor", Color::white());
 }
 
@@ -361,7 +429,7 @@ void WorldRenderer::DrawSprite(Engine::SpriteRenderer& renderer) {
     const auto& texture = sprite.texture();
     if (!texture || texture->width() == 0 || texture->height() == 0) return;
     context_.batch.Flush();
-    PrepareBatch(context_.world);
+    PrepareBatch();
     Vector2 size = sprite.boundsSize();
     Vector2 min = -sprite.pivot() * size;
     Engine::Rect r = sprite.rect();
@@ -381,7 +449,7 @@ void WorldRenderer::DrawSprite(Engine::SpriteRenderer& renderer) {
 
 void WorldRenderer::DrawParticles(Engine::ParticleSystem& system, const Engine::Camera& camera) {
     context_.batch.Flush();
-    PrepareBatch(context_.world);
+    PrepareBatch();
     glBindSampler(0, context_.clampSampler);
     bool local = system.main().simulationSpace == Engine::ParticleSystem::SimulationSpace::Local;
     const Matrix4x4& m = system.transform().localToWorldMatrix();
@@ -404,7 +472,7 @@ void WorldRenderer::DrawParticles(Engine::ParticleSystem& system, const Engine::
 
 void WorldRenderer::DrawText(Engine::TextMesh& text) {
     context_.batch.Flush();
-    PrepareBatch(context_.world);
+    PrepareBatch();
     glBindSampler(0, context_.clampSampler);
     FontAtlas::Layout layout = context_.fonts.Lay(text.text(), text.font(), kWorldTextPixels);
     int fontSize = text.fontSize() > 0 ? text.fontSize() : kDefaultFontSize;

@@ -20,6 +20,8 @@ class Transform;
 
 namespace Desktop {
 
+class GlProgram;
+
 // Draws the world as each enabled camera sees it, in order of camera depth: the backgrounds, the opaque
 // meshes, then what is blended (translucent meshes and shadows, sprites by sorting order, particles and
 // 3D text), farthest first.
@@ -33,6 +35,8 @@ public:
     void Draw(int width, int height);
 
     int drawCalls() const { return drawCalls_; }
+    // Mesh triangles sent to GL in the last frame.
+    long triangles() const { return triangles_; }
 
 private:
     struct Blended {
@@ -43,10 +47,15 @@ private:
     };
 
     static std::array<Engine::Vector4, 6> Frustum(const Engine::Matrix4x4& viewProjection);
-    // Whether a mesh's bounding sphere, bent like the world, reaches into the camera's view.
+    // Whether a mesh's bounding box, bent like the world, reaches into the camera's view.
     bool Visible(const Engine::Transform& transform, const GpuCache::GpuMesh& mesh) const;
+    // The coarsest level of detail that shows a mesh as well as it is, by its size on screen.
+    int DetailLevel(const Engine::Transform& transform, const GpuCache::GpuMesh& mesh) const;
     void DrawCamera(const Engine::Camera& camera, bool first);
     void SetWorldUniforms(const Engine::Camera& camera, const Engine::Matrix4x4& viewProjection);
+    // The world program for a mesh with a texture or without, or for water, put in use.
+    GlProgram& UseWorld(bool textured, bool water = false);
+    void PrepareBatch();
     void DrawBackgrounds();
     // What the far world fades into: the camera's background colour, or the backgrounds' horizon.
     Engine::Color FogColor(const Engine::Camera& camera) const;
@@ -68,7 +77,12 @@ private:
     Engine::Vector3 bendPivot_{0.0f};
     Engine::Vector2 bend_{0.0f};  // scaled vertical and horizontal bend
     std::array<Engine::Vector4, 6> frustum_{};
+    float pixelsPerUnit_ = 0.0f;
+    bool orthographic_ = false;
+    Engine::Vector3 eye_{0.0f}, forward_{0.0f, 0.0f, 1.0f};
     int drawCalls_ = 0;
+    long triangles_ = 0;
+    const GlProgram* inUse_ = nullptr;
 };
 
 }  // namespace Desktop

@@ -157,6 +157,42 @@ TEST_F(RenderTest, A3DLabelDrawsItsTextAtItsAnchorInTheWorld) {
     EXPECT_EQ(outside, 0);
 }
 
+TEST_F(RenderTest, WhatLiesOutsideTheViewIsNotDrawnAndWhatShowsSmallDrawsFromFewerTriangles) {
+    Engine::Camera* camera = nullptr;
+    Engine::MeshRenderer* behind = nullptr;
+    Engine::MeshRenderer* small = nullptr;
+    auto sphere = Engine::Mesh::CreatePrimitive(Engine::PrimitiveType::Sphere);
+    const long sphereTriangles = static_cast<long>(sphere->triangles().size() / 3);
+    LoadScene([&] {
+        camera = &AddCamera(false);
+        auto& near = AddCube("Near", {-3.0f, 0.0f, 0.0f}, Art::ArtMaterials::Unlit(Color(0.9f, 0.1f, 0.1f)));
+        near.SetSharedMesh(sphere);
+        near.transform().SetLocalScale(Vector3(3.0f));
+        // A flat slab behind the camera: a sphere around it would reach into the view, its box does not.
+        behind = &AddCube("Behind", {0.0f, 0.0f, -22.0f}, Art::ArtMaterials::Unlit(Color::white()));
+        behind->transform().SetLocalScale({20.0f, 0.2f, 20.0f});
+        small = &AddCube("Small", {3.0f, 1.0f, 20.0f}, Art::ArtMaterials::Unlit(Color(1.0f, 1.0f, 0.0f)));
+        small->SetSharedMesh(sphere);
+        small->transform().SetLocalScale(Vector3(1.2f));
+        small->gameObject().SetActive(false);
+    });
+    host().Frame();
+    EXPECT_EQ(host().renderer().triangles(), sphereTriangles);  // the near sphere whole, not the slab
+    small->gameObject().SetActive(true);
+    host().Frame();
+    long smallTriangles = host().renderer().triangles() - sphereTriangles;
+    EXPECT_GT(smallTriangles, 0);
+    EXPECT_LE(smallTriangles, sphereTriangles / 2);
+    // Coarse, it still covers its middle and not what lies beside it.
+    auto frame = host().Capture();
+    EXPECT_TRUE(
+        Near(PixelAt(*frame, camera->WorldToScreenPoint({3.0f, 1.0f, 20.0f})), Color32(255, 255, 0, 255), 8));
+    EXPECT_TRUE(
+        Near(PixelAt(*frame, camera->WorldToScreenPoint({3.0f, 2.5f, 20.0f})), Color32(kBackground), 8));
+    EXPECT_TRUE(Near(PixelAt(*frame, camera->WorldToScreenPoint({-3.0f, 0.0f, -1.5f})),
+                     Color32(230, 26, 26, 255), 8));
+}
+
 TEST_F(RenderTest, ATextureIsUploadedAgainAfterApply) {
     Engine::Camera* camera = nullptr;
     auto texture = std::make_shared<Engine::Texture2D>(2, 2);
