@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace Engine {
 
@@ -52,6 +53,7 @@ void TweenState::Advance(float deltaTime) {
 
 void TweenState::Goto(double position) {
     if (!active_) return;
+    Disarm();
     if (!started_) {
         started_ = true;
         Startup();
@@ -71,6 +73,7 @@ void TweenState::Complete() {
 
 void TweenState::Kill(bool complete) {
     if (!active_) return;
+    Disarm();
     if (complete && !complete_ && TargetAlive()) {
         double end = fullDuration();
         if (std::isinf(end)) end = std::max(std::ceil(position_ / duration_), 1.0) * duration_;
@@ -79,6 +82,15 @@ void TweenState::Kill(bool complete) {
         if (active_ && !complete_) Complete();
     }
     Deactivate();
+}
+
+void TweenState::DisarmNow() {
+    position_ = system_->Disarm(slot_);
+    armed_ = false;
+}
+
+double TweenState::ArmedPosition() const {
+    return system_->ArmedPosition(slot_);
 }
 
 void TweenState::MarkSequenced() {
@@ -100,15 +112,6 @@ void TweenState::SplitLoopsAnew(double position, int& loop, float& local) const 
     double whole = position > 0.0 ? std::ceil(position / duration_) - 1.0 : 0.0;
     loop = lastLoop_ = static_cast<int>(whole);
     local = static_cast<float>(position - whole * duration_);
-}
-
-// The callback may replace itself or end its tween while it runs: it is moved out of its place (no
-// copy, no allocation) for the call and put back unless it was replaced.
-void TweenState::Fire(std::function<void()>& callback) {
-    if (!callback) return;
-    std::function<void()> running = std::move(callback);
-    SafeCall(running, "A tween callback");
-    if (!callback) callback = std::move(running);
 }
 
 }  // namespace Engine
