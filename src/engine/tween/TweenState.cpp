@@ -62,7 +62,7 @@ void TweenState::Goto(double position) {
     }
     position_ = position;
     Render(position);
-    Fire(onUpdate);
+    FireUpdate();
     Settle();
 }
 
@@ -82,6 +82,30 @@ void TweenState::Kill(bool complete) {
         if (active_ && !complete_) Complete();
     }
     Deactivate();
+}
+
+void TweenState::SetOnUpdate(std::function<void()> callback) {
+    if (!updating_) {
+        onUpdate_ = std::move(callback);
+        return;
+    }
+    cold_->nextUpdate = std::move(callback);
+    updateReplaced_ = true;
+}
+
+void TweenState::TakeNextUpdate() {
+    onUpdate_ = std::move(cold_->nextUpdate);
+    cold_->nextUpdate = nullptr;
+    updateReplaced_ = false;
+}
+
+// The callback may replace itself or end its tween while it runs: it is moved out of its place (no
+// copy, no allocation) for the call and put back unless it was replaced.
+void TweenState::Fire(std::function<void()>& callback) {
+    if (!callback) return;
+    std::function<void()> running = std::move(callback);
+    SafeCall(running, "A tween callback");
+    if (!callback) callback = std::move(running);
 }
 
 void TweenState::DisarmNow() {

@@ -57,6 +57,9 @@ private:
     // Alive exactly while `flag_` is (or always, without one): no owner, links or nested tweens.
     bool plainLife_ = true;
     bool armed_ = false;
+    // The update callback is running; it was replaced meanwhile.
+    bool updating_ = false;
+    bool updateReplaced_ = false;
 
 public:
     int loops = 1;  // -1: forever
@@ -66,6 +69,8 @@ protected:
     float duration_;
 
 private:
+    // Called every frame; in the first cache line of the tween, with what its call reads.
+    std::function<void()> onUpdate_;
     double position_ = 0.0;
     int createdFrame_;
     // The loop SplitLoops found last, which the next position is most likely in.
@@ -78,16 +83,13 @@ private:
     TweenSystem* system_ = nullptr;
     std::size_t slot_ = 0;
 
-public:
-    // Called every frame.
-    std::function<void()> onUpdate;
-
-private:
     // What only the start, the end, kills and queries read, kept apart.
     struct Cold {
         TweenTarget target;
         std::vector<std::shared_ptr<LiveFlag>> links;
         std::function<void()> onStart, onComplete;
+        // An update callback set while the update callback ran, to be put in place after it.
+        std::function<void()> nextUpdate;
         float delayElapsed = 0.0f;
     };
     std::unique_ptr<Cold> cold_;
@@ -95,6 +97,7 @@ private:
 public:
     std::function<void()>& onStart() { return cold_->onStart; }
     std::function<void()>& onComplete() { return cold_->onComplete; }
+    void SetOnUpdate(std::function<void()> callback);
 
     void SetTarget(TweenTarget target);
     // Changes what Kill(target) matches, keeping what the tween depends on.
@@ -191,20 +194,24 @@ protected:
     // Not alive exactly while the target's flag is (a sequence depends on its nested tweens too).
     void MarkLifeShared() { plainLife_ = false; }
     // Runs a game callback; a throw is logged and does not stop the other tweens. The callback may
-    // replace itself or end its tween while it runs: it is swapped out of its place (no copy, no
-    // allocation) for the call and back unless it was replaced. Inline: update callbacks run every
-    // frame.
-    static void Fire(std::function<void()>& callback) {
-        if (!callback) return;
-        std::function<void()> running;
-        running.swap(callback);
-        SafeCall(running, "A tween callback");
-        if (!callback) callback.swap(running);
+    // replace itself or end its tween while it runs: it is moved out of its place (no copy, no
+    // allocation) for the call and put back unless it was replaced.
+    static void Fire(std::function<void()>& callback);
+    // Runs the update callback, in place: one set meanwhile waits for the end of the call. Inline: it
+    // runs every frame. A frame that the callback causes (its tween killed with completion) does not
+    // run it again.
+    void FireUpdate() {
+        if (!onUpdate_ || updating_) return;
+        updating_ = true;
+        SafeCall(onUpdate_, "A tween callback");
+        updating_ = false;
+        if (updateReplaced_) TakeNextUpdate();
     }
 
 private:
     friend class TweenSystem;
     void DisarmNow();
+    void TakeNextUpdate();
     double ArmedPosition() const;
 };
 

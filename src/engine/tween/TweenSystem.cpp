@@ -61,7 +61,11 @@ inline void TweenSystem::Prefetch(std::size_t i) const {
         return;
     }
     __builtin_prefetch(f.flag);
-    if (f.onUpdate) __builtin_prefetch(f.onUpdate);
+    if (f.updates) {
+        // Its first 64 bytes, wherever a line starts.
+        __builtin_prefetch(f.updates);
+        __builtin_prefetch(reinterpret_cast<const char*>(f.updates) + 63);
+    }
     if (f.armed == Armed::Write) {
         // The transform's own fields come after those of its base, the dirty flag last: the lines
         // that a write reads.
@@ -109,14 +113,9 @@ bool TweenSystem::Render(std::size_t i, double position) {
     return RunFrame(tween, [&] { tween.Render(position); });
 }
 
-void TweenSystem::FireUpdate(std::size_t i) {
-    TweenState& tween = *tweens_[i];
-    TweenState::Fire(*frames_[i].onUpdate);
-    // A callback that changed its tween took it off this path: end its frame as the tween would.
-    if (frames_[i].armed == Armed::No) {
-        tween.Settle();
-        if (tween.complete()) tween.Deactivate();
-    }
+void TweenSystem::SettleChanged(TweenState& tween) {
+    tween.Settle();
+    if (tween.complete()) tween.Deactivate();
 }
 
 void TweenSystem::StepThrough(std::size_t i, int frame, float scaled, float unscaled) {
@@ -144,7 +143,7 @@ void TweenSystem::Arm(std::size_t i) {
     f.position = t.position_;
     f.loopStart = loopStart;
     f.limit = std::min(loopStart + t.duration_, end);
-    f.onUpdate = t.onUpdate ? &t.onUpdate : nullptr;
+    f.updates = t.onUpdate_ ? &t : nullptr;
     f.duration = t.duration_;
     f.ease = t.ease;
     f.backwards = t.loopType == LoopType::Yoyo && loop % 2 == 1;

@@ -49,7 +49,8 @@ private:
         // The frame is done here while the new position is short of this: the end of the loop, and a
         // little short of the tween's end, where completing takes the tween's own path.
         double limit;
-        std::function<void()>* onUpdate;
+        // The tween, when it has an update callback.
+        TweenState* updates;
         float duration;
         Ease ease;
         bool backwards;  // an odd loop of a yoyo
@@ -68,7 +69,7 @@ private:
             ApplyWrite(f, writes_[i]);
         else if (!Render(i, next))
             return true;
-        if (f.onUpdate) FireUpdate(i);
+        if (f.updates) FireUpdate(i);
         return true;
     }
     static void ApplyWrite(const Frame& f, const TransformWrite& write) {
@@ -78,7 +79,13 @@ private:
     }
     // An armed tween's own Render; false when it threw and ended its tween.
     bool Render(std::size_t i, double position);
-    void FireUpdate(std::size_t i);
+    void FireUpdate(std::size_t i) {
+        frames_[i].updates->FireUpdate();
+        if (frames_[i].armed == Armed::No) SettleChanged(*tweens_[i]);
+    }
+    // After an update callback that changed its tween, and so took it off this path: ends its frame
+    // as the tween itself would.
+    static void SettleChanged(TweenState& tween);
     // Any frame, through the tween itself; arms it afterwards when it can be.
     void StepThrough(std::size_t i, int frame, float scaled, float unscaled);
     void Arm(std::size_t i);
