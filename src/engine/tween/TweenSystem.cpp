@@ -56,24 +56,12 @@ void TweenSystem::Add(std::shared_ptr<TweenState> tween) {
 
 inline void TweenSystem::Prefetch(std::size_t i) const {
     const Frame& f = frames_[i];
-    if (f.armed == Armed::No) {
-        __builtin_prefetch(tweens_[i].get());
-        return;
-    }
     __builtin_prefetch(f.flag);
+    // The first 64 bytes of a tween with an update callback, wherever a line starts: the callback
+    // and what its call reads.
     if (f.updates) {
-        // Its first 64 bytes, wherever a line starts.
         __builtin_prefetch(f.updates);
         __builtin_prefetch(reinterpret_cast<const char*>(f.updates) + 63);
-    }
-    if (f.armed == Armed::Write) {
-        // The transform's own fields come after those of its base, the dirty flag last: the lines
-        // that a write reads.
-        const char* target = reinterpret_cast<const char*>(writes_[i].target);
-        __builtin_prefetch(target + sizeof(Component));
-        __builtin_prefetch(target + sizeof(Transform) - 1);
-    } else {
-        __builtin_prefetch(tweens_[i].get());
     }
 }
 
