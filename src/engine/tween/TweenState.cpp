@@ -99,8 +99,6 @@ void TweenState::TakeNextUpdate() {
     updateReplaced_ = false;
 }
 
-// The callback may replace itself or end its tween while it runs: it is moved out of its place (no
-// copy, no allocation) for the call and put back unless it was replaced.
 void TweenState::Fire(std::function<void()>& callback) {
     if (!callback) return;
     std::function<void()> running = std::move(callback);

@@ -69,7 +69,8 @@ private:
             ApplyWrite(f, writes_[i]);
         else if (!Render(i, next))
             return true;
-        if (f.updates) FireUpdate(i);
+        // A Render that runs a setter of the game's may have grown the arrays: `f` is not used again.
+        if (frames_[i].updates) FireUpdate(i);
         return true;
     }
     static void ApplyWrite(const Frame& f, const TransformWrite& write) {

@@ -463,12 +463,16 @@ TEST_F(TweenTest, CallbacksMayChangeTheListOfTweensWhileItIsAdvanced) {
         host.OnUpdate([&] { ++replaced; });
     });
     late = DOLocalMoveX(after, 10.0f, 1.0f).SetEase(Ease::Linear);
-    int sets = 0;
+    int sets = 0, failingUpdates = 0;
     Tween failing = DOTween::To([] { return 0.0f; },
                                 [&](float) {
-                                    if (++sets == 5) throw std::runtime_error("setter failed");
+                                    // A setter may start tweens too, before its tween's update callback.
+                                    if (++sets == 3)
+                                        for (int i = 0; i < 64; ++i) DOLocalMoveZ(added, 1.0f, 1.0f);
+                                    if (sets == 5) throw std::runtime_error("setter failed");
                                 },
-                                1.0f, 1.0f);
+                                1.0f, 1.0f)
+                        .OnUpdate([&] { ++failingUpdates; });
     StepFrames(10);
     EXPECT_NEAR(before.localPosition().x, 10.0f * 10.0f / 60.0f, 1e-3f);
     // The later tween was ended before its turn in the pass.
@@ -483,6 +487,7 @@ TEST_F(TweenTest, CallbacksMayChangeTheListOfTweensWhileItIsAdvanced) {
     EXPECT_TRUE(host.IsActive());
     EXPECT_FALSE(failing.IsActive());
     EXPECT_EQ(sets, 5);
+    EXPECT_EQ(failingUpdates, 4);
     EXPECT_EQ(log().Count("setter failed", LogType::Exception), 1);
 }
 
