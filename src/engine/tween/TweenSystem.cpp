@@ -9,7 +9,7 @@ namespace Engine {
 namespace {
 
 // How many tweens ahead the frame pass fetches what it reads outside its own arrays.
-constexpr std::size_t kLookAhead = 8;
+constexpr std::size_t kLookAhead = 16;
 
 // The flag of tweens without a target.
 const LiveFlag kAlwaysAlive{};
