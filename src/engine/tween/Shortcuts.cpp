@@ -3,50 +3,64 @@
 #include <cmath>
 
 #include "engine/math/Mathf.h"
+#include "engine/tween/TransformWrite.h"
 
 namespace Engine {
 
 namespace {
 
-Vector3 PositionOf(const Transform& t, bool local) {
-    return local ? t.localPosition() : t.position();
+using Property = TransformWrite::Property;
+
+Property PositionIn(bool local) {
+    return local ? Property::LocalPosition : Property::Position;
 }
 
-void SetPositionOf(Transform& t, bool local, const Vector3& p) {
-    if (local)
-        t.SetLocalPosition(p);
-    else
-        t.SetPosition(p);
+// A tween of a transform property that the tween system can write itself.
+class TransformTweener final : public TweenState {
+public:
+    TransformTweener(Transform& target, Property property, std::uint8_t axis, const Vector3& end,
+                     float duration)
+        : TweenState(duration), write_(target, property, axis), end_(end) {}
+
+    const TransformWrite* directWrite() const override { return &write_; }
+
+protected:
+    void Startup() override { write_.Begin(end_); }
+    void Render(double position) override { write_.Apply(EasedProgressAt(position)); }
+
+private:
+    TransformWrite write_;
+    Vector3 end_;
+};
+
+Tween TweenTransform(Transform& target, Property property, std::uint8_t axis, const Vector3& endValue,
+                     float duration) {
+    return Launch(std::make_shared<TransformTweener>(target, property, axis, endValue, duration),
+                  TargetOf(target));
 }
 
 Tween Move(Transform& target, const Vector3& endValue, float duration, bool local) {
-    return TweenValue<Vector3>([&target, local] { return PositionOf(target, local); },
-                               [&target, local](const Vector3& p) { SetPositionOf(target, local, p); },
-                               endValue, duration, TargetOf(target));
+    return TweenTransform(target, PositionIn(local), TransformWrite::kAllAxes, endValue, duration);
 }
 
-// Each frame re-reads the other axes, so that they stay free for other movers.
-Tween MoveAxis(Transform& target, int axis, float endValue, float duration, bool local) {
-    return TweenValue<float>([&target, axis, local] { return PositionOf(target, local)[axis]; },
-                             [&target, axis, local](float v) {
-                                 Vector3 p = PositionOf(target, local);
-                                 p[axis] = v;
-                                 SetPositionOf(target, local, p);
-                             },
-                             endValue, duration, TargetOf(target));
+Tween MoveAxis(Transform& target, std::uint8_t axis, float endValue, float duration, bool local) {
+    Vector3 end(0.0f);
+    end[axis] = endValue;
+    return TweenTransform(target, PositionIn(local), axis, end, duration);
 }
 
 Tween Jump(Transform& target, const Vector3& endValue, float jumpPower, int numJumps, float duration,
            bool local) {
     const float jumps = static_cast<float>(numJumps < 1 ? 1 : numJumps);
+    const Property property = PositionIn(local);
     auto state = MakeTweener<Vector3>(
-        duration, [&target, local](Vector3& start) { start = PositionOf(target, local); },
-        [&target, endValue, jumpPower, jumps, local](const Vector3& start, float s) {
+        duration, [&target, property](Vector3& start) { start = TransformWrite::Read(target, property); },
+        [&target, endValue, jumpPower, jumps, property](const Vector3& start, float s) {
             Vector3 p = Interpolate(start, endValue, s);
             // Each hop rises and falls with an out-quad ease, like a thrown body.
             float phase = s * jumps - std::floor(s * jumps);
             p.y += jumpPower * EaseValue(Ease::OutQuad, 1.0f - std::fabs(2.0f * phase - 1.0f));
-            SetPositionOf(target, local, p);
+            TransformWrite::Write(target, property, p);
         });
     return Launch(std::move(state), TargetOf(target));
 }
@@ -135,9 +149,7 @@ Tween DOLookAt(Transform& target, const Vector3& towards, float duration, const 
 }
 
 Tween DOScale(Transform& target, const Vector3& endValue, float duration) {
-    return TweenValue<Vector3>([&target] { return target.localScale(); },
-                               [&target](const Vector3& s) { target.SetLocalScale(s); }, endValue, duration,
-                               TargetOf(target));
+    return TweenTransform(target, Property::LocalScale, TransformWrite::kAllAxes, endValue, duration);
 }
 
 Tween DOScale(Transform& target, float endValue, float duration) {

@@ -42,7 +42,7 @@ Tween& Tween::OnStart(std::function<void()> callback) {
 }
 
 Tween& Tween::OnUpdate(std::function<void()> callback) {
-    if (auto* s = Live()) s->onUpdate = std::move(callback);
+    if (auto* s = Live()) s->SetOnUpdate(std::move(callback));
     return *this;
 }
 

@@ -48,8 +48,13 @@ public:
     const std::shared_ptr<TweenState>& state() const { return state_; }
 
 private:
-    // The state while the tween has not ended.
-    TweenState* Live() const { return IsActive() ? state_.get() : nullptr; }
+    // The state, to be changed, while the tween has not ended: taken off the tween system's fast path,
+    // which the next frame puts it back on.
+    TweenState* Live() const {
+        if (!IsActive()) return nullptr;
+        state_->Disarm();
+        return state_.get();
+    }
 
     std::shared_ptr<TweenState> state_;
 };

@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace Engine {
 
@@ -52,6 +53,7 @@ void TweenState::Advance(float deltaTime) {
 
 void TweenState::Goto(double position) {
     if (!active_) return;
+    Disarm();
     if (!started_) {
         started_ = true;
         Startup();
@@ -60,7 +62,7 @@ void TweenState::Goto(double position) {
     }
     position_ = position;
     Render(position);
-    Fire(onUpdate);
+    FireUpdate();
     Settle();
 }
 
@@ -71,6 +73,7 @@ void TweenState::Complete() {
 
 void TweenState::Kill(bool complete) {
     if (!active_) return;
+    Disarm();
     if (complete && !complete_ && TargetAlive()) {
         double end = fullDuration();
         if (std::isinf(end)) end = std::max(std::ceil(position_ / duration_), 1.0) * duration_;
@@ -79,6 +82,37 @@ void TweenState::Kill(bool complete) {
         if (active_ && !complete_) Complete();
     }
     Deactivate();
+}
+
+void TweenState::SetOnUpdate(std::function<void()> callback) {
+    if (!updating_) {
+        onUpdate_ = std::move(callback);
+        return;
+    }
+    cold_->nextUpdate = std::move(callback);
+    updateReplaced_ = true;
+}
+
+void TweenState::TakeNextUpdate() {
+    onUpdate_ = std::move(cold_->nextUpdate);
+    cold_->nextUpdate = nullptr;
+    updateReplaced_ = false;
+}
+
+void TweenState::Fire(std::function<void()>& callback) {
+    if (!callback) return;
+    std::function<void()> running = std::move(callback);
+    SafeCall(running, "A tween callback");
+    if (!callback) callback = std::move(running);
+}
+
+void TweenState::DisarmNow() {
+    position_ = system_->Disarm(slot_);
+    armed_ = false;
+}
+
+double TweenState::ArmedPosition() const {
+    return system_->ArmedPosition(slot_);
 }
 
 void TweenState::MarkSequenced() {
@@ -100,15 +134,6 @@ void TweenState::SplitLoopsAnew(double position, int& loop, float& local) const 
     double whole = position > 0.0 ? std::ceil(position / duration_) - 1.0 : 0.0;
     loop = lastLoop_ = static_cast<int>(whole);
     local = static_cast<float>(position - whole * duration_);
-}
-
-// The callback may replace itself or end its tween while it runs: it is moved out of its place (no
-// copy, no allocation) for the call and put back unless it was replaced.
-void TweenState::Fire(std::function<void()>& callback) {
-    if (!callback) return;
-    std::function<void()> running = std::move(callback);
-    SafeCall(running, "A tween callback");
-    if (!callback) callback = std::move(running);
 }
 
 }  // namespace Engine

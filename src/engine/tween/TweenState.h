@@ -5,11 +5,15 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Ease.h"
 
 namespace Engine {
+
+class TweenSystem;
+struct TransformWrite;
 
 // How a looping tween goes on after each loop: from its start again, or back and forth.
 enum class LoopType : std::uint8_t { Restart, Yoyo };
@@ -25,6 +29,10 @@ struct TweenTarget {
 
 // The running state behind a Tween handle: timing, loops, callbacks and liveness. A root tween is
 // advanced by the TweenSystem; a tween nested in a sequence is moved by its sequence instead.
+//
+// While a root tween runs inside one loop, untouched, the tween system moves it from a copy of its
+// frame state (the tween is "armed"): the position then lives in that copy. Whatever changes the tween
+// first calls Disarm(), which brings the position back and leaves the next frame to Advance.
 class TweenState {
     // Frame times are summed in floats: a tween within this of its end (or of its delay) is there.
     static constexpr float kStepEpsilon = static_cast<float>(kTimeTolerance);
@@ -35,8 +43,7 @@ public:
     TweenState(const TweenState&) = delete;
     TweenState& operator=(const TweenState&) = delete;
 
-    // Settings. What every frame reads comes first, together in one cache line with the vtable
-    // pointer, so that the frame pass touches one line of the tween before its target.
+    // Settings; change them only after Disarm().
     Ease ease = kDefaultEase;
     LoopType loopType = LoopType::Restart;
     bool realTime = false;
@@ -49,6 +56,10 @@ private:
     bool sequenced_ = false;
     // Alive exactly while `flag_` is (or always, without one): no owner, links or nested tweens.
     bool plainLife_ = true;
+    bool armed_ = false;
+    // The update callback is running; it was replaced meanwhile.
+    bool updating_ = false;
+    bool updateReplaced_ = false;
 
 public:
     int loops = 1;  // -1: forever
@@ -58,6 +69,8 @@ protected:
     float duration_;
 
 private:
+    // Called every frame; in the first cache line of the tween, with what its call reads.
+    std::function<void()> onUpdate_;
     double position_ = 0.0;
     int createdFrame_;
     // The loop SplitLoops found last, which the next position is most likely in.
@@ -66,18 +79,17 @@ private:
     const LiveFlag* flag_ = nullptr;
     // What Kill(target) matches.
     const void* key_ = nullptr;
+    // Where the frame state is copied to while armed.
+    TweenSystem* system_ = nullptr;
+    std::size_t slot_ = 0;
 
-public:
-    // Called every frame: next to the state that the frame reads.
-    std::function<void()> onUpdate;
-
-private:
-    // What only the start, the end, kills and queries read, kept apart: the frame state and a
-    // tweener's setter then share the first two cache lines of the tween.
+    // What only the start, the end, kills and queries read, kept apart.
     struct Cold {
         TweenTarget target;
         std::vector<std::shared_ptr<LiveFlag>> links;
         std::function<void()> onStart, onComplete;
+        // An update callback set while the update callback ran, to be put in place after it.
+        std::function<void()> nextUpdate;
         float delayElapsed = 0.0f;
     };
     std::unique_ptr<Cold> cold_;
@@ -85,6 +97,7 @@ private:
 public:
     std::function<void()>& onStart() { return cold_->onStart; }
     std::function<void()>& onComplete() { return cold_->onComplete; }
+    void SetOnUpdate(std::function<void()> callback);
 
     void SetTarget(TweenTarget target);
     // Changes what Kill(target) matches, keeping what the tween depends on.
@@ -104,7 +117,7 @@ public:
         return duration_ * static_cast<float>(loops < 1 ? 1 : loops);
     }
     // Seconds played (every loop counted); kept in double so that endless tweens stay exact.
-    double position() const { return position_; }
+    double position() const { return armed_ ? ArmedPosition() : position_; }
     bool active() const { return active_; }
     bool playing() const { return playing_; }
     void SetPlaying(bool playing) { playing_ = playing; }
@@ -115,28 +128,12 @@ public:
 
     // False once the target or a linked object is gone: the tween must end without touching them.
     virtual bool TargetAlive() const;
+    // Takes the tween off the tween system's fast path (see the class comment); a no-op otherwise.
+    void Disarm() {
+        if (armed_) DisarmNow();
+    }
     // A root's frame: waits out the delay, then moves on by `deltaTime`; ends the tween when done.
     void Advance(float deltaTime);
-    // Advance, inline for the common frame of a started, playing tween short of its end: the same
-    // steps without the delay, the start or the full liveness check.
-    void Step(float deltaTime) {
-        if (started_ && playing_ && plainLife_ && active_) {
-            if (flag_ && !flag_->alive) {
-                Deactivate();
-                return;
-            }
-            const double next = position_ + deltaTime;
-            if (next + kStepEpsilon < fullDuration()) {
-                position_ = next;
-                Render(next);
-                if (onUpdate) Fire(onUpdate);
-                Settle();
-                if (complete_) Deactivate();
-                return;
-            }
-        }
-        Advance(deltaTime);
-    }
     // Moves to `position` (seconds, every loop counted) and fires the callbacks that are due.
     void Goto(double position);
     // Ends the tween; with `complete`, first jumps to its end (the end of the current loop when it
@@ -144,9 +141,15 @@ public:
     void Kill(bool complete);
     // Ends the tween at once, with no callback and without touching the target; a sequence ends its
     // nested tweens with it.
-    virtual void Deactivate() { active_ = false; }
+    virtual void Deactivate() {
+        Disarm();
+        active_ = false;
+    }
     // Taken over by a sequence: no longer advanced by itself, endless loops count once.
     void MarkSequenced();
+
+    // The transform write the tween system may do in place of Render, or null.
+    virtual const TransformWrite* directWrite() const { return nullptr; }
 
 protected:
     // Captures the start values, when the tween first moves.
@@ -172,6 +175,13 @@ protected:
         if (loopType == LoopType::Yoyo && loop % 2 == 1) t = 1.0f - t;
         return EaseValue(ease, t);
     }
+    // The eased progress at a position (every loop counted).
+    float EasedProgressAt(double position) const {
+        int loop = 0;
+        float local = 0.0f;
+        SplitLoops(position, loop, local);
+        return EasedProgress(loop, local);
+    }
     // After the callbacks of a move: complete when at the end (firing OnComplete once), else not.
     void Settle() {
         if (!active_) return;
@@ -183,8 +193,26 @@ protected:
     void Complete();
     // Not alive exactly while the target's flag is (a sequence depends on its nested tweens too).
     void MarkLifeShared() { plainLife_ = false; }
-    // Runs a game callback; a throw is logged and does not stop the other tweens.
+    // Runs a game callback; a throw is logged and does not stop the other tweens. The callback may
+    // replace itself or end its tween while it runs: it is moved out of its place (no copy, no
+    // allocation) for the call and put back unless it was replaced.
     static void Fire(std::function<void()>& callback);
+    // Runs the update callback, in place: one set meanwhile waits for the end of the call. Inline: it
+    // runs every frame. A frame that the callback causes (its tween killed with completion) does not
+    // run it again.
+    void FireUpdate() {
+        if (!onUpdate_ || updating_) return;
+        updating_ = true;
+        SafeCall(onUpdate_, "A tween callback");
+        updating_ = false;
+        if (updateReplaced_) TakeNextUpdate();
+    }
+
+private:
+    friend class TweenSystem;
+    void DisarmNow();
+    void TakeNextUpdate();
+    double ArmedPosition() const;
 };
 
 }  // namespace Engine

@@ -8,19 +8,37 @@ namespace Engine {
 
 namespace {
 
-// How many tweens ahead the frame pass fetches.
-constexpr std::size_t kLookAhead = 8;
+// How many tweens ahead the frame pass fetches what it reads outside its own arrays.
+constexpr std::size_t kLookAhead = 16;
 
-// Fetches the first two cache lines of a tween: its frame state and, for a tweener, its setter.
-void Prefetch(const TweenState* tween) {
-    const char* at = reinterpret_cast<const char*>(tween);
-    __builtin_prefetch(at);
-    __builtin_prefetch(at + 64);
-}
+// The flag of tweens without a target.
+const LiveFlag kAlwaysAlive{};
 
 // Entries are empty only while AfterRoutines closes up the list.
 bool Running(const std::shared_ptr<TweenState>& t) {
     return t && t->active() && !t->sequenced();
+}
+
+// Runs a frame of `tween`: a target that throws when set (a getter or setter of DOTween::To) ends its
+// tween only. False when it threw.
+template <class Frame>
+bool RunFrame(TweenState& tween, Frame frame) {
+    bool done = false;
+    SafeCall(
+        [&] {
+            frame();
+            done = true;
+        },
+        "A tween");
+    if (!done) tween.Deactivate();
+    return done;
+}
+
+template <class T>
+void Remove(std::vector<T>& v, std::size_t kept, std::size_t count) {
+    auto first = v.begin() + static_cast<std::ptrdiff_t>(kept);
+    auto last = v.begin() + static_cast<std::ptrdiff_t>(count);
+    v.erase(std::move(last, v.end(), first), v.end());
 }
 
 }  // namespace
@@ -32,6 +50,19 @@ TweenSystem::~TweenSystem() {
 
 void TweenSystem::Add(std::shared_ptr<TweenState> tween) {
     tweens_.push_back(std::move(tween));
+    frames_.push_back({});
+    writes_.push_back({});
+}
+
+inline void TweenSystem::Prefetch(std::size_t i) const {
+    const Frame& f = frames_[i];
+    __builtin_prefetch(f.flag);
+    // The first 64 bytes of a tween with an update callback, wherever a line starts: the callback
+    // and what its call reads.
+    if (f.updates) {
+        __builtin_prefetch(f.updates);
+        __builtin_prefetch(reinterpret_cast<const char*>(f.updates) + 63);
+    }
 }
 
 void TweenSystem::AfterRoutines() {
@@ -42,37 +73,84 @@ void TweenSystem::AfterRoutines() {
     advancing_ = true;
     const float scaled = runtime.deltaTime(), unscaled = runtime.unscaledDeltaTime();
     // Callbacks may add tweens; those wait for the next frame anyway. The ended are dropped on the way,
-    // each after its own last callback.
+    // each after its own last callback. Entries are reached by index: callbacks may grow the arrays.
     const std::size_t count = tweens_.size();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        // The tweens are scattered on the heap: ask for the ones a few places on while this one
-        // waits on its target, so that the pass waits on one load per tween, not on a chain.
-        if (i + kLookAhead < count) Prefetch(tweens_[i + kLookAhead].get());
-        TweenState* tween = tweens_[i].get();
-        if (tween->active() && !tween->sequenced() && tween->createdFrame() < frame) {
-            // A target that throws when set (a getter or setter of DOTween::To) ends its tween only.
-            bool moved = false;
-            SafeCall(
-                [&] {
-                    tween->Step(tween->realTime ? unscaled : scaled);
-                    moved = true;
-                },
-                "A tween");
-            if (!moved) tween->Deactivate();
-        }
-        if (!tween->active() || tween->sequenced()) {
+        if (i + kLookAhead < count) Prefetch(i + kLookAhead);
+        if (!StepArmed(i, scaled, unscaled)) StepThrough(i, frame, scaled, unscaled);
+        // An armed tween is running; only the others need a look at the tween itself.
+        if (frames_[i].armed == Armed::No && !Running(tweens_[i])) {
             tweens_[i].reset();
             continue;
         }
-        if (kept != i) tweens_[kept] = std::move(tweens_[i]);
+        if (kept != i) {
+            tweens_[kept] = std::move(tweens_[i]);
+            frames_[kept] = frames_[i];
+            writes_[kept] = writes_[i];
+            if (frames_[kept].armed != Armed::No) tweens_[kept]->slot_ = kept;
+        }
         ++kept;
     }
-    // Close up, keeping the tweens added during the pass.
-    auto tail = tweens_.begin() + static_cast<std::ptrdiff_t>(count);
-    tweens_.erase(std::move(tail, tweens_.end(), tweens_.begin() + static_cast<std::ptrdiff_t>(kept)),
-                  tweens_.end());
+    CloseUp(kept, count);
     advancing_ = false;
+}
+
+bool TweenSystem::Render(std::size_t i, double position) {
+    TweenState& tween = *tweens_[i];
+    return RunFrame(tween, [&] { tween.Render(position); });
+}
+
+void TweenSystem::SettleChanged(TweenState& tween) {
+    tween.Settle();
+    if (tween.complete()) tween.Deactivate();
+}
+
+void TweenSystem::StepThrough(std::size_t i, int frame, float scaled, float unscaled) {
+    // The tween stays alive while the arrays grow: its entry holds it.
+    TweenState& tween = *tweens_[i];
+    tween.Disarm();
+    if (!tween.active() || tween.sequenced() || tween.createdFrame() >= frame) return;
+    if (RunFrame(tween, [&] { tween.Advance(tween.realTime ? unscaled : scaled); })) Arm(i);
+}
+
+void TweenSystem::Arm(std::size_t i) {
+    TweenState& t = *tweens_[i];
+    if (!t.active_ || !t.playing_ || !t.started_ || t.complete_ || t.sequenced_ || !t.plainLife_ ||
+        t.duration_ <= 0.0f)
+        return;
+    int loop = 0;
+    float local = 0.0f;
+    t.SplitLoops(t.position_, loop, local);
+    // The position is then inside loop `loop`, where SplitLoops looks first.
+    const double loopStart = static_cast<double>(loop) * t.duration_;
+    if (!(t.position_ > loopStart)) return;
+    const double end = static_cast<double>(t.fullDuration()) - 2.0 * TweenState::kStepEpsilon;
+    Frame& f = frames_[i];
+    f.flag = t.flag_ ? t.flag_ : &kAlwaysAlive;
+    f.position = t.position_;
+    f.loopStart = loopStart;
+    f.limit = std::min(loopStart + t.duration_, end);
+    f.updates = t.onUpdate_ ? &t : nullptr;
+    f.duration = t.duration_;
+    f.ease = t.ease;
+    f.backwards = t.loopType == LoopType::Yoyo && loop % 2 == 1;
+    f.realTime = t.realTime;
+    if (const TransformWrite* write = t.directWrite()) {
+        writes_[i] = *write;
+        f.armed = Armed::Write;
+    } else {
+        f.armed = Armed::Render;
+    }
+    t.armed_ = true;
+    t.system_ = this;
+    t.slot_ = i;
+}
+
+void TweenSystem::CloseUp(std::size_t kept, std::size_t count) {
+    Remove(tweens_, kept, count);
+    Remove(frames_, kept, count);
+    Remove(writes_, kept, count);
 }
 
 template <class Match>

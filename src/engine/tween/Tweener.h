@@ -18,15 +18,9 @@ public:
 
 protected:
     void Startup() override { startup_(memo_); }
-    void Render(double position) override {
-        int loop = 0;
-        float local = 0.0f;
-        SplitLoops(position, loop, local);
-        apply_(memo_, EasedProgress(loop, local));
-    }
+    void Render(double position) override { apply_(memo_, EasedProgressAt(position)); }
 
 private:
-    // What every frame uses first, next to the base's frame state.
     ApplyFn apply_;
     Memo memo_{};
     StartFn startup_;

@@ -402,4 +402,93 @@ TEST_F(TweenTest, ASetterThatThrowsEndsItsTweenOnlyAndAFrameSteppedFromACallback
     EXPECT_NEAR(t.localPosition().x, 10.0f * EaseValue(Ease::OutQuad, 0.5f), 1e-3f);
 }
 
+// A running tween's settings may change at any frame; the next frame follows them.
+TEST_F(TweenTest, SettingsChangedMidRunTakeEffectFromTheNextFrame) {
+    Transform& t = Make();
+    Tween tween = DOLocalMoveX(t, 10.0f, 1.0f).SetEase(Ease::Linear);
+    StepSeconds(0.5);
+    EXPECT_NEAR(tween.Elapsed(), 0.5f, 1e-4f);
+    tween.SetEase(Ease::InQuad);
+    StepFrames(1);
+    EXPECT_NEAR(t.localPosition().x, 10.0f * EaseValue(Ease::InQuad, 31.0f / 60.0f), 1e-3f);
+    // Held game time moves only a tween set to real time.
+    Time::SetTimeScale(0.0f);
+    StepFrames(6);
+    EXPECT_NEAR(tween.Elapsed(), 31.0f / 60.0f, 1e-4f);
+    tween.SetUpdate(true);
+    StepFrames(6);
+    EXPECT_NEAR(tween.Elapsed(), 37.0f / 60.0f, 1e-4f);
+    tween.SetLoops(2, LoopType::Yoyo);
+    StepSeconds(1.0);
+    EXPECT_NEAR(t.localPosition().x, 10.0f * EaseValue(Ease::InQuad, 1.0f - 37.0f / 60.0f), 1e-3f);
+    EXPECT_TRUE(tween.IsActive());
+}
+
+// Tweens that end leave the others running from their own state, whatever their place in the list.
+TEST_F(TweenTest, TweensKeepTheirStateWhenTweensBeforeThemEnd) {
+    Transform& a = Make("a");
+    Transform& b = Make("b");
+    Transform& c = Make("c");
+    Tween shortOne = DOLocalMoveX(a, 1.0f, 0.25f);
+    Tween killed = DOLocalMoveX(b, 10.0f, 1.0f).SetEase(Ease::Linear);
+    Tween kept = DOLocalMoveX(c, 10.0f, 1.0f).SetEase(Ease::Linear);
+    StepSeconds(0.5);
+    EXPECT_FALSE(shortOne.IsActive());
+    EXPECT_NEAR(killed.Elapsed(), 0.5f, 1e-4f);
+    EXPECT_NEAR(kept.Elapsed(), 0.5f, 1e-4f);
+    killed.Kill();
+    StepSeconds(0.25);
+    EXPECT_NEAR(b.localPosition().x, 5.0f, 1e-3f);
+    EXPECT_NEAR(c.localPosition().x, 7.5f, 1e-3f);
+    kept.Kill(true);
+    EXPECT_EQ(c.localPosition().x, 10.0f);
+}
+
+// An update callback may end tweens before and after its own, start new ones and replace itself, all
+// within the frame pass; a value setter may throw at any frame.
+TEST_F(TweenTest, CallbacksMayChangeTheListOfTweensWhileItIsAdvanced) {
+    Transform& before = Make("before");
+    Transform& after = Make("after");
+    Transform& added = Make("added");
+    Tween early = DOLocalMoveX(before, 10.0f, 1.0f).SetEase(Ease::Linear);
+    Tween late;
+    int frames = 0, replaced = 0;
+    Tween host = DOScale(Make("host"), 2.0f, 1.0f);
+    host.OnUpdate([&] {
+        if (++frames != 10) return;
+        early.Kill();
+        late.Kill();
+        // Enough new tweens to grow the system's arrays under the pass.
+        for (int i = 0; i < 64; ++i) DOLocalMoveY(added, 1.0f, 1.0f);
+        host.OnUpdate([&] { ++replaced; });
+    });
+    late = DOLocalMoveX(after, 10.0f, 1.0f).SetEase(Ease::Linear);
+    int sets = 0, failingUpdates = 0;
+    Tween failing = DOTween::To([] { return 0.0f; },
+                                [&](float) {
+                                    // A setter may start tweens too, before its tween's update callback.
+                                    if (++sets == 3)
+                                        for (int i = 0; i < 64; ++i) DOLocalMoveZ(added, 1.0f, 1.0f);
+                                    if (sets == 5) throw std::runtime_error("setter failed");
+                                },
+                                1.0f, 1.0f)
+                        .OnUpdate([&] { ++failingUpdates; });
+    StepFrames(10);
+    EXPECT_NEAR(before.localPosition().x, 10.0f * 10.0f / 60.0f, 1e-3f);
+    // The later tween was ended before its turn in the pass.
+    EXPECT_NEAR(after.localPosition().x, 10.0f * 9.0f / 60.0f, 1e-3f);
+    EXPECT_EQ(added.localPosition().y, 0.0f);
+    StepFrames(5);
+    EXPECT_NEAR(before.localPosition().x, 10.0f * 10.0f / 60.0f, 1e-3f);
+    EXPECT_NEAR(after.localPosition().x, 10.0f * 9.0f / 60.0f, 1e-3f);
+    EXPECT_GT(added.localPosition().y, 0.0f);
+    EXPECT_EQ(frames, 10);
+    EXPECT_EQ(replaced, 5);
+    EXPECT_TRUE(host.IsActive());
+    EXPECT_FALSE(failing.IsActive());
+    EXPECT_EQ(sets, 5);
+    EXPECT_EQ(failingUpdates, 4);
+    EXPECT_EQ(log().Count("setter failed", LogType::Exception), 1);
+}
+
 }  // namespace
