@@ -58,6 +58,11 @@ XvfbDisplay::XvfbDisplay() {
                 setenv("DISPLAY", display.c_str(), 1);
                 setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
                 setenv("SDL_AUDIODRIVER", "dummy", 1);
+                // llvmpipe rasterises on the calling thread and Mesa keeps no shader-cache thread:
+                // LeakSanitizer's stop-the-world at exit otherwise crashes at times among Mesa's
+                // threads winding down on a loaded machine, failing a test that passed.
+                setenv("LP_NUM_THREADS", "0", 0);
+                setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
