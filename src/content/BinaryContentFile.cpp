@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -80,21 +81,27 @@ std::uint32_t DecodeVarInt(Bytes data, std::size_t at, std::size_t& taken) {
     throw std::runtime_error("Invalid Var Int");
 }
 
-// Sorts the indices from `begin` to `end` by their tick, keeping the order of equal ticks.
+// Sorts the indices from `begin` to `end` by their tick, keeping the order of equal ticks. Meant for
+// indices that are nearly in order: an insertion sort, which gives way to a merge sort when it has
+// to move them far.
 template <class TickOf>
 void SortByTick(std::uint32_t* begin, std::uint32_t* end, const TickOf& tickOf) {
-    constexpr std::ptrdiff_t kInsertionSortLongest = 32;
-    if (end - begin < 2) return;
-    if (end - begin > kInsertionSortLongest) {
-        std::stable_sort(begin, end, [&](std::uint32_t a, std::uint32_t b) { return tickOf(a) < tickOf(b); });
-        return;
-    }
+    constexpr std::ptrdiff_t kMovesPerIndex = 8;
+    std::ptrdiff_t movesLeft = kMovesPerIndex * (end - begin);
     for (std::uint32_t* i = begin + 1; i < end; ++i) {
         const std::uint32_t index = *i;
         const std::uint32_t tick = tickOf(index);
+        if (tickOf(i[-1]) <= tick) [[likely]]
+            continue;
         std::uint32_t* j = i;
         for (; j > begin && tickOf(j[-1]) > tick; --j) *j = j[-1];
         *j = index;
+        movesLeft -= i - j;
+        if (movesLeft < 0) {
+            std::stable_sort(begin, end,
+                             [&](std::uint32_t a, std::uint32_t b) { return tickOf(a) < tickOf(b); });
+            return;
+        }
     }
 }
 
@@ -117,34 +124,116 @@ public:
 
     void Run() {
         store_.trackStarts_.push_back(store_.size_);
+        const std::uint8_t* const data = data_.data();
         const std::size_t n = data_.size();
         std::size_t i = 0;
         std::uint8_t firstInTrack = PackedEvent::kFirstInTrack;
         PackedEvent* out = store_.writeAt_;
+        PackedEvent* end = store_.writeEnd_;
+        // The state in effect stays in locals while the events are read: the events' byte fields
+        // could alias the parser's members and would force those out to memory at every event.
+        std::uint64_t tick = tick_;
+        std::uint8_t status = status_;
+        std::uint32_t notes = 0;
+        std::uint32_t index = index_;
         while (i < n) {
-            if (out == store_.writeEnd_) [[unlikely]]
-                out = store_.NewBlock(static_cast<std::size_t>(inputEnd_ - (data_.data() + i)));
-            // Filled in place: an event put together elsewhere would be written a byte at a time and
-            // read back whole, which the processor cannot forward.
+            if (out == end) [[unlikely]] {
+                out = store_.NewBlock(static_cast<std::size_t>(inputEnd_ - (data + i)));
+                end = store_.writeEnd_;
+            }
+            // Eight bytes hold any channel message (a delta of up to 4 bytes, the status, 2 data
+            // bytes): read at once, the message is decoded without a branch on its delta's length, on
+            // running status or on its kind, none of which a processor can guess in notes.
+            if (i + 8 <= n) [[likely]] {
+                const std::uint64_t word = LoadWord(data + i);
+                const auto low = static_cast<std::uint32_t>(word);
+                // The delta ends at the first byte of the four with its top bit clear.
+                const std::uint32_t stops = ~low & 0x80808080u;
+                if (stops == 0) [[unlikely]]
+                    throw std::runtime_error("Invalid Var Int");
+                const unsigned deltaBits = (static_cast<unsigned>(std::countr_zero(stops)) & ~7u) + 8;
+                const std::uint32_t delta = VarIntValue(low, deltaBits);
+                const auto b = static_cast<std::uint8_t>(word >> deltaBits);
+                const bool newStatus = b >= 0x80;
+                const std::uint8_t inEffect = newStatus ? b : status;
+                if (static_cast<std::uint8_t>(inEffect - 0x80) < 0x70) [[likely]] {
+                    status = inEffect;
+                    // The data bytes follow the status, or take its place under running status.
+                    const unsigned dataBits = deltaBits + (newStatus ? 8 : 0);
+                    const auto p1 = static_cast<std::uint8_t>(word >> dataBits);
+                    const unsigned kind = inEffect >> 4;
+                    const bool oneDataByte = kind - 0xC < 2;
+                    const auto p2 = static_cast<std::uint8_t>(oneDataByte ? 0 : word >> (dataBits + 8));
+                    // A note-on of velocity 0 is a note-off, whose code follows the note-on's.
+                    const auto code =
+                        static_cast<std::uint8_t>(kChannelCodes[kind - 8] + ((kind == 9) & (p2 == 0)));
+                    notes += kind == 9;
+                    tick += delta;
+                    const auto tick32 = static_cast<std::uint32_t>(tick);
+                    if (tick32 < delta) [[unlikely]]
+                        store_.wraps_.push_back(index);
+                    *out++ = {tick32, static_cast<std::uint8_t>(code | std::exchange(firstInTrack, 0)),
+                              static_cast<std::uint8_t>(inEffect & 0x0F), p1, p2};
+                    if (kind == 0xC) [[unlikely]]
+                        AddProgram(p1, inEffect & 0x0F);
+                    i += (dataBits >> 3) + (oneDataByte ? 1 : 2);
+                    ++index;
+                    continue;
+                }
+                // Meta events, system messages and data bytes without a status read below.
+            }
+            tick_ = tick;
+            status_ = status;
+            channel_ = BinaryContentFile::GetChannel(status);
+            index_ = index;
             PackedEvent& event = *out++;
             event = {};
-            // A channel message takes at most 7 bytes (a 4-byte delta, the status, 2 data bytes): far
-            // enough from the end, its bytes are read without a check each.
-            i = i + kLongestChannelMessage <= n ? ReadEvent<false>(i, event) : ReadEvent<true>(i, event);
+            i = ReadEvent<true>(i, event);
             event.code |= std::exchange(firstInTrack, 0);
-            ++index_;
+            tick = tick_;
+            status = status_;
+            ++index;
         }
         store_.writeAt_ = out;
-        store_.size_ = index_;
+        store_.size_ = index;
+        index_ = index;
+        tick_ = tick;
+        status_ = status;
+        track_.notesPlayed += notes;
         // The sum of the events' delta times, which is where the running tick ends.
-        track_.totalTime = tick_;
+        track_.totalTime = tick;
     }
 
     // Closes the list of track starts once every track is read.
     static void Finish(EventStore& store) { store.trackStarts_.push_back(store.size_); }
 
 private:
-    static constexpr std::size_t kLongestChannelMessage = 7;
+    // The codes of the channel messages 0x8n to 0xEn.
+    static constexpr std::uint8_t kChannelCodes[7] = {
+        static_cast<std::uint8_t>(ChannelEvent::Note_Off),
+        static_cast<std::uint8_t>(ChannelEvent::Note_On),
+        static_cast<std::uint8_t>(ChannelEvent::Note_Aftertouch),
+        static_cast<std::uint8_t>(ChannelEvent::Controller),
+        static_cast<std::uint8_t>(ChannelEvent::Program_Change),
+        static_cast<std::uint8_t>(ChannelEvent::Channel_Aftertouch),
+        static_cast<std::uint8_t>(ChannelEvent::Pitch_Bend)};
+    static_assert(static_cast<int>(ChannelEvent::Note_Off) == static_cast<int>(ChannelEvent::Note_On) + 1);
+
+    // The eight bytes from `at`, the first in the lowest bits.
+    static std::uint64_t LoadWord(const std::uint8_t* at) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+        return word;
+    }
+    // The value of the variable-length quantity in the first `bits` / 8 bytes of `low` (first byte
+    // lowest), each giving 7 bits, the first the highest.
+    static std::uint32_t VarIntValue(std::uint32_t low, unsigned bits) {
+        // Byte-reversed, the last byte of the quantity lands lowest; the bytes past it shift out.
+        const std::uint32_t groups = __builtin_bswap32(low & 0x7F7F7F7Fu) >> (32 - bits);
+        return (groups & 0x7Fu) | (groups >> 1 & 0x3F80u) | (groups >> 2 & 0x1FC000u) |
+               (groups >> 3 & 0xFE00000u);
+    }
 
     // Reads the event at `i` into `event`; returns the index where the next one starts. Unless
     // `Checked`, the bytes from i to i + 6 must be present.
@@ -208,7 +297,7 @@ private:
                 return s + 3;
             case 0xC:
                 event.code = Code(ChannelEvent::Program_Change);
-                AddProgram(event.parameter1);
+                AddProgram(event.parameter1, channel_);
                 return s + 2;
             case 0xD:
                 event.code = Code(ChannelEvent::Channel_Aftertouch);
@@ -221,8 +310,8 @@ private:
     }
 
     // Program changes are few: kept out of the event loop, which stays small enough to inline.
-    [[gnu::noinline]] void AddProgram(std::uint8_t program) {
-        auto& list = channel_ == 9 ? track_.drumPrograms : track_.programs;
+    [[gnu::noinline]] void AddProgram(std::uint8_t program, std::uint8_t channel) {
+        auto& list = channel == 9 ? track_.drumPrograms : track_.programs;
         if (std::find(list.begin(), list.end(), program) == list.end()) list.push_back(program);
     }
 
@@ -391,8 +480,10 @@ private:
 // tick wraps around; split there, the tracks are runs of ascending ticks, in the order of the events'
 // indices. The merge is a counting sort by tick, one window of ticks at a time: every run's events in
 // the window are a stretch of it, counted into buckets, then placed run by run, so that equal ticks
-// keep the order of the indices. A bucket spans one tick when the events are at least as many as the
-// ticks, else about as many ticks as there are per event, and is then put in tick order on its own.
+// keep the order of the indices. A window spans about 1024 events' worth of ticks. Its buckets are one
+// tick each while that takes at most 4096 of them, so that the placing is the whole sort; for
+// sparser ticks a bucket spans several, holding mostly one event or none, and the window's events are
+// then put in tick order in one more pass.
 void EventStore::Combine() {
     if (Combined()) return;
     struct Run {
@@ -421,17 +512,24 @@ void EventStore::Combine() {
         highest = std::max<std::uint64_t>(highest, tickOf(run.end - 1));
     }
     const std::uint64_t span = runs.empty() ? 0 : highest - lowest + 1;
-    const int shift = span > size_ ? std::bit_width(span / size_) - 1 : 0;
+    // About 2^perEvent ticks per event; a window of 2^windowShift ticks then holds about 1024 events.
+    const int perEvent = span > size_ ? std::bit_width(span / size_) - 1 : 0;
+    constexpr int kWindowEvents = 10;
+    constexpr int kFineBuckets = 12;
+    const int windowShift = perEvent + kWindowEvents;
+    const int bucketShift = std::max(windowShift - kFineBuckets, 0);
+    // The counts live on the stack: a fixed 16 KB, where the heap would add to the file's peak.
+    std::array<std::uint32_t, std::size_t{1} << kFineBuckets> counts{};
+    const std::span<std::uint32_t> next(counts.data(), std::size_t{1} << (windowShift - bucketShift));
 
     auto order = std::make_unique_for_overwrite<std::uint32_t[]>(size_);
-    constexpr std::size_t kBuckets = 1024;
-    std::array<std::uint32_t, kBuckets> next;
+    AdviseHugePages(order.get(), std::size_t{size_} * sizeof(std::uint32_t));
     std::uint32_t placed = 0;
     while (placed < size_) {
         std::uint64_t from = ~std::uint64_t{0};
         for (const Run& run : runs)
             if (run.at < run.end) from = std::min<std::uint64_t>(from, tickOf(run.at));
-        const std::uint64_t to = from + (std::uint64_t{kBuckets} << shift);
+        const std::uint64_t to = from + (std::uint64_t{1} << windowShift);
 
         // Calls `f(index, bucket)` for the run's events from `run.at` on in the window, in order, and
         // returns the index after them.
@@ -441,30 +539,25 @@ void EventStore::Combine() {
                 const auto stretch = Stretch(i, run.end);
                 std::size_t k = 0;
                 for (; k < stretch.size() && stretch[k].tick < to; ++k)
-                    f(i + k, (stretch[k].tick - from) >> shift);
+                    f(i + static_cast<std::uint32_t>(k),
+                      static_cast<std::uint32_t>(stretch[k].tick - from) >> bucketShift);
                 i += static_cast<std::uint32_t>(k);
                 if (k < stretch.size()) break;
             }
             return i;
         };
-        next.fill(0);
         for (Run& run : runs)
-            run.windowEnd = forWindow(run, [&](std::uint32_t, std::uint64_t b) { ++next[b]; });
+            run.windowEnd = forWindow(run, [&](std::uint32_t, std::uint32_t b) { ++next[b]; });
         std::uint32_t sum = placed;
         for (std::uint32_t& count : next) sum += std::exchange(count, sum);
         for (Run& run : runs) {
-            forWindow(run, [&](std::uint32_t i, std::uint64_t b) { order[next[b]++] = i; });
+            forWindow(run, [&](std::uint32_t i, std::uint32_t b) { order[next[b]++] = i; });
             run.at = run.windowEnd;
         }
-        if (shift > 0) {
-            // Each bucket holds its runs' stretches one after the other, so in index order; a stable
-            // sort by tick makes it (tick, index) order.
-            std::uint32_t* begin = order.get() + placed;
-            for (std::uint32_t end : next) {
-                SortByTick(begin, order.get() + end, tickOf);
-                begin = order.get() + end;
-            }
-        }
+        std::fill(next.begin(), next.end(), 0);
+        // Buckets of several ticks hold their runs' stretches one after the other, so in index order;
+        // in tick order, equal ticks keep it.
+        if (bucketShift > 0) SortByTick(order.get() + placed, order.get() + sum, tickOf);
         placed = sum;
     }
     combinedOrder_ = std::move(order);
