@@ -96,6 +96,7 @@ private:
     friend class TrackParser;
 
     std::uint64_t WrappedTicksFromTrackStart(std::uint32_t index, std::uint32_t tick) const;
+    PackedEvent& At(std::uint32_t index) { return const_cast<PackedEvent&>(std::as_const(*this)[index]); }
     // Points the writing at a fresh block, which it returns; `bytesLeft` of the input are still to read.
     PackedEvent* NewBlock(std::size_t bytesLeft);
 

@@ -123,27 +123,30 @@ public:
           index_(store.size_) {}
 
     void Run() {
-        store_.trackStarts_.push_back(store_.size_);
+        const std::uint32_t trackStart = store_.size_;
+        store_.trackStarts_.push_back(trackStart);
         const std::uint8_t* const data = data_.data();
         const std::size_t n = data_.size();
         std::size_t i = 0;
-        std::uint8_t firstInTrack = PackedEvent::kFirstInTrack;
         PackedEvent* out = store_.writeAt_;
         PackedEvent* end = store_.writeEnd_;
+        // The event written at `base` has index `baseIndex`; the blocks past it follow on.
+        PackedEvent* base = out;
+        std::uint32_t baseIndex = trackStart;
         // The state in effect stays in locals while the events are read: the events' byte fields
         // could alias the parser's members and would force those out to memory at every event.
-        std::uint64_t tick = tick_;
-        std::uint8_t status = status_;
+        std::uint64_t tick = 0;
+        std::uint8_t status = 0;
         std::uint32_t notes = 0;
-        std::uint32_t index = index_;
         while (i < n) {
             if (out == end) [[unlikely]] {
-                out = store_.NewBlock(static_cast<std::size_t>(inputEnd_ - (data + i)));
+                baseIndex += static_cast<std::uint32_t>(out - base);
+                out = base = store_.NewBlock(static_cast<std::size_t>(inputEnd_ - (data + i)));
                 end = store_.writeEnd_;
             }
             // Eight bytes hold any channel message (a delta of up to 4 bytes, the status, 2 data
-            // bytes): read at once, the message is decoded without a branch on its delta's length, on
-            // running status or on its kind, none of which a processor can guess in notes.
+            // bytes): read at once, the message is decoded without a branch on its delta's length,
+            // which a processor cannot guess in notes.
             if (i + 8 <= n) [[likely]] {
                 const std::uint64_t word = LoadWord(data + i);
                 const auto low = static_cast<std::uint32_t>(word);
@@ -152,12 +155,12 @@ public:
                 if (stops == 0) [[unlikely]]
                     throw std::runtime_error("Invalid Var Int");
                 const unsigned deltaBits = (static_cast<unsigned>(std::countr_zero(stops)) & ~7u) + 8;
-                const std::uint32_t delta = VarIntValue(low, deltaBits);
                 const auto b = static_cast<std::uint8_t>(word >> deltaBits);
                 const bool newStatus = b >= 0x80;
                 const std::uint8_t inEffect = newStatus ? b : status;
                 if (static_cast<std::uint8_t>(inEffect - 0x80) < 0x70) [[likely]] {
                     status = inEffect;
+                    const std::uint32_t delta = VarIntValue(low, deltaBits);
                     // The data bytes follow the status, or take its place under running status.
                     const unsigned dataBits = deltaBits + (newStatus ? 8 : 0);
                     const auto p1 = static_cast<std::uint8_t>(word >> dataBits);
@@ -171,34 +174,25 @@ public:
                     tick += delta;
                     const auto tick32 = static_cast<std::uint32_t>(tick);
                     if (tick32 < delta) [[unlikely]]
-                        store_.wraps_.push_back(index);
-                    *out++ = {tick32, static_cast<std::uint8_t>(code | std::exchange(firstInTrack, 0)),
-                              static_cast<std::uint8_t>(inEffect & 0x0F), p1, p2};
+                        store_.wraps_.push_back(baseIndex + static_cast<std::uint32_t>(out - base));
+                    *out++ = {tick32, code, static_cast<std::uint8_t>(inEffect & 0x0F), p1, p2};
                     if (kind == 0xC) [[unlikely]]
                         AddProgram(p1, inEffect & 0x0F);
                     i += (dataBits >> 3) + (oneDataByte ? 1 : 2);
-                    ++index;
                     continue;
                 }
-                // Meta events, system messages and data bytes without a status read below.
+                // Meta events, system messages and data bytes without a status are read below.
             }
             tick_ = tick;
             status_ = status;
-            channel_ = BinaryContentFile::GetChannel(status);
-            index_ = index;
-            PackedEvent& event = *out++;
-            event = {};
-            i = ReadEvent<true>(i, event);
-            event.code |= std::exchange(firstInTrack, 0);
+            i = ReadEventApart(i, *out, baseIndex + static_cast<std::uint32_t>(out - base));
+            ++out;
             tick = tick_;
             status = status_;
-            ++index;
         }
         store_.writeAt_ = out;
-        store_.size_ = index;
-        index_ = index;
-        tick_ = tick;
-        status_ = status;
+        store_.size_ = baseIndex + static_cast<std::uint32_t>(out - base);
+        if (store_.size_ > trackStart) store_.At(trackStart).code |= PackedEvent::kFirstInTrack;
         track_.notesPlayed += notes;
         // The sum of the events' delta times, which is where the running tick ends.
         track_.totalTime = tick;
@@ -208,6 +202,15 @@ public:
     static void Finish(EventStore& store) { store.trackStarts_.push_back(store.size_); }
 
 private:
+    // Reads event `index`, at `i`, into `event` one byte at a time, from the state in the members;
+    // kept out of the loop that reads channel messages, so that its registers stay free.
+    [[gnu::noinline]] std::size_t ReadEventApart(std::size_t i, PackedEvent& event, std::uint32_t index) {
+        index_ = index;
+        channel_ = BinaryContentFile::GetChannel(status_);
+        event = {};
+        return ReadEvent<true>(i, event);
+    }
+
     // The codes of the channel messages 0x8n to 0xEn.
     static constexpr std::uint8_t kChannelCodes[7] = {
         static_cast<std::uint8_t>(ChannelEvent::Note_Off),
@@ -231,8 +234,9 @@ private:
     static std::uint32_t VarIntValue(std::uint32_t low, unsigned bits) {
         // Byte-reversed, the last byte of the quantity lands lowest; the bytes past it shift out.
         const std::uint32_t groups = __builtin_bswap32(low & 0x7F7F7F7Fu) >> (32 - bits);
-        return (groups & 0x7Fu) | (groups >> 1 & 0x3F80u) | (groups >> 2 & 0x1FC000u) |
-               (groups >> 3 & 0xFE00000u);
+        // Pairs of 7-bit groups joined into 14 bits, then the two pairs.
+        const std::uint32_t pairs = (groups & 0x007F007Fu) | (groups >> 1 & 0x3F803F80u);
+        return (pairs & 0x3FFFu) | (pairs >> 2 & 0xFFFC000u);
     }
 
     // Reads the event at `i` into `event`; returns the index where the next one starts. Unless
