@@ -81,6 +81,49 @@ std::uint32_t DecodeVarInt(Bytes data, std::size_t at, std::size_t& taken) {
     throw std::runtime_error("Invalid Var Int");
 }
 
+// About how many events the track chunks after the header at `from` hold, from a sample of each: the
+// first 1/64 of its bytes, at least 512, are stepped through event by event as a reader would, and
+// the track's events are taken to come as densely as the sample's. Only an estimate, for sizing the
+// store: it never fails, and stops at anything a reader would refuse.
+std::size_t EstimateEvents(Bytes bytes, std::size_t from) {
+    constexpr std::size_t kShortestSample = 512;
+    double events = 0;
+    std::size_t at = from;
+    while (at + 8 <= bytes.size() && bytes[at] == 'M' && bytes[at + 1] == 'T') {
+        const std::size_t length =
+            std::min<std::size_t>(static_cast<std::size_t>(bytes[at + 4]) << 24 | bytes[at + 5] << 16 |
+                                      bytes[at + 6] << 8 | bytes[at + 7],
+                                  bytes.size() - at - 8);
+        const std::uint8_t* data = bytes.data() + at + 8;
+        const std::size_t sample = std::min(length, std::max(kShortestSample, length / 64));
+        std::size_t i = 0;
+        std::size_t counted = 0;
+        std::uint8_t status = 0;
+        while (i < sample) {
+            std::size_t k = 0;
+            while (k < 4 && i + k < sample && (data[i + k] & 0x80)) ++k;
+            i += k + 1;
+            if (i >= sample) break;
+            if (data[i] >= 0x80) status = data[i++];
+            if (status == 0) break;
+            if (status == 0xFF) {
+                i += 2 + (i + 1 < sample ? data[i + 1] : 0);
+            } else if (status >= 0xF0) {
+                while (i < sample && data[i] != 0xF7) ++i;
+                ++i;
+            } else {
+                i += (status >> 4) == 0xC || (status >> 4) == 0xD ? 1 : 2;
+            }
+            ++counted;
+        }
+        if (i > 0)
+            events += static_cast<double>(length) * static_cast<double>(counted) /
+                      static_cast<double>(std::min(i, sample));
+        at += 8 + length;
+    }
+    return static_cast<std::size_t>(events);
+}
+
 // Sorts the indices from `begin` to `end` by their tick, keeping the order of equal ticks. Meant for
 // indices that are nearly in order: an insertion sort, which gives way to a merge sort when it has
 // to move them far.
@@ -599,10 +642,11 @@ void BinaryContentFile::Load(std::span<const std::uint8_t> bytes) {
     mheader.TimeFormat = (division & 0x8000) ? BinaryContentHelper::MidiTimeFormat::FamesPerSecond
                                              : BinaryContentHelper::MidiTimeFormat::TicksPerBeat;
 
-    // An event takes at least three bytes, a note with a one-byte delta under running status, and
-    // mostly four or five: the first block holds an event for every 6 bytes of the input, most of the
-    // events without much to spare, and the blocks after it the rest.
-    store_ = std::make_unique<detail::EventStore>(bytes.size() / 6);
+    // The first block holds as many events as a sample of the tracks promises, at most one for every 2
+    // bytes (the least an event takes); the blocks after it, sized from the bytes left, take any rest.
+    // One block for all of the events is the fewest steps in which their memory can be had from the
+    // system.
+    store_ = std::make_unique<detail::EventStore>(std::min(EstimateEvents(bytes, 14), bytes.size() / 2));
     // Tracks are made as they are read: a count in the header claims no memory before its chunks exist.
     for (int t = 0; t < trackCount; ++t) {
         if (reader.Id() != "MTrk") throw std::runtime_error("Invalid track!");
