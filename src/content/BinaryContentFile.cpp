@@ -188,28 +188,39 @@ public:
                 end = store_.writeEnd_;
             }
             // Eight bytes hold any channel message (a delta of up to 4 bytes, the status, 2 data
-            // bytes): read at once, the message is decoded without a branch on its delta's length,
-            // which a processor cannot guess in notes.
+            // bytes), read at once. Where the next message starts depends only on the delta's length,
+            // on running status and on messages of one data byte, each tested apart: in the notes of a
+            // song those mostly follow patterns that a processor learns, and it then reads on without
+            // waiting for the bytes. The rest is worked out without branches.
             if (i + 8 <= n) [[likely]] {
                 const std::uint64_t word = LoadWord(data + i);
                 const auto low = static_cast<std::uint32_t>(word);
                 // The delta ends at the first byte of the four with its top bit clear.
-                const std::uint32_t stops = ~low & 0x80808080u;
-                if (stops == 0) [[unlikely]]
-                    throw std::runtime_error("Invalid Var Int");
-                const unsigned deltaBits = (static_cast<unsigned>(std::countr_zero(stops)) & ~7u) + 8;
-                const auto b = static_cast<std::uint8_t>(word >> deltaBits);
-                const bool newStatus = b >= 0x80;
-                const std::uint8_t inEffect = newStatus ? b : status;
+                unsigned dataAt = 1;
+                if (low & 0x80) {
+                    const std::uint32_t stops = ~low & 0x80808080u;
+                    if (stops == 0) [[unlikely]]
+                        throw std::runtime_error("Invalid Var Int");
+                    dataAt = (static_cast<unsigned>(std::countr_zero(stops)) >> 3) + 1;
+                }
+                const std::uint32_t delta = VarIntValue(low, 8 * dataAt);
+                // The data bytes follow the status, or take its place under running status.
+                const auto b = static_cast<std::uint8_t>(word >> (8 * dataAt));
+                std::uint8_t inEffect = status;
+                if (b >= 0x80) [[likely]] {
+                    inEffect = b;
+                    ++dataAt;
+                }
                 if (static_cast<std::uint8_t>(inEffect - 0x80) < 0x70) [[likely]] {
                     status = inEffect;
-                    const std::uint32_t delta = VarIntValue(low, deltaBits);
-                    // The data bytes follow the status, or take its place under running status.
-                    const unsigned dataBits = deltaBits + (newStatus ? 8 : 0);
-                    const auto p1 = static_cast<std::uint8_t>(word >> dataBits);
                     const unsigned kind = inEffect >> 4;
-                    const bool oneDataByte = kind - 0xC < 2;
-                    const auto p2 = static_cast<std::uint8_t>(oneDataByte ? 0 : word >> (dataBits + 8));
+                    const auto p1 = static_cast<std::uint8_t>(word >> (8 * dataAt));
+                    auto p2 = static_cast<std::uint8_t>(word >> (8 * dataAt + 8));
+                    unsigned length = dataAt + 2;
+                    if (kind - 0xC < 2) [[unlikely]] {
+                        p2 = 0;
+                        length = dataAt + 1;
+                    }
                     // A note-on of velocity 0 is a note-off, whose code follows the note-on's.
                     const auto code =
                         static_cast<std::uint8_t>(kChannelCodes[kind - 8] + ((kind == 9) & (p2 == 0)));
@@ -221,7 +232,7 @@ public:
                     *out++ = {tick32, code, static_cast<std::uint8_t>(inEffect & 0x0F), p1, p2};
                     if (kind == 0xC) [[unlikely]]
                         AddProgram(p1, inEffect & 0x0F);
-                    i += (dataBits >> 3) + (oneDataByte ? 1 : 2);
+                    i += length;
                     continue;
                 }
                 // Meta events, system messages and data bytes without a status are read below.
