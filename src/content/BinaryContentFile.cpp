@@ -61,16 +61,13 @@ private:
 };
 
 // The variable-length quantity at `at`: up to 4 bytes, 7 bits each, the last with its top bit clear.
-// Unless `Checked`, the 4 bytes from `at` must be present. `taken` receives the bytes it took.
-template <bool Checked>
+// `taken` receives the bytes it took.
 std::uint32_t DecodeVarInt(Bytes data, std::size_t at, std::size_t& taken) {
     std::uint32_t value = 0;
     for (std::size_t k = 0; k < 4; ++k) {
-        if constexpr (Checked) {
-            if (at + k >= data.size())
-                throw std::out_of_range("A delta time reaches past the end of its track (byte " +
-                                        std::to_string(at + k) + " of " + std::to_string(data.size()) + ")");
-        }
+        if (at + k >= data.size())
+            throw std::out_of_range("A delta time reaches past the end of its track (byte " +
+                                    std::to_string(at + k) + " of " + std::to_string(data.size()) + ")");
         std::uint8_t b = data[at + k];
         value = value * 128 + (b & 0x7F);
         if (!(b & 0x80)) {
@@ -262,7 +259,7 @@ private:
         index_ = index;
         channel_ = BinaryContentFile::GetChannel(status_);
         event = {};
-        return ReadEvent<true>(i, event);
+        return ReadEvent(i, event);
     }
 
     // The codes of the channel messages 0x8n to 0xEn.
@@ -293,19 +290,18 @@ private:
         return (pairs & 0x3FFFu) | (pairs >> 2 & 0xFFFC000u);
     }
 
-    // Reads the event at `i` into `event`; returns the index where the next one starts. Unless
-    // `Checked`, the bytes from i to i + 6 must be present.
-    template <bool Checked>
+    // Reads the event at `i` into `event`, checking each byte it reads; returns the index where the
+    // next one starts.
     std::size_t ReadEvent(std::size_t i, PackedEvent& event) {
         std::size_t k;
-        std::uint32_t delta = ReadDelta<Checked>(i, k);
+        std::uint32_t delta = ReadDelta(i, k);
         tick_ += delta;
         event.tick = static_cast<std::uint32_t>(tick_);
         // The 32-bit tick wrapped around: from here on the ticks from the start are 2^32 more.
         if (event.tick < delta) [[unlikely]]
             store_.wraps_.push_back(index_);
 
-        std::uint8_t b = At<Checked>(i + k);
+        std::uint8_t b = At(i + k);
         std::size_t s;
         if (b >= 0x80) {
             status_ = b;
@@ -321,7 +317,7 @@ private:
             if (status_ == 0xFF) return ReadMeta(s, event);
             return SkipSystemMessage(s);
         }
-        return ReadChannelMessage<Checked>(s, event);
+        return ReadChannelMessage(s, event);
     }
 
     static constexpr std::uint8_t Code(ChannelEvent kind) { return static_cast<std::uint8_t>(kind); }
@@ -329,14 +325,13 @@ private:
         return static_cast<std::uint8_t>(PackedEvent::kMetaKind + static_cast<std::uint8_t>(kind));
     }
 
-    template <bool Checked>
     std::size_t ReadChannelMessage(std::size_t s, PackedEvent& event) {
         event.channelOrLength = channel_;
-        event.parameter1 = At<Checked>(s + 1);
+        event.parameter1 = At(s + 1);
         switch (status_ >> 4) {
             case 0x8:
             case 0x9:
-                event.parameter2 = At<Checked>(s + 2);
+                event.parameter2 = At(s + 2);
                 if (status_ >= 0x90) {
                     ++track_.notesPlayed;
                     event.code =
@@ -347,11 +342,11 @@ private:
                 return s + 3;
             case 0xA:
                 event.code = Code(ChannelEvent::Note_Aftertouch);
-                event.parameter2 = At<Checked>(s + 2);
+                event.parameter2 = At(s + 2);
                 return s + 3;
             case 0xB:
                 event.code = Code(ChannelEvent::Controller);
-                event.parameter2 = At<Checked>(s + 2);
+                event.parameter2 = At(s + 2);
                 return s + 3;
             case 0xC:
                 event.code = Code(ChannelEvent::Program_Change);
@@ -362,7 +357,7 @@ private:
                 return s + 2;
             default:  // 0xE
                 event.code = Code(ChannelEvent::Pitch_Bend);
-                event.parameter2 = At<Checked>(s + 2);
+                event.parameter2 = At(s + 2);
                 return s + 3;
         }
     }
@@ -392,12 +387,12 @@ private:
     // keeps the length byte and the store a copy of the data its values use; they are read from there
     // on request, so every byte a value takes is checked here.
     std::size_t ReadMeta(std::size_t s, PackedEvent& event) {
-        std::uint8_t type = At<true>(s + 1);
+        std::uint8_t type = At(s + 1);
         MetaEvent meta = MetaKind(type);
         // An unrecognised type advances by the status byte only.
         if (meta == MetaEvent::None) return s + 1;
         event.code = Code(meta);
-        std::uint8_t length = At<true>(s + 2);
+        std::uint8_t length = At(s + 2);
         event.channelOrLength = length;
         std::size_t next = s + 3 + length;
         switch (meta) {
@@ -494,7 +489,6 @@ private:
         }
     }
 
-    template <bool Checked>
     std::uint32_t ReadDelta(std::size_t i, std::size_t& k) {
         // The loop in Run only starts an event where a byte is left; most deltas take that one byte.
         std::uint8_t b = data_[i];
@@ -502,15 +496,12 @@ private:
             k = 1;
             return b;
         }
-        return DecodeVarInt<Checked>(data_, i, k);
+        return DecodeVarInt(data_, i, k);
     }
 
-    template <bool Checked>
     std::uint8_t At(std::size_t x) const {
-        if constexpr (Checked) {
-            if (x >= data_.size()) [[unlikely]]
-                PastTheEnd(x);
-        }
+        if (x >= data_.size()) [[unlikely]]
+            PastTheEnd(x);
         return data_[x];
     }
     std::string_view Text(std::size_t from, std::size_t length) const {
@@ -653,11 +644,11 @@ void BinaryContentFile::Load(std::span<const std::uint8_t> bytes) {
     mheader.TimeFormat = (division & 0x8000) ? BinaryContentHelper::MidiTimeFormat::FamesPerSecond
                                              : BinaryContentHelper::MidiTimeFormat::TicksPerBeat;
 
-    // The first block holds as many events as a sample of the tracks promises, at most one for every 2
-    // bytes (the least an event takes); the blocks after it, sized from the bytes left, take any rest.
-    // One block for all of the events is the fewest steps in which their memory can be had from the
-    // system.
-    store_ = std::make_unique<detail::EventStore>(std::min(EstimateEvents(bytes, 14), bytes.size() / 2));
+    // The first block holds as many events as a sample of the tracks promises, at most one for every 4
+    // bytes (so that a sample that misleads costs no more than twice the input); the blocks after it,
+    // sized from the bytes left, take any rest. One block for all of the events is the fewest steps
+    // in which their memory can be had from the system.
+    store_ = std::make_unique<detail::EventStore>(std::min(EstimateEvents(bytes, 14), bytes.size() / 4));
     // Tracks are made as they are read: a count in the header claims no memory before its chunks exist.
     for (int t = 0; t < trackCount; ++t) {
         if (reader.Id() != "MTrk") throw std::runtime_error("Invalid track!");
@@ -722,7 +713,7 @@ std::uint32_t BinaryContentFile::ReadDeltaTime(std::span<const std::uint8_t> dat
     if (currentIndex < 0)
         throw std::out_of_range("A delta time at byte " + std::to_string(currentIndex) + " of its track");
     std::size_t taken = 0;
-    std::uint32_t value = DecodeVarInt<true>(data, static_cast<std::size_t>(currentIndex), taken);
+    std::uint32_t value = DecodeVarInt(data, static_cast<std::size_t>(currentIndex), taken);
     numOfBytes = static_cast<std::uint16_t>(taken);
     return value;
 }
