@@ -19,6 +19,10 @@ namespace detail {
 
 class TrackParser;
 
+// Asks for huge pages for a large block not yet written: its first writing then takes one page fault
+// for every 2 MB instead of every 4 KB. Only a hint.
+void AdviseHugePages(const void* block, std::size_t size);
+
 // One event as a file keeps it: 8 bytes, so that the events of a file take about twice its size. Every
 // other reading of the event (its delta, its ticks from the track start, its combined delta, its
 // per-kind values) follows from these, its neighbours and the file's few side tables.
@@ -92,6 +96,7 @@ private:
     friend class TrackParser;
 
     std::uint64_t WrappedTicksFromTrackStart(std::uint32_t index, std::uint32_t tick) const;
+    PackedEvent& At(std::uint32_t index) { return const_cast<PackedEvent&>(std::as_const(*this)[index]); }
     // Points the writing at a fresh block, which it returns; `bytesLeft` of the input are still to read.
     PackedEvent* NewBlock(std::size_t bytesLeft);
 

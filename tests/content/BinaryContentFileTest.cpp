@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "content/BinaryContentLoadError.h"
@@ -258,6 +259,73 @@ TEST(BinaryContentFileTest, CombiningOrdersTheThirtyTwoBitTicksOfManyTracksEvenW
     }
     EXPECT_EQ(combined->totalTime, 16ull * kLongest);
     EXPECT_EQ(EventOf(file, 16, 0).deltaTimeFromStart(), 16ull * kLongest + 32);
+}
+
+TEST(BinaryContentFileTest, CombiningManyEventsMatchesAStableSortByTick) {
+    // Random tracks from dense (many events on one tick) to sparse (thousands of ticks between
+    // events), with running status and messages of one and two data bytes, against a plain stable sort
+    // of (tick, track, file order). The merge orders the 32-bit ticks, which the sparsest case wraps.
+    struct Case {
+        int tracks;
+        int events;
+        std::uint32_t widestGap;
+    };
+    for (Case c : {Case{3, 5000, 2}, Case{16, 3000, 240}, Case{5, 4000, 5000}, Case{2, 3000, 3000000}}) {
+        SCOPED_TRACE(c.widestGap);
+        std::uint32_t seed = c.widestGap;
+        auto next = [&](std::uint32_t range) {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) % range;
+        };
+        std::vector<Bytes> tracks(static_cast<std::size_t>(c.tracks));
+        struct Placed {
+            std::uint64_t tick;
+            std::size_t track;
+            std::size_t index;
+        };
+        std::vector<Placed> reference;
+        for (std::size_t t = 0; t < tracks.size(); ++t) {
+            std::uint64_t tick = 0;
+            std::uint8_t status = 0;
+            for (std::size_t e = 0; e < static_cast<std::size_t>(c.events); ++e) {
+                const std::uint32_t gap = next(c.widestGap);
+                tick += gap;
+                Bytes delta = Vlq(gap);
+                tracks[t].insert(tracks[t].end(), delta.begin(), delta.end());
+                // A status byte two times in three, or where it changes; a channel pressure (one data
+                // byte) now and then.
+                const bool pressure = next(5) == 0;
+                const std::uint8_t wanted = pressure ? 0xD2 : 0x93;
+                if (wanted != status || next(3) != 0) tracks[t].push_back(status = wanted);
+                tracks[t].push_back(static_cast<std::uint8_t>(next(128)));
+                if (!pressure) tracks[t].push_back(static_cast<std::uint8_t>(next(128)));
+                reference.push_back({tick, t, e});
+            }
+        }
+        Bytes bytes = Header(static_cast<std::uint16_t>(tracks.size()));
+        for (const Bytes& events : tracks) bytes = Concat({bytes, Track(events)});
+        std::stable_sort(reference.begin(), reference.end(), [](const Placed& a, const Placed& b) {
+            return static_cast<std::uint32_t>(a.tick) < static_cast<std::uint32_t>(b.tick);
+        });
+
+        BinaryContentFile file(bytes);
+        for (std::size_t t = 0; t < tracks.size(); ++t) {
+            const auto& events = file.tracks[t].midiEvents;
+            ASSERT_EQ(events.size(), static_cast<std::size_t>(c.events));
+        }
+        BinaryContentTrack* combined = file.CombinedTrack();
+        ASSERT_NE(combined, nullptr);
+        ASSERT_EQ(combined->midiEvents.size(), reference.size());
+        std::uint32_t before = 0;
+        for (std::size_t i = 0; i < reference.size(); ++i) {
+            const Placed& p = reference[i];
+            const BinaryContentEvent event = combined->midiEvents[i];
+            ASSERT_EQ(event, EventOf(file, p.index, p.track)) << i;
+            ASSERT_EQ(event.deltaTimeFromStart(), p.tick) << i;
+            ASSERT_EQ(event.sampleTime(), static_cast<std::uint32_t>(p.tick) - before) << i;
+            before = static_cast<std::uint32_t>(p.tick);
+        }
+    }
 }
 
 TEST(BinaryContentFileTest, OneTrackHasNoCombinedTrackAndQueriesReadTheTrack) {
