@@ -103,9 +103,11 @@ std::shared_ptr<Template> SongRow() {
             disc.gameObject().AddComponent<AutoRound>();
             item.btnPlayMusic = disc;
             item.txtName = AddText(row, "txtName", "", 56, {-80.0f, 40.0f}, {560.0f, 80.0f});
-            item.txtScore = AddText(row, "txtScore", "0", 44, {-80.0f, -45.0f}, {220.0f, 60.0f});
+            // The second line: the best score under the name, then the stars of an unlocked song or the
+            // video label of a locked one (never both), clear of the heart.
+            item.txtScore = AddText(row, "txtScore", "0", 44, {-260.0f, -45.0f}, {200.0f, 60.0f});
             auto& stars = GameObject::Create("groupStar", &row.transform());
-            Place(stars, {110.0f, -45.0f}, {180.0f, 60.0f});
+            Place(stars, {-60.0f, -45.0f}, {180.0f, 60.0f});
             for (int i = 0; i < 3; ++i) {
                 auto& star = AddImage(stars, "star" + std::to_string(i), ListSongArt::Star(false),
                                       {-60.0f + 60.0f * static_cast<float>(i), 0.0f}, {50.0f, 50.0f});
@@ -114,7 +116,7 @@ std::shared_ptr<Template> SongRow() {
             }
             item.groupStar = stars;
             auto& video =
-                AddText(row, "txtViewVideo", "WATCH A VIDEO TO UNLOCK", 34, {20.0f, -45.0f}, {420.0f, 60.0f});
+                AddText(row, "txtViewVideo", "WATCH A VIDEO TO UNLOCK", 30, {30.0f, -45.0f}, {380.0f, 60.0f});
             item.txtViewVideo = video.gameObject();
             item.btnLike = AddButton(row, "btnLike", nullptr, {280.0f, 0.0f}, {90.0f, 90.0f});
             item.btnPlayGame = AddButton(row, "btnPlayGame", nullptr, {440.0f, 0.0f}, {180.0f, 120.0f});
