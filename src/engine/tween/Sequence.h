@@ -37,7 +37,7 @@ public:
     Sequence& SetTarget(const void* target) { return Self(Tween::SetTarget(target)); }
     Sequence& SetLink(const Object& object) { return Self(Tween::SetLink(object)); }
     Sequence& OnStart(std::function<void()> callback) { return Self(Tween::OnStart(std::move(callback))); }
-    Sequence& OnUpdate(std::function<void()> callback) { return Self(Tween::OnUpdate(std::move(callback))); }
+    Sequence& OnUpdate(TweenCallback callback) { return Self(Tween::OnUpdate(std::move(callback))); }
     Sequence& OnComplete(std::function<void()> callback) {
         return Self(Tween::OnComplete(std::move(callback)));
     }

@@ -41,7 +41,7 @@ Tween& Tween::OnStart(std::function<void()> callback) {
     return *this;
 }
 
-Tween& Tween::OnUpdate(std::function<void()> callback) {
+Tween& Tween::OnUpdate(TweenCallback callback) {
     if (auto* s = Live()) s->SetOnUpdate(std::move(callback));
     return *this;
 }

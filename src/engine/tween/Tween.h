@@ -27,7 +27,8 @@ public:
     // Ends the tween quietly once `object` is destroyed: link it to whatever its callbacks use.
     Tween& SetLink(const Object& object);
     Tween& OnStart(std::function<void()> callback);
-    Tween& OnUpdate(std::function<void()> callback);
+    // Runs every frame the tween moves; a small callable (most lambdas) is kept inside the tween.
+    Tween& OnUpdate(TweenCallback callback);
     Tween& OnComplete(std::function<void()> callback);
 
     // With `complete`, jumps to the end and runs OnComplete first. A tween in a sequence is ended,

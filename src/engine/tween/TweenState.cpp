@@ -84,7 +84,7 @@ void TweenState::Kill(bool complete) {
     Deactivate();
 }
 
-void TweenState::SetOnUpdate(std::function<void()> callback) {
+void TweenState::SetOnUpdate(TweenCallback callback) {
     if (!updating_) {
         onUpdate_ = std::move(callback);
         return;

@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenCallback.h"
 
 namespace Engine {
 
@@ -70,7 +71,7 @@ protected:
 
 private:
     // Called every frame; in the first cache line of the tween, with what its call reads.
-    std::function<void()> onUpdate_;
+    TweenCallback onUpdate_;
     double position_ = 0.0;
     int createdFrame_;
     // The loop SplitLoops found last, which the next position is most likely in.
@@ -89,7 +90,7 @@ private:
         std::vector<std::shared_ptr<LiveFlag>> links;
         std::function<void()> onStart, onComplete;
         // An update callback set while the update callback ran, to be put in place after it.
-        std::function<void()> nextUpdate;
+        TweenCallback nextUpdate;
         float delayElapsed = 0.0f;
     };
     std::unique_ptr<Cold> cold_;
@@ -97,7 +98,7 @@ private:
 public:
     std::function<void()>& onStart() { return cold_->onStart; }
     std::function<void()>& onComplete() { return cold_->onComplete; }
-    void SetOnUpdate(std::function<void()> callback);
+    void SetOnUpdate(TweenCallback callback);
 
     void SetTarget(TweenTarget target);
     // Changes what Kill(target) matches, keeping what the tween depends on.
