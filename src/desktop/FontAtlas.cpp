@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
@@ -53,6 +54,15 @@ std::vector<char32_t> Decode(std::string_view text) {
     return out;
 }
 
+// The texels of an empty atlas of `size` squared: white and transparent, so that filtering at a
+// glyph's edge fades its alpha without darkening its colour.
+std::vector<std::uint32_t> Empty(int size) {
+    const std::uint8_t rgba[4] = {255, 255, 255, 0};
+    std::uint32_t texel = 0;
+    std::memcpy(&texel, rgba, sizeof texel);
+    return std::vector<std::uint32_t>(static_cast<std::size_t>(size) * size, texel);
+}
+
 }  // namespace
 
 FontAtlas::FontAtlas() {
@@ -61,12 +71,12 @@ FontAtlas::FontAtlas() {
     facePaths_ = {FindFont("DejaVuSans.ttf"), FindFont("DejaVuSans-Bold.ttf")};
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasSize_, atlasSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasSize_, atlasSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 Empty(atlasSize_).data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // One level only: complete under the samplers' mipmapped filtering too.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    Clear();
 }
 
 FontAtlas::~FontAtlas() {
@@ -78,12 +88,9 @@ FontAtlas::~FontAtlas() {
 void FontAtlas::Clear() {
     glyphs_.clear();
     shelfX_ = shelfY_ = shelfHeight_ = 0;
-    std::vector<std::uint8_t> transparent(static_cast<std::size_t>(atlasSize_) * atlasSize_ * 4, 0);
-    for (std::size_t i = 0; i < transparent.size(); i += 4)
-        transparent[i] = transparent[i + 1] = transparent[i + 2] = 255;
     glBindTexture(GL_TEXTURE_2D, texture_);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlasSize_, atlasSize_, GL_RGBA, GL_UNSIGNED_BYTE,
-                    transparent.data());
+                    Empty(atlasSize_).data());
 }
 
 TTF_Font* FontAtlas::Face(int face, int pixelSize) {
