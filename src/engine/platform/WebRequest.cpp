@@ -1,7 +1,5 @@
 #include "engine/platform/WebRequest.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -16,6 +14,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/AudioDecoder.h"
+#include "engine/platform/Curl.h"
 #include "engine/platform/File.h"
 #include "engine/platform/ImageConversion.h"
 
@@ -40,11 +39,6 @@ bool HasScheme(std::string_view url) {
     if (colon == std::string_view::npos || colon == 0) return false;
     return std::all_of(url.begin(), url.begin() + static_cast<std::ptrdiff_t>(colon),
                        [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; });
-}
-
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 }  // namespace
@@ -122,33 +116,46 @@ int WebRequest::Transfer::OnProgress(void* user, curl_off_t total, curl_off_t, c
 }
 
 void WebRequest::Transfer::Run() {
-    CURL* easy = curl_easy_init();
-    CURLM* multiHandle = curl_multi_init();
-    char curlError[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 30L);
-    if (limits.maxBodyBytes > 0)
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
-    if (limits.timeoutSeconds > 0)
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.timeoutSeconds * 1000.0));
-    if (limits.lowSpeedSeconds > 0 && limits.lowSpeedBytesPerSecond > 0) {
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, std::lround(limits.lowSpeedSeconds)));
+    // Opened here, on the worker: the first request's thread pays for loading the library, not the frame.
+    const Curl* curl = Curl::Open(&error);
+    if (!curl) {
+        Finish();
+        return;
     }
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, curlError);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
-    curl_multi_add_handle(multiHandle, easy);
+    CURL* easy = curl->easy_init();
+    CURLM* multiHandle = curl->multi_init();
+    if (!easy || !multiHandle) {
+        if (easy) curl->easy_cleanup(easy);
+        if (multiHandle) curl->multi_cleanup(multiHandle);
+        error = "the HTTP library did not start";
+        Finish();
+        return;
+    }
+    char curlError[CURL_ERROR_SIZE] = {};
+    curl->easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl->easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 30L);
+    if (limits.maxBodyBytes > 0)
+        curl->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
+    if (limits.timeoutSeconds > 0)
+        curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.timeoutSeconds * 1000.0));
+    if (limits.lowSpeedSeconds > 0 && limits.lowSpeedBytesPerSecond > 0) {
+        curl->easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+        curl->easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, std::lround(limits.lowSpeedSeconds)));
+    }
+    curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, curlError);
+    curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+    curl->easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl->easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl->easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    curl->easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl->easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl->easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+    curl->multi_add_handle(multiHandle, easy);
     {
         std::lock_guard lock(mutex);
         multi = multiHandle;
@@ -157,12 +164,12 @@ void WebRequest::Transfer::Run() {
     // Abort wakes the poll, so an abort ends the transfer at once even while the server is silent.
     int running = 1;
     while (running && !abort.load()) {
-        if (curl_multi_perform(multiHandle, &running) != CURLM_OK) break;
-        if (running) curl_multi_poll(multiHandle, nullptr, 0, 1000, nullptr);
+        if (curl->multi_perform(multiHandle, &running) != CURLM_OK) break;
+        if (running) curl->multi_poll(multiHandle, nullptr, 0, 1000, nullptr);
     }
     CURLcode result = CURLE_OK;
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multiHandle, &left))
+    while (CURLMsg* message = curl->multi_info_read(multiHandle, &left))
         if (message->msg == CURLMSG_DONE) result = message->data.result;
 
     if (abort.load()) {
@@ -170,9 +177,9 @@ void WebRequest::Transfer::Run() {
     } else if (tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         error = "The body is larger than the limit of " + std::to_string(limits.maxBodyBytes) + " bytes";
     } else if (running || result != CURLE_OK) {
-        error = curlError[0] ? curlError : curl_easy_strerror(result);
+        error = curlError[0] ? curlError : curl->easy_strerror(result);
     } else {
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         if (status < 200 || status >= 300)
             error = statusLine.empty() ? "HTTP/1.1 " + std::to_string(status) : statusLine;
     }
@@ -181,9 +188,9 @@ void WebRequest::Transfer::Run() {
         std::lock_guard lock(mutex);
         multi = nullptr;
     }
-    curl_multi_remove_handle(multiHandle, easy);
-    curl_easy_cleanup(easy);
-    curl_multi_cleanup(multiHandle);
+    curl->multi_remove_handle(multiHandle, easy);
+    curl->easy_cleanup(easy);
+    curl->multi_cleanup(multiHandle);
     Finish();
 }
 
@@ -216,7 +223,6 @@ WebRequest::~WebRequest() {
 
 void WebRequest::Start() {
     if (StartsWithNoCase(url_, "http://") || StartsWithNoCase(url_, "https://")) {
-        InitCurlOnce();
         worker_ = std::thread([transfer = transfer_] { transfer->Run(); });
         return;
     }
@@ -331,7 +337,7 @@ void WebRequest::Abort() {
     transfer_->abort.store(true);
     {
         std::lock_guard lock(transfer_->mutex);
-        if (transfer_->multi) curl_multi_wakeup(transfer_->multi);
+        if (transfer_->multi) Curl::Open()->multi_wakeup(transfer_->multi);
     }
     Join();
 }

@@ -1,6 +1,5 @@
 #include "sdk/firebase/FirebaseSubstitute.h"
 
-#include <curl/curl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/FrameHooks.h"
+#include "engine/platform/Curl.h"
 #include "engine/platform/File.h"
 #include "sdk/firebase/RemoteConfigReader.h"
 
@@ -74,27 +74,28 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 std::string ReadHttp(const std::string& url, double connectTimeout, double timeout,
                      const std::atomic<bool>& stopping) {
-    static const bool initialised = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-    if (!initialised) throw std::runtime_error("the HTTP library did not start");
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(), curl_easy_cleanup);
+    std::string why;
+    const Engine::Curl* curl = Engine::Curl::Open(&why);
+    if (!curl) throw std::runtime_error(why);
+    std::unique_ptr<CURL, void (*)(CURL*)> easy(curl->easy_init(), curl->easy_cleanup);
     if (!easy) throw std::runtime_error("the HTTP library did not start");
     Download download;
     download.stopping = &stopping;
-    curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy.get(), CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy.get(), CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy.get(), CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout * 1000));
-    curl_easy_setopt(easy.get(), CURLOPT_TIMEOUT_MS, static_cast<long>(timeout * 1000));
-    curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &download);
-    curl_easy_setopt(easy.get(), CURLOPT_XFERINFOFUNCTION, Progress);
-    curl_easy_setopt(easy.get(), CURLOPT_XFERINFODATA, &download);
-    curl_easy_setopt(easy.get(), CURLOPT_NOPROGRESS, 0L);
-    CURLcode result = curl_easy_perform(easy.get());
+    curl->easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
+    curl->easy_setopt(easy.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(easy.get(), CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(easy.get(), CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout * 1000));
+    curl->easy_setopt(easy.get(), CURLOPT_TIMEOUT_MS, static_cast<long>(timeout * 1000));
+    curl->easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, WriteBody);
+    curl->easy_setopt(easy.get(), CURLOPT_WRITEDATA, &download);
+    curl->easy_setopt(easy.get(), CURLOPT_XFERINFOFUNCTION, Progress);
+    curl->easy_setopt(easy.get(), CURLOPT_XFERINFODATA, &download);
+    curl->easy_setopt(easy.get(), CURLOPT_NOPROGRESS, 0L);
+    CURLcode result = curl->easy_perform(easy.get());
     if (download.tooLarge) throw RemoteConfig::RemoteConfigFormatError("larger than 1048576 bytes");
-    if (result != CURLE_OK) throw std::runtime_error(curl_easy_strerror(result));
+    if (result != CURLE_OK) throw std::runtime_error(curl->easy_strerror(result));
     long status = 0;
-    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
+    curl->easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
     if (status >= 400) throw std::runtime_error("HTTP status " + std::to_string(status));
     return download.body;
 }
