@@ -1,9 +1,14 @@
 #include "desktop/Window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace Desktop {
 
@@ -13,6 +18,35 @@ namespace {
     throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
 
+#ifdef __linux__
+// Where Mesa looks for its drivers: the first folder of LIBGL_DRIVERS_PATH, else dri/ beside its GLX
+// library.
+std::string MesaDriverFolder(void* glx) {
+    if (const char* path = std::getenv("LIBGL_DRIVERS_PATH"); path && *path) {
+        std::string first(path);
+        return first.substr(0, first.find(':'));
+    }
+    link_map* map = nullptr;
+    if (dlinfo(glx, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name || !*map->l_name) return {};
+    return (std::filesystem::path(map->l_name).parent_path() / "dri").string();
+}
+
+// Opens the OpenGL libraries that making the window and its context will open one after the other:
+// the GL dispatch library, Mesa's GLX and Mesa's driver (one file for all its drivers, with LLVM behind
+// it), some 30 ms of loading and relocating. On a thread of their own they load while SDL connects to
+// the display; opened again later (with the same flags as their users open them) they are found
+// loaded. On a system without Mesa nothing more than the dispatch library is opened.
+std::thread PreloadGraphicsLibraries() {
+    return std::thread([] {
+        dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
+        void* glx = dlopen("libGLX_mesa.so.0", RTLD_LAZY | RTLD_LOCAL);
+        if (!glx) return;
+        std::string folder = MesaDriverFolder(glx);
+        if (!folder.empty()) dlopen((folder + "/swrast_dri.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
+    });
+}
+#endif
+
 }  // namespace
 
 Window::Window(const Settings& settings) {
@@ -20,6 +54,14 @@ Window::Window(const Settings& settings) {
     // No X or Wayland display to connect to (and no driver asked for): say so before SDL probes.
     if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER"))
         throw std::runtime_error("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    // Joined before the constructor ends, whether it succeeds or throws.
+    struct Joined {
+        std::thread thread;
+        ~Joined() { thread.join(); }
+    } preload{PreloadGraphicsLibraries()};
+    // The game reads no typed text, so Xlib's input method need not read the locale's table of compose
+    // sequences (thousands of lines, read a character at a time, twice) while SDL starts.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("no display");
     // SDL falls back to drivers that show nothing; a window nobody sees is no display, unless asked for.
