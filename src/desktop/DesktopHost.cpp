@@ -93,7 +93,8 @@ void DesktopHost::ApplyResolution() {
 }
 
 void DesktopHost::StartScene() {
-    if (art_.valid()) art_.get();
+    // The art worker need not be done: a scene that draws on its art waits for just what it uses (the art
+    // is made once, behind thread-safe first uses), and the start scene uses none.
     if (options_.song) Engine::PlayerPrefs::SetInt("musicplay0", *options_.song);
     const std::string& scene = options_.scene;
     if (scene.empty()) {

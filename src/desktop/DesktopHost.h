@@ -60,7 +60,7 @@ private:
     };
 
     DesktopOptions options_;
-    // The game's art, made on a worker thread while the window opens; ready before a scene loads.
+    // The game's art, made on a worker thread while the window opens and the first scene starts.
     std::future<void> art_;
     Window window_;
     Mark windowMade_;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
@@ -54,13 +53,32 @@ std::vector<char32_t> Decode(std::string_view text) {
     return out;
 }
 
-// The texels of an empty atlas of `size` squared: white and transparent, so that filtering at a
-// glyph's edge fades its alpha without darkening its colour.
-std::vector<std::uint32_t> Empty(int size) {
-    const std::uint8_t rgba[4] = {255, 255, 255, 0};
-    std::uint32_t texel = 0;
-    std::memcpy(&texel, rgba, sizeof texel);
-    return std::vector<std::uint32_t>(static_cast<std::size_t>(size) * size, texel);
+// Fills `texture` with white, transparent texels, so that filtering at a glyph's edge fades its alpha
+// without darkening its colour. A clear through a framebuffer: no texels are made on this side, nor
+// copied over. Leaves the GL state as it found it.
+void ClearToEmpty(GLuint texture) {
+    GLint drawn = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    GLfloat clearColor[4] = {};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
+    GLboolean mask[4] = {};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawn));
+    glDeleteFramebuffers(1, &framebuffer);
+    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+    glColorMask(mask[0], mask[1], mask[2], mask[3]);
+    if (scissored) glEnable(GL_SCISSOR_TEST);
 }
 
 }  // namespace
@@ -71,12 +89,12 @@ FontAtlas::FontAtlas() {
     facePaths_ = {FindFont("DejaVuSans.ttf"), FindFont("DejaVuSans-Bold.ttf")};
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasSize_, atlasSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 Empty(atlasSize_).data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasSize_, atlasSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // One level only: complete under the samplers' mipmapped filtering too.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    ClearToEmpty(texture_);
 }
 
 FontAtlas::~FontAtlas() {
@@ -88,9 +106,7 @@ FontAtlas::~FontAtlas() {
 void FontAtlas::Clear() {
     glyphs_.clear();
     shelfX_ = shelfY_ = shelfHeight_ = 0;
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlasSize_, atlasSize_, GL_RGBA, GL_UNSIGNED_BYTE,
-                    Empty(atlasSize_).data());
+    ClearToEmpty(texture_);
 }
 
 TTF_Font* FontAtlas::Face(int face, int pixelSize) {

@@ -2,6 +2,7 @@
 
 #include "DesktopFixture.h"
 #include "art/ArtMaterials.h"
+#include "desktop/FontAtlas.h"
 
 namespace Testing {
 
@@ -155,6 +156,38 @@ TEST_F(RenderTest, A3DLabelDrawsItsTextAtItsAnchorInTheWorld) {
     }
     EXPECT_GT(inside, 100);
     EXPECT_EQ(outside, 0);
+}
+
+// The atlas holds white, transparent texels wherever no glyph is, from the start and again once it was
+// full and started over; starting over leaves the drawing state as it was.
+TEST_F(RenderTest, TheFontAtlasIsEmptyAtFirstAndAgainWhenItStartsOver) {
+    Desktop::FontAtlas atlas;
+    auto glyphTexels = [&] {
+        std::vector<Color32> texels(1024 * 1024);
+        glBindTexture(GL_TEXTURE_2D, atlas.texture());
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        int glyph = 0;
+        for (const Color32& t : texels) {
+            EXPECT_TRUE(t.a != 0 || (t.r == 255 && t.g == 255 && t.b == 255)) << "a dark empty texel";
+            glyph += t.a != 0 ? 1 : 0;
+        }
+        return glyph;
+    };
+    EXPECT_EQ(glyphTexels(), 0);
+
+    int laid = 0, most = 0;
+    for (char c = 'A'; c <= 'Z' && atlas.glyphCount() >= laid; ++c) {
+        laid = atlas.glyphCount();
+        most = std::max(most, glyphTexels());
+        atlas.Lay(std::string(1, c), "Bold", 250);
+    }
+    ASSERT_LT(atlas.glyphCount(), laid) << "the atlas never filled up";
+    // Only the glyph laid since it started over is left.
+    EXPECT_EQ(atlas.glyphCount(), 1);
+    EXPECT_LT(glyphTexels(), most / 4);
+    GLint drawn = -1;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    EXPECT_EQ(drawn, 0);
 }
 
 TEST_F(RenderTest, WhatLiesOutsideTheViewIsNotDrawnAndWhatShowsSmallDrawsFromFewerTriangles) {

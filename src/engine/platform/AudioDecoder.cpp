@@ -270,11 +270,13 @@ std::shared_ptr<AudioClip> AudioDecoder::DecodeLazily(std::shared_ptr<const std:
 }
 
 std::shared_ptr<AudioClip> AudioDecoder::Open(const std::filesystem::path& file, std::string name) {
-    std::vector<std::uint8_t> bytes;
-    if (auto error = File::ReadAllBytes(file.string(), bytes))
+    // Mapped rather than read: the header is a few pages at the start (and, for Ogg, the last page),
+    // where reading a whole song to learn its length costs milliseconds per song.
+    MappedFile mapped;
+    if (auto error = mapped.Open(file.string()))
         throw AudioFormatException("Cannot read " + file.string() + ": " + error.message());
     if (name.empty()) name = file.stem().string();
-    return LazyClip(bytes, std::move(name), [file] {
+    return LazyClip(mapped.bytes(), std::move(name), [file] {
         std::vector<std::uint8_t> again;
         if (auto error = File::ReadAllBytes(file.string(), again))
             throw AudioFormatException("Cannot read " + file.string() + ": " + error.message());
