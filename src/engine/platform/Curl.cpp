@@ -36,26 +36,21 @@ Opened OpenOnce() {
         return o;
     }
     Curl& c = o.curl;
-    std::string& e = o.error;
-    bool found = Find(library, "curl_global_init", c.global_init, e) &&
-                 Find(library, "curl_easy_init", c.easy_init, e) &&
-                 Find(library, "curl_easy_setopt", c.easy_setopt, e) &&
-                 Find(library, "curl_easy_perform", c.easy_perform, e) &&
-                 Find(library, "curl_easy_getinfo", c.easy_getinfo, e) &&
-                 Find(library, "curl_easy_strerror", c.easy_strerror, e) &&
-                 Find(library, "curl_easy_cleanup", c.easy_cleanup, e) &&
-                 Find(library, "curl_multi_init", c.multi_init, e) &&
-                 Find(library, "curl_multi_add_handle", c.multi_add_handle, e) &&
-                 Find(library, "curl_multi_perform", c.multi_perform, e) &&
-                 Find(library, "curl_multi_poll", c.multi_poll, e) &&
-                 Find(library, "curl_multi_wakeup", c.multi_wakeup, e) &&
-                 Find(library, "curl_multi_info_read", c.multi_info_read, e) &&
-                 Find(library, "curl_multi_remove_handle", c.multi_remove_handle, e) &&
-                 Find(library, "curl_multi_cleanup", c.multi_cleanup, e);
+    // Each call by curl's own name, "curl_" and the member's.
+#define MOLEHOP_CURL_CALL(call) Find(library, "curl_" #call, c.call, o.error)
+    bool found = MOLEHOP_CURL_CALL(global_init) && MOLEHOP_CURL_CALL(easy_init) &&
+                 MOLEHOP_CURL_CALL(easy_setopt) && MOLEHOP_CURL_CALL(easy_perform) &&
+                 MOLEHOP_CURL_CALL(easy_getinfo) && MOLEHOP_CURL_CALL(easy_strerror) &&
+                 MOLEHOP_CURL_CALL(easy_cleanup) && MOLEHOP_CURL_CALL(multi_init) &&
+                 MOLEHOP_CURL_CALL(multi_add_handle) && MOLEHOP_CURL_CALL(multi_perform) &&
+                 MOLEHOP_CURL_CALL(multi_poll) && MOLEHOP_CURL_CALL(multi_wakeup) &&
+                 MOLEHOP_CURL_CALL(multi_info_read) && MOLEHOP_CURL_CALL(multi_remove_handle) &&
+                 MOLEHOP_CURL_CALL(multi_cleanup);
+#undef MOLEHOP_CURL_CALL
     // The library stays open for the life of the process, as a linked one would.
     if (!found) return o;
     if (c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-        e = "the HTTP library did not start";
+        o.error = "the HTTP library did not start";
         return o;
     }
     o.ok = true;
