@@ -54,14 +54,15 @@ Window::Window(const Settings& settings) {
     // No X or Wayland display to connect to (and no driver asked for): say so before SDL probes.
     if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER"))
         throw std::runtime_error("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    // The game reads no typed text, so Xlib's input method need not read the locale's table of compose
+    // sequences (thousands of lines, read a character at a time, twice) while SDL starts. Set before the
+    // preload thread starts, which may read the environment.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
     // Joined before the constructor ends, whether it succeeds or throws.
     struct Joined {
         std::thread thread;
         ~Joined() { thread.join(); }
     } preload{PreloadGraphicsLibraries()};
-    // The game reads no typed text, so Xlib's input method need not read the locale's table of compose
-    // sequences (thousands of lines, read a character at a time, twice) while SDL starts.
-    setenv("XCOMPOSEFILE", "/dev/null", 0);
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("no display");
     // SDL falls back to drivers that show nothing; a window nobody sees is no display, unless asked for.
