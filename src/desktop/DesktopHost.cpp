@@ -55,6 +55,7 @@ DesktopHost::DesktopHost(DesktopOptions options)
       window_(WindowSettings(options_)),
       runtime_(std::make_unique<Engine::Runtime>(RuntimeOptionsOf(options_))),
       pump_(window_) {
+    log_.emplace(options_);
     RegisterScenes(*runtime_);
     if (!options_.input.empty()) {
         auto loaded = LoadInputScript(options_.input);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/HostDriving.h"
 #include "app/ScriptedInput.h"
 #include "desktop/AudioDevice.h"
 #include "desktop/DesktopOptions.h"
@@ -77,6 +78,7 @@ private:
     AudioDevice* device_ = nullptr;
     std::unique_ptr<AudioDevice> ownedDevice_;
     EventPump pump_;
+    std::optional<LogRoute> log_;
     std::optional<ScriptedInput> script_;
     int exitCode_ = 0;
     bool audible_ = false;

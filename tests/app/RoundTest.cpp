@@ -4,6 +4,8 @@
 #include "RoundFixture.h"
 #include "engine/Engine.h"
 #include "gameplay/catalogue/PlayerPrefsController.h"
+#include "gameplay/catalogue/SongCatalogue.h"
+#include "support/WarmupLevel.h"
 
 using namespace Engine;
 
@@ -123,7 +125,8 @@ TEST_F(RoundTest, InTestModeTheBallLandsEverywhereAndWinsOnTheLastPlatform) {
 
 // A player who keeps the finger down and follows each next mole with it wins the whole warm-up level.
 TEST_F(RoundTest, FollowingEveryMoleWithTheFingerWinsTheLevel) {
-    for (const Song& song : sound_->dataSong->songs)
+    Testing::AddWarmupSong(data_.path());
+    for (const Song& song : SongCatalogue::Load()->songs)
         if (song.name_beat == "Warmup_beat") PlayerPrefsController::SetMusicPlay(song.id);
     Load();
     round_->StartGame();

@@ -1,5 +1,6 @@
 #include "gameplay/catalogue/SongCatalogue.h"
 
+#include <atomic>
 #include <filesystem>
 #include <vector>
 
@@ -39,6 +40,17 @@ TypeSong ToTypeSong(int value, const std::string& file, const std::string& name)
     return static_cast<TypeSong>(value);
 }
 
+// One warning a program for music the catalogue names and the build has not made: without it every
+// round of those songs would be silent and their rows would ignore taps, with nothing saying why.
+void ReportMissingMusic(const std::vector<std::string>& missing) {
+    static std::atomic<bool> reported{false};
+    if (missing.empty() || reported.exchange(true)) return;
+    Engine::Debug::LogError("Song catalogue: " + std::to_string(missing.size()) +
+                            (missing.size() == 1 ? " song has" : " songs have") + " no music (such as " +
+                            missing.front() +
+                            "); the build renders it: ./play, or cmake --build with the songs_audio target");
+}
+
 }  // namespace
 
 std::shared_ptr<Engine::AudioClip> SongCatalogue::OpenOnDemand(const std::string& path) {
@@ -62,6 +74,7 @@ void SongCatalogue::Append(DataSong& data, const std::string& catalogueFile, con
     }
     auto folder = std::filesystem::path(catalogueFile).parent_path();
     std::vector<Song> added;
+    std::vector<std::string> missing;
     for (SongEntry& entry : file.songs) {
         if (entry.name_beat.empty() || entry.name_type.empty())
             throw CatalogueException(catalogueFile + ": song \"" + entry.s_Name +
@@ -81,9 +94,12 @@ void SongCatalogue::Append(DataSong& data, const std::string& catalogueFile, con
             std::error_code ignored;
             if (std::filesystem::is_regular_file(path, ignored))
                 song.audio = openClip ? openClip(path) : OpenOnDemand(path);
+            else
+                missing.push_back(path);
         }
         added.push_back(std::move(song));
     }
+    ReportMissingMusic(missing);
     // All or nothing: a file with one bad entry adds no song.
     for (Song& song : added) {
         song.id = static_cast<int>(data.songs.size());
