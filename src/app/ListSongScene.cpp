@@ -5,6 +5,7 @@
 #include "app/CatalogueSetup.h"
 #include "app/IdlePulse.h"
 #include "app/ListSongArt.h"
+#include "app/OrientedLayout.h"
 #include "engine/Engine.h"
 #include "engine/platform/File.h"
 #include "gameplay/AutoRound.h"
@@ -23,8 +24,10 @@ struct Links {
 };
 MOLEHOP_JSON_RECORD(Links, privacy_policy_url)
 
-// The layout is made for a tall phone screen; the whole of it shows on any screen shape.
+// The layout is made for a tall phone screen, and shown whole on a portrait window; a landscape window
+// (a PC's) fits a shorter reference, so that the column of rows fills about half of its width.
 const Vector2 kReferenceResolution{1242.0f, 2688.0f};
+const Vector2 kLandscapeReference{1900.0f, 1200.0f};
 constexpr float kTopBarHeight = 420.0f;
 constexpr float kRowWidth = 1102.0f;
 constexpr float kRowHeight = 200.0f;
@@ -116,7 +119,7 @@ std::shared_ptr<Template> SongRow() {
             }
             item.groupStar = stars;
             auto& video =
-                AddText(row, "txtViewVideo", "WATCH A VIDEO TO UNLOCK", 30, {30.0f, -45.0f}, {380.0f, 60.0f});
+                AddText(row, "txtViewVideo", "VIDEO TO UNLOCK", 38, {40.0f, -45.0f}, {380.0f, 60.0f});
             item.txtViewVideo = video.gameObject();
             item.btnLike = AddButton(row, "btnLike", nullptr, {280.0f, 0.0f}, {90.0f, 90.0f});
             item.btnPlayGame = AddButton(row, "btnPlayGame", nullptr, {440.0f, 0.0f}, {180.0f, 120.0f});
@@ -217,10 +220,10 @@ void BuildListSongScene() {
 
     auto& canvas = GameObject::Create("Canvas");
     canvas.AddComponent<Canvas>();
-    auto& scaler = canvas.AddComponent<CanvasScaler>();
-    scaler.SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution(kReferenceResolution);
-    scaler.SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
+    auto& layout = GameObject::Create("CanvasLayout").AddComponent<OrientedLayout>();
+    layout.portraitReference = kReferenceResolution;
+    layout.landscapeReference = kLandscapeReference;
+    layout.SetScaler(canvas.AddComponent<CanvasScaler>());
     auto& backdrop = AddImage(canvas, "Background", ListSongArt::Panel(Color(0.12f, 0.1f, 0.22f)),
                               {0.0f, 0.0f}, {0.0f, 0.0f});
     Stretch(backdrop.gameObject());

@@ -126,7 +126,9 @@ TEST_F(RoundTest, InTestModeTheBallLandsEverywhereAndWinsOnTheLastPlatform) {
 // A player who keeps the finger down and follows each next mole with it wins the whole warm-up level.
 TEST_F(RoundTest, FollowingEveryMoleWithTheFingerWinsTheLevel) {
     Testing::AddWarmupSong(data_.path());
-    for (const Song& song : SongCatalogue::Load()->songs)
+    RestartRuntime(DefaultOptions());  // a new sound manager reads the catalogue with it
+    auto catalogue = SongCatalogue::Load();
+    for (const Song& song : catalogue->songs)
         if (song.name_beat == "Warmup_beat") PlayerPrefsController::SetMusicPlay(song.id);
     Load();
     round_->StartGame();
