@@ -6,6 +6,7 @@
 #include "app/IdlePulse.h"
 #include "app/ListSongArt.h"
 #include "app/OrientedLayout.h"
+#include "app/SettingsPanel.h"
 #include "engine/Engine.h"
 #include "engine/platform/File.h"
 #include "gameplay/AutoRound.h"
@@ -198,6 +199,29 @@ GameObject& LoadingPanel(GameObject& canvas, ListSongController& screen) {
     return panel;
 }
 
+// What the back key asks on the list before the game closes.
+GameObject& QuitQuestion(GameObject& canvas) {
+    auto& panel = GameObject::Create("PanelQuit", &canvas.transform());
+    Stretch(panel);
+    panel.AddComponent<Image>().SetSprite(ListSongArt::Panel(Color(0.05f, 0.05f, 0.1f, 0.92f)));
+    AddText(panel, "Question", "Quit the game?", 80, {0.0f, 150.0f}, {1000.0f, 140.0f},
+            TextAnchor::MiddleCenter);
+    auto& quit = AddButton(panel, "btnQuit", ListSongArt::Panel(Color(0.8f, 0.3f, 0.3f)), {-220.0f, -60.0f},
+                           {360.0f, 140.0f});
+    AddText(quit.gameObject(), "Label", "Quit", 56, {0.0f, 0.0f}, {340.0f, 120.0f}, TextAnchor::MiddleCenter);
+    quit.onClick().AddListener([] { Application::Quit(); });
+    auto& stay = AddButton(panel, "btnStay", ListSongArt::Panel(Color(0.25f, 0.7f, 0.35f)), {220.0f, -60.0f},
+                           {360.0f, 140.0f});
+    AddText(stay.gameObject(), "Label", "Play on", 56, {0.0f, 0.0f}, {340.0f, 120.0f},
+            TextAnchor::MiddleCenter);
+    Ref<GameObject> self(panel);
+    stay.onClick().AddListener([self] {
+        if (self) self->SetActive(false);
+    });
+    panel.SetActive(false);
+    return panel;
+}
+
 }  // namespace
 
 std::string PrivacyPolicyUrl() {
@@ -246,4 +270,16 @@ void BuildListSongScene() {
     screen.spBgSongVideo = ListSongArt::RowBackground(true);
     screen.spStarRankItemSong = ListSongArt::Star(true);
     screen.privacyPolicyUrl = PrivacyPolicyUrl();
+    // The settings, from a button of the top bar opposite the choice of songs.
+    Ref<GameObject> settings(BuildSettingsPanel(canvas));
+    auto& bar = canvas.transform().Find("TopBar")->gameObject();
+    auto& open = AddButton(bar, "btnSettings", ListSongArt::Panel(Color(0.15f, 0.17f, 0.25f)),
+                           {-400.0f, -40.0f}, {260.0f, 90.0f});
+    AddText(open.gameObject(), "Label", "Settings", 40, {0.0f, 0.0f}, {240.0f, 80.0f},
+            TextAnchor::MiddleCenter);
+    open.onClick().AddListener([settings] {
+        if (settings) settings->SetActive(true);
+    });
+    screen.overlays = {settings};
+    screen.quitQuestion = QuitQuestion(canvas);
 }

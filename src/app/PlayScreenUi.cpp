@@ -4,9 +4,12 @@
 #include <string>
 
 #include "app/IdlePulse.h"
+#include "app/KeySteering.h"
 #include "app/OrientedLayout.h"
+#include "app/PauseMenu.h"
 #include "app/PlayScreenArt.h"
 #include "app/PlayScreenParts.h"
+#include "app/SettingsPanel.h"
 #include "app/UiNodes.h"
 #include "engine/Engine.h"
 #include "gameplay/AutoRound.h"
@@ -106,7 +109,16 @@ std::shared_ptr<Template> DiamondIcon() {
                                                }});
 }
 
-void BuildHud(UIGamePlayController& screen, GameObject& canvas, GameObject& hud) {
+// The "drag to steer" guidance, and on a PC's landscape window the keys too, until the player steers.
+class SteerHintText : public MonoBehaviour {
+public:
+    void Update() override {
+        if (auto* text = GetComponent<Text>())
+            text->SetText(OrientedLayout::Landscape() ? "DRAG, OR ARROWS / A D, TO STEER" : "DRAG TO STEER");
+    }
+};
+
+void BuildHud(UIGamePlayController& screen, PauseMenu& pause, GameObject& canvas, GameObject& hud) {
     // The score sits in the top-left corner beside the pause button, clear of the road and the boss ahead.
     auto& score = LabelNode("TextScore", hud, {0.0f, 1.0f}, {420.0f, -100.0f}, {400.0f, 150.0f}, "0", 110);
     AddPointPulse(score.gameObject());
@@ -121,9 +133,13 @@ void BuildHud(UIGamePlayController& screen, GameObject& canvas, GameObject& hud)
     screen.txtDiamond = count;
     screen.ObDiamond = DiamondIcon();
 
-    auto& pause = MakeButton("btnPause", hud, {0.0f, 1.0f}, {100.0f, -100.0f}, {120.0f, 120.0f}, kShade, "",
-                             Call(screen, &UIGamePlayController::btnPauseGameClick));
-    Fill(Node("Icon", pause.gameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {80.0f, 80.0f}), kWhite, Art().pause)
+    Ref<PauseMenu> menu(pause);
+    auto& pauseButton =
+        MakeButton("btnPause", hud, {0.0f, 1.0f}, {100.0f, -100.0f}, {120.0f, 120.0f}, kShade, "", [menu] {
+            if (menu) menu->Open();
+        });
+    Fill(Node("Icon", pauseButton.gameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {80.0f, 80.0f}), kWhite,
+         Art().pause)
         .SetRaycastTarget(false);
     // Switches the scenery between its two colour themes.
     auto& theme =
@@ -132,6 +148,10 @@ void BuildHud(UIGamePlayController& screen, GameObject& canvas, GameObject& hud)
         });
     Fill(Node("Icon", theme.gameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {90.0f, 90.0f}), kWhite, Art().theme)
         .SetRaycastTarget(false);
+
+    auto& hint = LabelNode("SteerHint", hud, {0.5f, 0.0f}, {0.0f, 170.0f}, {1000.0f, 90.0f}, "", 44);
+    hint.gameObject().AddComponent<SteerHintText>();
+    hint.gameObject().AddComponent<SteerHint>();
 
     // The pool's floating score texts rise from just under the score.
     auto& points = Node("PointTexts", canvas, {0.0f, 1.0f}, {420.0f, -230.0f}, {10.0f, 10.0f});
@@ -270,6 +290,35 @@ void BuildResults(UIGamePlayController& screen, GameObject& canvas, OrientedLayo
     results.SetActive(false);
 }
 
+// The pause menu: a column of the four choices.
+GameObject& BuildPauseMenu(PauseMenu& pause, GameObject& canvas) {
+    auto& panel = Stretched("PanelPause", canvas);
+    Fill(panel, Color(0.0f, 0.0f, 0.0f, 0.75f));
+    LabelNode("Title", panel, {0.5f, 0.5f}, {0.0f, 330.0f}, {900.0f, 130.0f}, "PAUSED", 96);
+    Ref<PauseMenu> menu(pause);
+    struct Choice {
+        const char* name;
+        const char* caption;
+        void (PauseMenu::*action)();
+        Color color;
+    };
+    const Choice choices[] = {{"btnResume", "RESUME", &PauseMenu::Resume, kGreen},
+                              {"btnRestart", "RESTART", &PauseMenu::Restart, kBlue},
+                              {"btnPauseHome", "HOME", &PauseMenu::Home, kBlue},
+                              {"btnSettings", "SETTINGS", &PauseMenu::OpenSettings, kBlue}};
+    float y = 170.0f;
+    for (const Choice& choice : choices) {
+        auto action = choice.action;
+        MakeButton(choice.name, panel, {0.5f, 0.5f}, {0.0f, y}, {480.0f, 110.0f}, choice.color,
+                   choice.caption, [menu, action] {
+                       if (menu) (menu.get()->*action)();
+                   });
+        y -= 140.0f;
+    }
+    panel.SetActive(false);
+    return panel;
+}
+
 }  // namespace
 
 void BuildPlayScreen() {
@@ -285,8 +334,11 @@ void BuildPlayScreen() {
     layout.SetScaler(scaler);
     screen.canvas_AD = canvas;
     screen.canvasScaler = root;
+    auto& pause = screen.gameObject().AddComponent<PauseMenu>();
+    pause.screen = screen;
+    screen.gameObject().AddComponent<KeySteering>();
     auto& hud = Stretched("Hud", canvas);
-    BuildHud(screen, canvas, hud);
+    BuildHud(screen, pause, canvas, hud);
     screen._startPanel =
         TapPanel("PanelStart", canvas, "TAP TO START", Call(screen, &UIGamePlayController::PanelStart_Click));
     auto& resume = TapPanel("PanelResume", canvas, "TAP TO RESUME",
@@ -295,7 +347,10 @@ void BuildPlayScreen() {
     screen._continuePanel = resume;
     BuildContinueOffer(screen, canvas);
     BuildResults(screen, canvas, layout);
+    pause.menu = BuildPauseMenu(pause, canvas);
+    pause.settings = BuildSettingsPanel(canvas);
+    pause.blockers = {screen.panelContinue_AD, screen.panelReplay_AD};
     auto& cover = screen.gameObject().AddComponent<HudCover>();
     cover.hud = hud;
-    cover.panels = {screen.panelContinue_AD, screen.panelReplay_AD};
+    cover.panels = {screen.panelContinue_AD, screen.panelReplay_AD, pause.menu, pause.settings};
 }

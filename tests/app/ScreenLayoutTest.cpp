@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PauseMenu.h"
 #include "app/Scenes.h"
 #include "engine/Engine.h"
 #include "gameplay/catalogue/SongCatalogue.h"
@@ -192,6 +193,16 @@ TEST_P(ScreenLayoutTest, TheStartScreenAndTheSongList) {
     Expect("the song list");
     auto* list = runtime().FindObjectOfType<ListSongController>();
     ASSERT_NE(list, nullptr);
+    for (auto& overlay : list->overlays) {
+        overlay->SetActive(true);
+        StepFrames(1);
+        Expect("the song list's " + overlay->name());
+        overlay->SetActive(false);
+    }
+    list->quitQuestion->SetActive(true);
+    StepFrames(1);
+    Expect("the question before quitting");
+    list->quitQuestion->SetActive(false);
     list->panelLoadding->SetActive(true);
     StepFrames(1);
     Expect("the song list's loading panel");
@@ -209,6 +220,16 @@ TEST_P(ScreenLayoutTest, ThePlayScreenInEachOfItsStates) {
     screen->txtDiamond->SetText("99");
     StepFrames(1);
     Expect("a round in play");
+
+    auto* pause = runtime().FindObjectOfType<PauseMenu>();
+    ASSERT_NE(pause, nullptr);
+    pause->Open();
+    StepFrames(1);
+    Expect("the pause menu");
+    pause->OpenSettings();
+    StepFrames(1);
+    Expect("the settings");
+    pause->Resume();
 
     screen->_continuePanel->SetActive(true);
     StepFrames(1);
