@@ -274,6 +274,8 @@ void IronSourceAgent::Open() {
     Show& show = *show_;
     show.open = true;
     show.endsAt = Now() + show.outcome.watch;
+    if (show.outcome.skipAfter >= 0.0 && show.outcome.skipAfter < show.outcome.watch)
+        show.skipsAt = Now() + show.outcome.skipAfter;
     bool rewarded = show.unit == Unit::RewardedVideo;
     show.screen = std::make_unique<IronSourceAdScreen>(
         rewarded ? "Simulated rewarded video" : "Simulated interstitial", [this] { Tap(); },
@@ -324,7 +326,7 @@ void IronSourceAgent::FinishShow() {
         events_.onRewardedVideoAdClosedEvent.Invoke();
     else
         events_.onInterstitialAdClosedEvent.Invoke();
-    if (show.ended && show.outcome.reward == IronSourceOutcome::Reward::AfterClose)
+    if ((show.ended || show.skipped) && show.outcome.reward == IronSourceOutcome::Reward::AfterClose)
         Deliver(show.outcome.rewardLag, [this, unit = show.unit] { Reward(unit); });
     if (show.unit == Unit::RewardedVideo) LoadRewardedVideo();
 }
@@ -386,6 +388,9 @@ void IronSourceAgent::Pump() {
     if (show_ && show_->open) {
         if (!show_->screen->alive()) {
             FinishShow();  // the panel was taken away: the ad is gone
+        } else if (!show_->ended && show_->skipsAt >= 0.0 && Now() + 1e-6 >= show_->skipsAt) {
+            show_->skipped = true;  // the viewer closes the ad before its end
+            FinishShow();
         } else if (!show_->ended) {
             double left = show_->endsAt - Now();
             if (left <= 1e-6)

@@ -106,7 +106,9 @@ private:
         bool open = false;
         bool ended = false;
         bool closing = false;
+        bool skipped = false;
         double endsAt = 0.0;
+        double skipsAt = -1.0;
         double closesAt = 0.0;
         std::unique_ptr<IronSourceAdScreen> screen;
     };
