@@ -1,7 +1,13 @@
 #include <gmock/gmock.h>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "ads/AdsTest.h"
+#include "sdk/common/EventLog.h"
 #include "sdk/firebase/FirebaseSubstitute.h"
+#include "sdk/ironsource/IronSourceScript.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -168,6 +174,43 @@ TEST_F(AdHelperTest, AnInterstitialThatAppearsAfterTheTimeOutGaveUpStillRewardsI
     ads->ShowInterstitial(Hear("watched"), Hear("failed"), ClickShowAdsType::IntertitialAds);
     Run(22.0);
     EXPECT_THAT(heard, ElementsAre("failed @145", "watched @216"));
+}
+
+// An ad script answers a session's requests in turn: a skipped video fails, the next one is watched,
+// the third fails to show and its fallback interstitial grants; each request's steps go to the event log.
+TEST_F(AdHelperTest, AnAdScriptAnswersEachRequestInTurn) {
+    IronSourceScript::Parse(
+        "rewarded skip 1\n"
+        "rewarded fill\n"
+        "rewarded showfail 524\n"
+        "interstitial fill click\n")
+        .ApplyTo(sdk());
+    Start();
+    std::vector<std::string> outcomes;
+    for (int i = 0; i < 3; ++i) {
+        heard.clear();
+        RequestReward();
+        Run(9.0);
+        ASSERT_EQ(heard.size(), 1u) << i;
+        outcomes.push_back(heard[0].substr(0, heard[0].find(' ')));
+    }
+    EXPECT_THAT(outcomes, ElementsAre("failed", "watched", "watched"));
+    std::vector<std::string> steps;
+    std::ifstream log(Sdk::EventLog::Current()->path());
+    for (std::string line; std::getline(log, line);) {
+        auto record = nlohmann::json::parse(line);
+        if (record["sdk"] == "ironsource")
+            steps.push_back(record["unit"].get<std::string>() + "#" +
+                            std::to_string(record["request"].get<int>()) + " " +
+                            record["step"].get<std::string>());
+    }
+    EXPECT_THAT(steps,
+                ElementsAre("interstitial#1 loaded", "rewardedVideo#1 loaded", "rewardedVideo#1 opened",
+                            "rewardedVideo#1 skipped", "rewardedVideo#2 loaded", "rewardedVideo#2 opened",
+                            "rewardedVideo#2 ended", "rewardedVideo#2 rewarded", "rewardedVideo#2 closed",
+                            "rewardedVideo#3 loaded", "rewardedVideo#3 show_failed", "interstitial#1 opened",
+                            "interstitial#1 clicked", "rewardedVideo#4 loaded", "interstitial#1 ended",
+                            "interstitial#1 closed", "interstitial#2 loaded"));
 }
 
 // The fallback interstitial of a rewarded request shows only after its time-out gave up: the caller,
