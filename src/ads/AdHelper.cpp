@@ -207,6 +207,7 @@ void AdHelper::OnInterstitialShowSuccess() {
 void AdHelper::OnInterstitialShowFailed() {
     Log("Ads - OnInterstitialShowFailed");
     StopCoroutine(TimeOutIntertitialRoutine);
+    adOnScreen = false;
     EventFullAds_Fail_Load();
 }
 
