@@ -5,6 +5,7 @@
 
 #include "ads/AdsIronSource.h"
 #include "ads/AdsLog.h"
+#include "sdk/common/EventLog.h"
 #include "services/Development.h"
 #include "services/startup/GameInitialManager.h"
 
@@ -23,6 +24,16 @@ std::string NameAt(const std::vector<std::shared_ptr<AdsProvider>>& providers, i
 
 bool Within(const std::vector<std::shared_ptr<AdsProvider>>& providers, int index) {
     return index >= 0 && index < static_cast<int>(providers.size());
+}
+
+// "granted" or "failed": what the rewarded request `number` of this run answered its caller.
+void NoteAnswer(int number, RewardType type, const char* answer) {
+    Sdk::EventLog::Current()->Append({{"sdk", "game"},
+                                      {"type", "ad_answer"},
+                                      {"unit", "rewardedVideo"},
+                                      {"request", number},
+                                      {"answer", answer},
+                                      {"reward_name", AdHelper::ConvertTypeReward(type)}});
 }
 
 }  // namespace
@@ -246,16 +257,18 @@ void AdHelper::ShowRewardVideo(RewardType type, Callback onWatched, Callback onF
 
     if (rewardRequest) rewardRequest->current = false;
     auto request = rewardRequest = std::make_shared<Request>();
-    auto once = [request](Callback callback) -> Callback {
+    int number = ++rewardRequests;
+    auto once = [request, number, type](Callback callback, const char* answer) -> Callback {
         if (!callback) return {};
-        return [request, callback = std::move(callback)] {
+        return [request, number, type, answer, callback = std::move(callback)] {
             if (!request->current || request->answered) return;
             request->answered = true;
+            NoteAnswer(number, type, answer);
             callback();
         };
     };
-    onRewardVideoFailed = once(std::move(onFailed));
-    onRewardVideoWatched = once(std::move(onWatched));
+    onRewardVideoFailed = once(std::move(onFailed), "failed");
+    onRewardVideoWatched = once(std::move(onWatched), "granted");
     typeReward = type;
     videoWatched = false;
     StopCoroutine(lateRewardRoutine);

@@ -27,7 +27,9 @@ namespace Quorvale::Utils {
 // request's), and a rewarded request answers once: it grants its reward at most once, whichever of the
 // video's reward, its close or the fallback interstitial's close comes first, and it grants nothing
 // after it reported a failure. A video grants only once the network said it was watched (its reward or
-// its end); one closed before that (skipped) waits a moment for a late reward and then fails.
+// its end); one closed before that (skipped) waits a moment for a late reward and then fails. What each
+// rewarded request answered its caller goes to the event log ("ad_answer" records of "game"), beside
+// the network's own record of its ads.
 class AdHelper : public Engine::MonoBehaviour {
 public:
     using Callback = std::function<void()>;
@@ -178,6 +180,7 @@ private:
         return params;
     }();
     std::shared_ptr<Request> rewardRequest;
+    int rewardRequests = 0;  // rewarded requests stored in this run
     std::shared_ptr<Request> interstitialRequest;
 };
 

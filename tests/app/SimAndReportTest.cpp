@@ -153,16 +153,19 @@ TEST(SimAndReportTest, AnAdScriptAnswersTheSimulatorAndTheReportShowsEachRequest
         const char* script;
         const char* outcome;
         const char* request;
+        const char* answer;
     };
     const Case cases[] = {
         {"rewarded skip 1", "ads rewarded failed at 7.0 s",
-         "rewardedVideo #1: loaded, opened, skipped; reward: none"},
+         "rewardedVideo #1: loaded, opened, skipped; reward: none", "rewarded #1 (MultiplyRewards): failed"},
         {"rewarded fill click", "ads rewarded watched at 9.0 s",
-         "rewardedVideo #1: loaded, opened, clicked, ended, rewarded, closed; reward: Reward x1"},
+         "rewardedVideo #1: loaded, opened, clicked, ended, rewarded, closed; reward: Reward x1",
+         "rewarded #1 (MultiplyRewards): reward granted"},
         {"rewarded showfail 524\ninterstitial nofill\ninterstitial nofill\ninterstitial nofill",
          "ads rewarded watched at 10.5 s",  // the fallback interstitial, loaded on demand after three
                                             // no-fills
-         "rewardedVideo #1: loaded, show_failed 524; reward: none"},
+         "rewardedVideo #1: loaded, show_failed 524; reward: none",
+         "rewarded #1 (MultiplyRewards): reward granted"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -176,6 +179,7 @@ TEST(SimAndReportTest, AnAdScriptAnswersTheSimulatorAndTheReportShowsEachRequest
         ProgramRun report = Execute(std::string(MOLEHOP_REPORT) + " " + Quoted(events));
         ASSERT_EQ(report.status, 0) << report.output;
         EXPECT_THAT(report.output, HasSubstr(c.request));
+        EXPECT_THAT(report.output, HasSubstr(c.answer));
     }
     Testing::TempFolder data;
     std::string bad = WriteText(data, "bad.txt", "rewarded fill\nrewarded skip 9\n");
@@ -238,6 +242,10 @@ TEST(SimAndReportTest, SqlLoadsLogsIntoOneTableOfTheEventSchema) {
     EXPECT_EQ(Count(db,
                     "SELECT count(*) FROM events WHERE sdk = 'ironsource' AND unit = 'rewardedVideo' "
                     "AND request = 1 AND step = 'rewarded' AND reward_name = 'Reward' AND reward_amount = 1"),
+              2);
+    EXPECT_EQ(Count(db,
+                    "SELECT count(*) FROM events WHERE sdk = 'game' AND type = 'ad_answer' AND request = 1 "
+                    "AND answer = 'granted' AND reward_name = 'MultiplyRewards'"),
               2);
     EXPECT_EQ(Count(db,
                     "SELECT count(*) FROM events WHERE sdk = 'firebase' AND type = 'user_property' AND "

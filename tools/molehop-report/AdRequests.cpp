@@ -16,40 +16,59 @@ std::string Printable(std::string text) {
     return text;
 }
 
+// A record of `sdk` and `type` with a text `text` and an integer "request".
+bool IsRecordOf(const nlohmann::json& record, const char* sdk, const char* type, const char* text) {
+    if (!record.is_object() || record.value("sdk", "") != sdk || record.value("type", "") != type)
+        return false;
+    auto field = record.find(text);
+    auto request = record.find("request");
+    return field != record.end() && field->is_string() && request != record.end() &&
+           request->is_number_integer();
+}
+
+std::string TextField(const nlohmann::json& record, const char* name) {
+    auto field = record.find(name);
+    return field != record.end() && field->is_string() ? Printable(field->get<std::string>()) : "";
+}
+
 std::string StepText(const nlohmann::json& record) {
-    std::string step = Printable(record["step"].get<std::string>());
+    std::string step = TextField(record, "step");
     if (auto code = record.find("code"); code != record.end() && code->is_number_integer())
         step += " " + std::to_string(code->get<long long>());
     return step;
 }
 
 std::string RewardText(const nlohmann::json& record) {
-    std::string name = Printable(record.value("reward_name", std::string("reward")));
+    std::string name = TextField(record, "reward_name");
     auto amount = record.find("reward_amount");
     bool counted = amount != record.end() && amount->is_number_integer();
-    return name + " x" + (counted ? std::to_string(amount->get<long long>()) : "1");
+    return (name.empty() ? "reward" : name) + " x" +
+           (counted ? std::to_string(amount->get<long long>()) : "1");
 }
 
-bool IsAdRecord(const nlohmann::json& record) {
-    auto field = [&](const char* name) { return record.find(name); };
-    return record.is_object() && record.value("sdk", "") == "ironsource" &&
-           record.value("type", "") == "ad" && field("unit") != record.end() && field("unit")->is_string() &&
-           field("step") != record.end() && field("step")->is_string() && field("request") != record.end() &&
-           field("request")->is_number_integer();
+std::string SessionPrefix(bool sessions, int session) {
+    return sessions ? "session " + std::to_string(session) + " " : "";
 }
 
 }  // namespace
 
-std::vector<AdRequest> ReadAdRequests(std::istream& lines) {
+AdRequestLog ReadAdRequests(std::istream& lines) {
     std::map<std::tuple<int, std::string, long long>, AdRequest> found;
+    AdRequestLog log;
     int launches = 0;
     for (std::string line; std::getline(lines, line);) {
         auto record = nlohmann::json::parse(line, nullptr, false);
+        if (record.is_discarded()) continue;
         if (record.is_object() && record.value("type", "") == "launch") ++launches;
-        if (record.is_discarded() || !IsAdRecord(record)) continue;
-        std::string unit = Printable(record["unit"].get<std::string>());
-        long long number = record["request"].get<long long>();
         int session = std::max(launches, 1);
+        if (IsRecordOf(record, "game", "ad_answer", "answer")) {
+            log.answers.push_back({session, record["request"].get<int>(), TextField(record, "reward_name"),
+                                   TextField(record, "answer")});
+            continue;
+        }
+        if (!IsRecordOf(record, "ironsource", "ad", "step") || TextField(record, "unit").empty()) continue;
+        std::string unit = TextField(record, "unit");
+        long long number = record["request"].get<long long>();
         AdRequest& request = found[{session, unit, number}];
         request.session = session;
         request.unit = unit;
@@ -57,19 +76,30 @@ std::vector<AdRequest> ReadAdRequests(std::istream& lines) {
         request.steps.push_back(StepText(record));
         if (record["step"] == "rewarded") request.reward = RewardText(record);
     }
-    std::vector<AdRequest> requests;
-    for (auto& [key, request] : found) requests.push_back(std::move(request));
-    return requests;
+    for (auto& [key, request] : found) log.network.push_back(std::move(request));
+    return log;
 }
 
-void WriteAdRequests(const std::vector<AdRequest>& requests, std::ostream& out) {
-    if (requests.empty()) return;
-    out << "\nAd requests, as the ad network answered them (loads count for the show they serve)\n";
-    bool sessions = requests.back().session > 1;
-    for (const auto& request : requests) {
-        std::string line = sessions ? "session " + std::to_string(request.session) + " " : "";
-        line += request.unit + " #" + std::to_string(request.number) + ":";
-        for (std::size_t i = 0; i < request.steps.size(); ++i) line += (i ? ", " : " ") + request.steps[i];
-        out << line << "; reward: " << (request.reward.empty() ? "none" : request.reward) << "\n";
+void WriteAdRequests(const AdRequestLog& log, std::ostream& out) {
+    int lastSession = 1;
+    if (!log.network.empty()) lastSession = std::max(lastSession, log.network.back().session);
+    if (!log.answers.empty()) lastSession = std::max(lastSession, log.answers.back().session);
+    bool sessions = lastSession > 1;
+    if (!log.network.empty()) {
+        out << "\nAd requests, as the ad network answered them (loads count for the show they serve)\n";
+        for (const auto& request : log.network) {
+            std::string line = SessionPrefix(sessions, request.session) + request.unit + " #" +
+                               std::to_string(request.number) + ":";
+            for (std::size_t i = 0; i < request.steps.size(); ++i)
+                line += (i ? ", " : " ") + request.steps[i];
+            out << line << "; reward: " << (request.reward.empty() ? "none" : request.reward) << "\n";
+        }
+    }
+    if (!log.answers.empty()) {
+        out << "\nRewarded requests of the game, as they answered the caller\n";
+        for (const auto& answer : log.answers)
+            out << SessionPrefix(sessions, answer.session) << "rewarded #" << answer.number << " ("
+                << answer.reward << "): " << (answer.answer == "granted" ? "reward granted" : answer.answer)
+                << "\n";
     }
 }

@@ -15,6 +15,19 @@ struct AdRequest {
     std::string reward;              // the reward the network granted ("Reward x1"); empty: none
 };
 
-std::vector<AdRequest> ReadAdRequests(std::istream& lines);
-// One line a request, after a heading; nothing when there is none.
-void WriteAdRequests(const std::vector<AdRequest>& requests, std::ostream& out);
+// What one rewarded request of the game answered its caller ("ad_answer" records).
+struct AdAnswer {
+    int session = 1;
+    int number = 0;
+    std::string reward;  // what it was for ("MultiplyRewards")
+    std::string answer;  // "granted" or "failed"
+};
+
+struct AdRequestLog {
+    std::vector<AdRequest> network;
+    std::vector<AdAnswer> answers;
+};
+
+AdRequestLog ReadAdRequests(std::istream& lines);
+// One line a request, after a heading each; nothing when there is none.
+void WriteAdRequests(const AdRequestLog& log, std::ostream& out);

@@ -24,6 +24,7 @@ const char* const kEventsTableSql = R"(CREATE TABLE IF NOT EXISTS events (
     code INTEGER,
     reward_name TEXT,
     reward_amount INTEGER,
+    answer TEXT,
     PRIMARY KEY (file, line)
 ))";
 
@@ -52,6 +53,7 @@ const Column kColumns[] = {
     {"code", Kind::Integer},
     {"reward_name", Kind::Text},
     {"reward_amount", Kind::Integer},
+    {"answer", Kind::Text},
 };
 
 bool Fits(const nlohmann::json& value, Kind kind) {
@@ -160,7 +162,7 @@ std::vector<SqlLoad> LoadIntoSqlite(const std::vector<std::string>& logs, const 
     try {
         Statement forget = Prepare(db.get(), "DELETE FROM events WHERE file = ?", database);
         Statement insert = Prepare(
-            db.get(), "INSERT INTO events VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", database);
+            db.get(), "INSERT INTO events VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", database);
         std::vector<SqlLoad> loads;
         for (const auto& log : logs) loads.push_back(LoadOne(db.get(), forget.get(), insert.get(), log));
         forget.reset();
