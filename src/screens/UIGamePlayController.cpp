@@ -161,8 +161,9 @@ void UIGamePlayController::btnContinueClick() {
     AskRewardedVideo();
     viewVideoContineu = true;
     SendEventFirebase::ButtonClick("btnContinue");
-    // A watched video or a failure may have answered already.
-    if (viewVideoContineu && !resultsShown_) continueVideoWait_ = StartCoroutine(WaitForContinueVideo());
+    // A watched video or a failure may have answered already; a second tap waits for the first request.
+    if (viewVideoContineu && !resultsShown_ && !continueVideoWait_.running())
+        continueVideoWait_ = StartCoroutine(WaitForContinueVideo());
 }
 
 // The player waits for the continue video no longer than the offer itself lasts: when no ad has come
