@@ -9,6 +9,7 @@
 #include "app/PauseMenu.h"
 #include "app/PlayScreenArt.h"
 #include "app/PlayScreenParts.h"
+#include "app/ResultsShare.h"
 #include "app/SettingsPanel.h"
 #include "app/UiNodes.h"
 #include "engine/Engine.h"
@@ -273,13 +274,20 @@ void BuildResults(UIGamePlayController& screen, GameObject& canvas, OrientedLayo
     progress.starEff = reveal;
 
     auto& buttons = Node("Buttons", results, {0.5f, 0.5f}, {}, {900.0f, 140.0f});
-    header(buttons, 160.0f, -220.0f);
+    header(buttons, 180.0f, -220.0f);
     MakeButton("btnReplay", buttons, {0.5f, 0.5f}, {0.0f, 0.0f}, {360.0f, 140.0f}, kGreen, "REPLAY",
                Call(screen, &UIGamePlayController::btnRePlayClick));
     MakeButton("btnHome", buttons, {0.5f, 0.5f}, {-330.0f, 0.0f}, {240.0f, 140.0f}, kBlue, "HOME",
                Call(screen, &UIGamePlayController::btnHomeClick));
+    // Share saves the results picture and says where, on the line under the header.
+    Ref<Text> shared = LabelNode("txtShared", results, {0.5f, 0.5f}, {}, {900.0f, 60.0f}, "", 30);
+    header(shared->gameObject(), 72.0f, -340.0f);
+    auto share = Call(screen, &UIGamePlayController::btnShareClick);
     MakeButton("btnShare", buttons, {0.5f, 0.5f}, {330.0f, 0.0f}, {240.0f, 140.0f}, kBlue, "SHARE",
-               Call(screen, &UIGamePlayController::btnShareClick));
+               [share, shared] {
+                   share();
+                   ShareResultsPicture(shared);
+               });
     for (int k = 0; k < kNextSongSlots; ++k)
         screen.itemSongNew_AD.push_back(BuildSlot(screen, results, layout, k));
     screen.spRank = Art().starLit;

@@ -50,6 +50,8 @@ public:
 private:
     void ApplyResolution();
     void RouteDropdownPress();
+    // Writes the pictures of the screen the game asked for, from the frame just drawn.
+    void WriteCaptures();
     void Pace(std::chrono::steady_clock::time_point frameStart);
     // The frame's step on the manual clock (0: the real clock's own).
     double Step() const;

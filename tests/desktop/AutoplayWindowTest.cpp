@@ -6,6 +6,7 @@
 #include <string>
 
 #include "DesktopFixture.h"
+#include "engine/render/ScreenCapture.h"
 
 namespace Testing {
 
@@ -35,6 +36,30 @@ TEST(AutoplayWindowTest, TheBotPlaysARoundInTheWindowWithItsTrace) {
     EXPECT_NE(text.str().find("\"ev\":\"land\""), std::string::npos) << text.str().substr(0, 400);
     EXPECT_EQ(text.str().find("\"ev\":\"fall\""), std::string::npos);
     EXPECT_GE(host.runtime().gameTime(), 8.0 - 1e-6);
+}
+
+// A picture the game asks for is the frame drawn next, written as a PNG, and the game hears so.
+TEST(AutoplayWindowTest, APictureOfTheScreenIsWrittenAfterTheNextFrame) {
+    XvfbDisplay& display = XvfbDisplay::Shared();
+    if (!display.running()) GTEST_SKIP() << "desktop tests need a display: " << display.error();
+    TempFolder data;
+    Desktop::DesktopOptions options = TestWindowOptions(data, 320, 180);
+    options.mute = true;
+    options.manualClock = true;
+    options.scene = "1";
+    Desktop::DesktopHost host(options);
+    host.StartScene();
+    ASSERT_TRUE(Engine::ScreenCapture::available());
+    std::string path = (data.path() / "shot.png").string(), answer = "none";
+    Engine::ScreenCapture::CaptureScreenshot(path, [&](const std::string& error) { answer = error; });
+    EXPECT_FALSE(std::filesystem::exists(path));
+    host.Frame(1.0 / 60.0);
+    EXPECT_EQ(answer, "");
+    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    Engine::ScreenCapture::CaptureScreenshot((data.path() / "no-such-folder" / "x.png").string(),
+                                             [&](const std::string& error) { answer = error; });
+    host.Frame(1.0 / 60.0);
+    EXPECT_NE(answer.find("cannot write"), std::string::npos);
 }
 
 }  // namespace Testing
