@@ -24,8 +24,8 @@ void PointTextStack::LateUpdate() {
         if (text.activeSelf() && !known) shown_.emplace_back(text);
     }
     for (std::size_t k = 0; k < shown_.size(); ++k) {
-        float above = static_cast<float>(shown_.size() - 1 - k) * lineHeight;
-        shown_[k]->transform().SetLocalPosition(Vector3(0.0f, above, 0.0f));
+        float below = static_cast<float>(shown_.size() - 1 - k) * lineHeight;
+        shown_[k]->transform().SetLocalPosition(Vector3(0.0f, -below, 0.0f));
     }
 }
 

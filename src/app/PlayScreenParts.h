@@ -15,8 +15,8 @@ public:
     void LateUpdate() override;
 };
 
-// Keeps the floating score texts from being drawn on one spot: the newest at the place, the others
-// pushed up by a line each, so "+2" and "+5" of one landing read apart.
+// Keeps the floating score texts from being drawn on one spot: the newest at the place under the score,
+// the others pushed down a line each, so "+2" and "+5" of one landing read apart and clear of the score.
 class PointTextStack : public Engine::MonoBehaviour {
 public:
     float lineHeight = 80.0f;
