@@ -202,25 +202,49 @@ void BM_RunningTweensWithUpdateCallbacks(benchmark::State& state) {
 }
 BENCHMARK(BM_RunningTweensWithUpdateCallbacks)->Arg(1000)->Arg(kCount);
 
-// The floor: each frame, the same eased positions set directly on the same kind of objects.
-void BM_RunningTweens_Floor(benchmark::State& state) {
+// An update callback's least form: a plain function and the same data the tweens' callbacks hold.
+struct UpdateCall {
+    void (*call)(const UpdateCall&);
+    long* sum;
+    std::array<long, 3> payload;
+};
+
+// The floor: each frame, the same eased positions set directly on the same kind of objects; with
+// `callbacks`, each object's callback then called through a plain function pointer.
+void RunTweensFloor(benchmark::State& state, bool callbacks) {
     const auto count = static_cast<int>(state.range(0));
     Runtime runtime;
+    long sum = 0;
     std::vector<Transform*> targets;
-    for (int i = 0; i < count; ++i) targets.push_back(&GameObject::Create("t").transform());
+    std::vector<UpdateCall> calls;
+    for (int i = 0; i < count; ++i) {
+        targets.push_back(&GameObject::Create("t").transform());
+        calls.push_back({[](const UpdateCall& c) { *c.sum += c.payload[0]; }, &sum, {i, i, i}});
+    }
     double elapsed = 0.0;
     for (auto _ : state) {
         elapsed += 1.0 / 60.0;
         const float s = EaseValue(Ease::OutQuad, static_cast<float>(elapsed / 1e6));
-        for (Transform* t : targets) {
-            Vector3 p = t->localPosition();
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            Vector3 p = targets[i]->localPosition();
             p.x = 10.0f * s;
-            t->SetLocalPosition(p);
+            targets[i]->SetLocalPosition(p);
+            if (callbacks) calls[i].call(calls[i]);
         }
     }
+    benchmark::DoNotOptimize(sum);
     PerItem(state, "ns_per_tween", count);
 }
+
+void BM_RunningTweens_Floor(benchmark::State& state) {
+    RunTweensFloor(state, false);
+}
 BENCHMARK(BM_RunningTweens_Floor)->Arg(1000)->Arg(kCount);
+
+void BM_RunningTweensWithUpdateCallbacks_Floor(benchmark::State& state) {
+    RunTweensFloor(state, true);
+}
+BENCHMARK(BM_RunningTweensWithUpdateCallbacks_Floor)->Arg(1000)->Arg(kCount);
 
 }  // namespace
 
