@@ -19,6 +19,11 @@ public:
     int idOldPlaying = -1;  // the song last started by PlayMusic(index, ...)
     float saveTime = 0.0f;  // music position at the ball's last landing
 
+    // The settings key of the player's calibrated audio offset, whole milliseconds: how much later the
+    // player hears the music than the host reckons (positive: later). Absent: 0, so the clock is the
+    // position the host reports as heard, which already allows for the device's reported latency.
+    static constexpr const char* kLatencyOffsetKey = "latencyOffsetMs";
+
     void Awake() override;
 
     // Starts song `index` from the beginning, unless it is the song last started and checkListSong is
@@ -33,6 +38,18 @@ public:
     void PlaySoundEffect(int index);
     void SaveTime();
 
+    // The round's one clock, in seconds: the music position the listener hears now, less the calibrated
+    // offset. The ball's forward travel and the judging follow it.
+    double MusicClock() const;
+    // The music plays and moves (not paused, stopped or run out).
+    bool MusicRunning() const;
+    float latencyOffset() const { return latencyOffset_; }
+    // Stores the offset in the settings and applies it at once.
+    void SetLatencyOffset(int milliseconds);
+    // Forgets the stored offset: back to the device's reported latency alone.
+    void ResetLatencyOffset();
+
 private:
     static inline Engine::Ref<SoundManager> instance_;
+    float latencyOffset_ = 0.0f;  // seconds
 };
