@@ -96,6 +96,7 @@ void GameManager::ShakeCamera() {
 }
 
 void GameManager::Explode(const Engine::Vector3& at) {
+    SoundManager::Play(SoundEffect::Bomb);
     if (fxExpolosion) Engine::Instantiate(*fxExpolosion, at, Engine::IdentityRotation());
 }
 

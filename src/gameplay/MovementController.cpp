@@ -56,11 +56,13 @@ void MovementController::SetBossColours() {
 void MovementController::AppearBoss(const Engine::Vector3& targetShoot) {
     target = targetShoot;
     SetBossColours();
+    SoundManager::Play(SoundEffect::BossAppear);
     if (portal) portal->SetActive(true);
     if (moleBoss) moleBoss->SetActive(true);
 }
 
 void MovementController::Shoot() {
+    SoundManager::Play(SoundEffect::BossShot);
     if (fxShoot) {
         Engine::GameObject& shot = Engine::Instantiate(*fxShoot, parentLaser.get());
         int muzzle = checkDirection ? 1 : 0;

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "gameplay/catalogue/DataSong.h"
+#include "gameplay/catalogue/SoundEffect.h"
 
 // The music player and the catalogue every scene shares. Created with the start scene and kept across
 // scene loads; a later copy (a scene that carries its own) destroys its object.
@@ -15,7 +16,7 @@ public:
     std::shared_ptr<DataSong> dataSong;
     Engine::Ref<Engine::AudioSource> buttonClick;                 // plays the effect sounds as one-shots
     Engine::Ref<Engine::AudioSource> music;                       // plays the song
-    std::vector<std::shared_ptr<Engine::AudioClip>> _clipEffect;  // index 2: the bomb explosion
+    std::vector<std::shared_ptr<Engine::AudioClip>> _clipEffect;  // by SoundEffect
     int idOldPlaying = -1;  // the song last started by PlayMusic(index, ...)
     float saveTime = 0.0f;  // music position at the ball's last landing
 
@@ -36,6 +37,11 @@ public:
     void StopMusic(bool isPause);
     void SetMusicClip(std::shared_ptr<Engine::AudioClip> clip, bool isPlay);
     void PlaySoundEffect(int index);
+    void PlaySoundEffect(SoundEffect effect) { PlaySoundEffect(static_cast<int>(effect)); }
+    // The effect's sound on the music player, if there is one.
+    static void Play(SoundEffect effect) {
+        if (SoundManager* sound = Instance()) sound->PlaySoundEffect(effect);
+    }
     void SaveTime();
 
     // The round's one clock, in seconds: the music position the listener hears now, less the calibrated
