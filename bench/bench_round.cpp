@@ -98,8 +98,19 @@ void BM_PlaySceneFrame(benchmark::State& state) {
     state.counters["alive"] = ball->_isAlive ? 1 : 0;
     state.counters["song_s"] = game.runtime.gameTime();
 }
-// 90 s of a 180 s song, from its 60th second.
+// 90 s of a 180 s song, from its 60th second. The round's logic per frame (the ball on the music clock,
+// the judging, the layout, the contacts, the bot's input) and the scene's animation: 50 µs at most.
 BENCHMARK(BM_PlaySceneFrame)->Iterations(5400)->Unit(benchmark::kMicrosecond);
+
+// Its floor: a frame of the same runtime holding the music player alone (every system's pass, no round).
+void BM_EmptySceneFrame(benchmark::State& state) {
+    SongFolder folder(180.0);
+    Game game(folder);
+    game.runtime.RegisterScene(99, "Empty", [] {});
+    game.runtime.LoadSceneNow("Empty");
+    for (auto _ : state) game.runtime.Step(1.0 / 60.0);
+}
+BENCHMARK(BM_EmptySceneFrame)->Iterations(5400)->Unit(benchmark::kMicrosecond);
 
 void BM_AutoplayThreeMinuteSong(benchmark::State& state) {
     SongFolder folder(180.0);

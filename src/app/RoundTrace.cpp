@@ -176,6 +176,8 @@ void RoundTrace::WatchPlatforms(PlayerManager& ball) {
         SoundManager* sound = SoundManager::Instance();
         Write("land", {{"platform", i},
                        {"music", sound ? sound->saveTime : MusicTime()},
+                       {"heard", MusicTime()},
+                       {"frame", Engine::Runtime::Current().unscaledTime()},
                        {"ballX", ballX},
                        {"platformX", platform ? platform->transform().position().x : 0.0f}});
     }

@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int kRate = 44100;
+// The songs peak near full scale; effects at half the level written below stay about 12 dB under them.
+constexpr double kGain = 0.5;
 constexpr double kTau = 2.0 * std::numbers::pi;
 
 // A sound as a function of time (seconds since its start), sampled for `seconds`, with a 2 ms fade
@@ -24,7 +26,7 @@ std::shared_ptr<Engine::AudioClip> Render(const char* name, double seconds, cons
     for (int i = 0; i < count; ++i) {
         double t = static_cast<double>(i) / kRate;
         double edge = std::min({1.0, t / fade, (seconds - t) / fade});
-        samples[static_cast<std::size_t>(i)] = static_cast<float>(voice(t) * edge);
+        samples[static_cast<std::size_t>(i)] = static_cast<float>(kGain * voice(t) * edge);
     }
     return std::make_shared<Engine::AudioClip>(name, kRate, 1, std::move(samples));
 }
@@ -43,8 +45,9 @@ double Glide(double t, double from, double to, double seconds) {
 // A struck bell-like tone: the fundamental with a weaker, faster-dying octave and twelfth.
 double Chime(double t, double f, double halfLife) {
     if (t < 0.0) return 0.0;
-    return Decay(t, halfLife) * (std::sin(kTau * f * t) + 0.35 * Decay(t, halfLife * 0.5) * std::sin(kTau * 2 * f * t) +
-                                 0.15 * Decay(t, halfLife * 0.3) * std::sin(kTau * 3 * f * t)) /
+    return Decay(t, halfLife) *
+           (std::sin(kTau * f * t) + 0.35 * Decay(t, halfLife * 0.5) * std::sin(kTau * 2 * f * t) +
+            0.15 * Decay(t, halfLife * 0.3) * std::sin(kTau * 3 * f * t)) /
            1.5;
 }
 
@@ -61,7 +64,8 @@ struct Noise {
 
 std::shared_ptr<Engine::AudioClip> Click() {
     return Render("click", 0.05, [](double t) {
-        return 0.3 * Decay(t, 0.006) * std::sin(kTau * 1900.0 * t) + 0.1 * Decay(t, 0.002) * std::sin(kTau * 4100 * t);
+        return 0.3 * Decay(t, 0.006) * std::sin(kTau * 1900.0 * t) +
+               0.1 * Decay(t, 0.002) * std::sin(kTau * 4100 * t);
     });
 }
 
@@ -84,7 +88,8 @@ std::shared_ptr<Engine::AudioClip> Bomb() {
 
 std::shared_ptr<Engine::AudioClip> Star() {
     // Two notes a fifth apart, E6 then B6.
-    return Render("star", 0.35, [](double t) { return 0.3 * (Chime(t, 1318.5, 0.07) + Chime(t - 0.055, 1975.5, 0.08)); });
+    return Render("star", 0.35,
+                  [](double t) { return 0.3 * (Chime(t, 1318.5, 0.07) + Chime(t - 0.055, 1975.5, 0.08)); });
 }
 
 std::shared_ptr<Engine::AudioClip> Diamond() {
@@ -109,7 +114,8 @@ std::shared_ptr<Engine::AudioClip> BossAppear() {
     return Render("boss_appear", 0.9, [](double t) {
         double swell = std::sin(std::numbers::pi * t / 0.9);
         double phase = kTau * (70.0 * t - 6.0 / (kTau * 5.0) * std::cos(kTau * 5.0 * t));
-        double buzz = std::sin(phase) + 0.5 * std::sin(2 * phase) + 0.33 * std::sin(3 * phase) + 0.25 * std::sin(4 * phase);
+        double buzz = std::sin(phase) + 0.5 * std::sin(2 * phase) + 0.33 * std::sin(3 * phase) +
+                      0.25 * std::sin(4 * phase);
         return 0.2 * swell * buzz;
     });
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -189,14 +190,17 @@ int DesktopHost::Play() {
 
 int DesktopHost::Autoplay() {
     bool shot = false;
+    std::optional<Clock::time_point> start;
+    // Paced before the frame rather than after it, so that the round's trace, written after each frame,
+    // reads the music heard as the frame is shown.
     auto frame = [&] {
-        auto start = Clock::now();
+        if (start && !runtime_->manualClock()) Pace(*start);
+        start = Clock::now();
         if (!Frame(Step())) return false;
         if (ScreenshotDue()) {
             shot = true;
             return false;
         }
-        if (!runtime_->manualClock()) Pace(start);
         return true;
     };
     int exitCode = PlayAutoplayRounds(*runtime_, options_, "molehop", frame);

@@ -295,3 +295,19 @@ TEST_F(OddLevelTest, LandingsStayOnTheBeatThroughATenMinuteSongAtAnyFrameRate) {
         EXPECT_LE(worstLate, 1.0 / fps + 0.002);
     }
 }
+
+TEST_F(RoundTest, AStoredLatencyOffsetDelaysEveryLandingByItAgainstTheHeardMusic) {
+    // The player hears the music 40 ms after the host reckons: the picture waits as long.
+    sound_->SetLatencyOffset(40);
+    TestMode();
+    round_->StartGame();
+    for (int landed = 0; landed < 6; ++landed) {
+        int aimed = ball_->_indexNextPlatform;
+        ASSERT_TRUE(RunUntil([&] { return ball_->_indexNextPlatform != aimed; }, 5.0));
+        const MoleInfo& mole = map_->_listMoleInfo[static_cast<std::size_t>(aimed - 1)];
+        double due = map_->_listTime[static_cast<std::size_t>(mole.IndexTime)] - 0.05;
+        SCOPED_TRACE(aimed - 1);
+        EXPECT_GE(sound_->saveTime - due, 0.040 - 0.002);
+        EXPECT_LE(sound_->saveTime - due, 0.040 + 1.0 / 60.0 + 0.002);
+    }
+}

@@ -41,7 +41,8 @@ struct Capture {
     std::vector<json> trace;
 
     std::size_t SampleAt(double gameTime) const {
-        auto it = std::lower_bound(frameStarts.begin(), frameStarts.end(), std::make_pair(gameTime - 1e-9, 0ul));
+        auto it =
+            std::lower_bound(frameStarts.begin(), frameStarts.end(), std::make_pair(gameTime - 1e-9, 0ul));
         return it == frameStarts.end() ? stereo.size() : it->second;
     }
 };
@@ -51,7 +52,8 @@ protected:
     Capture Play(int song, bool effects) {
         RestartRuntime(DefaultOptions());
         Random::InitState(7);
-        auto mixer = std::make_unique<Desktop::Mixer>(kRate, [this] { return runtime().realtimeSinceStartup(); });
+        auto mixer =
+            std::make_unique<Desktop::Mixer>(kRate, [this] { return runtime().realtimeSinceStartup(); });
         Desktop::Mixer& mix = *mixer;
         runtime().System<AudioSystem>().SetBackend(std::move(mixer));
         RegisterGameScenes(runtime());
@@ -94,8 +96,8 @@ TEST_F(EffectsHeardTest, EveryEffectIsShortCleanAndUnderTheMusic) {
         const std::vector<float>& s = clips[i]->data();
         double peak = Peak(s, 0, s.size());
         EXPECT_LE(clips[i]->length(), 1.2f);
-        EXPECT_GT(Decibels(peak), -20.0);  // clearly there
-        EXPECT_LT(Decibels(peak), -3.0);   // never at full scale
+        EXPECT_GT(Decibels(peak), -26.0);  // clearly there
+        EXPECT_LT(Decibels(peak), -9.0);   // well under the music, which peaks near full scale
         // No click at either end.
         EXPECT_LT(std::fabs(s.front()), 1e-3f);
         EXPECT_LT(std::fabs(s.back()), 1e-3f);

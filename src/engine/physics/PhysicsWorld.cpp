@@ -36,7 +36,7 @@ float LeastGap(const Vector3& from, const Vector3& to, const Vector3& h) {
 // A participating collider as seen in this step.
 struct PhysicsWorld::Probe {
     Collider* collider;
-    Rigidbody* body;      // nearest body, or null
+    Rigidbody* body;       // nearest body, or null
     ColliderShape shape;   // where it is now
     Vector3 sweep{0.0f};   // how far the bodies above it moved it this step
     Vector3 before{0.0f};  // its centre where this step's motion began

@@ -1,5 +1,6 @@
 #include "gameplay/catalogue/SoundManager.h"
 
+#include <cstdio>
 #include <string>
 
 void SoundManager::Awake() {
