@@ -1,5 +1,6 @@
 #include "app/CatalogueSetup.h"
 
+#include "app/SoundEffects.h"
 #include "engine/Engine.h"
 #include "gameplay/catalogue/SongCatalogue.h"
 #include "gameplay/catalogue/SoundManager.h"
@@ -14,6 +15,7 @@ void EnsureSoundManager() {
     auto& player = object.AddComponent<SoundManager>();
     player.music = music;
     player.buttonClick = effects;
+    player._clipEffect = MakeSoundEffects();
     try {
         // Music is decoded only when a host that plays sound asks for its samples.
         player.dataSong = SongCatalogue::Load();

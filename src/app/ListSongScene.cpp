@@ -158,6 +158,11 @@ void TopBar(GameObject& canvas, ListSongController& screen) {
     dropdown.AddOptions(std::vector<std::string>{"All songs", "Free", "Video"});
     dropdown.RefreshShownValue();
     screen.dropdown = dropdown;
+    auto& sync = AddButton(bar, "btnSync", ListSongArt::Panel(Color(0.15f, 0.17f, 0.25f)), {-400.0f, -40.0f},
+                           {260.0f, 90.0f});
+    AddText(sync.gameObject(), "Label", "Audio sync", 40, {0.0f, 0.0f}, {240.0f, 80.0f},
+            TextAnchor::MiddleCenter);
+    sync.onClick().AddListener([] { SceneManager::LoadScene("Calibration"); });
 }
 
 // The scroll view under the top bar; its content holds the rows.

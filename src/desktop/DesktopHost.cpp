@@ -226,18 +226,21 @@ int DesktopHost::Autoplay() {
     // clock and measured.
     std::optional<BenchRecord> bench;
     if (options_.benchFrames > 0) bench.emplace();
+    std::optional<Clock::time_point> start;
+    // Paced before the frame rather than after it, so that the round's trace, written after each frame,
+    // reads the music heard as the frame is shown.
     auto frame = [&] {
-        auto start = Clock::now();
+        if (start && !runtime_->manualClock()) Pace(*start);
+        start = Clock::now();
         if (!Frame(Step())) return false;
         if (bench) {
-            bench->Add(start, renderer_);
+            bench->Add(*start, renderer_);
             if (static_cast<int>(bench->times.size()) >= options_.benchFrames) return false;
         }
         if (ScreenshotDue()) {
             shot = true;
             return false;
         }
-        if (!runtime_->manualClock()) Pace(start);
         return true;
     };
     int exitCode = PlayAutoplayRounds(*runtime_, options_, "molehop", frame);

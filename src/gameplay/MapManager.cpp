@@ -146,12 +146,32 @@ GameObject* MapManager::TakeFromPool(const char* kind) {
     return object;
 }
 
+float MapManager::LayoutMusicTime() const {
+    // The first platforms are laid out before the music starts; each later one when the ball lands on
+    // the platform _numStartPlatform records back, at that platform's beat less the judging lead.
+    int landed = _indexCreatePlatform - _numStartPlatform;
+    if (landed < 0 || landed >= static_cast<int>(_listMoleInfo.size())) return 0.0f;
+    int beat = _listMoleInfo[static_cast<std::size_t>(landed)].IndexTime;
+    if (beat < 0 || beat >= static_cast<int>(_listTime.size())) return 0.0f;
+    PlayerManager* ball = PlayerManager::Instance();
+    return _listTime[static_cast<std::size_t>(beat)] - (ball ? ball->_timeDelayTrigger : 0.0f);
+}
+
+void MapManager::EndPauses(float now) {
+    if (!checkDiamond && now >= _diamondPauseEnd) checkDiamond = true;
+    if (!checkBarrier && now >= _barrierPauseEnd) checkBarrier = true;
+}
+
 void MapManager::CreatePlatform() {
     if (PlayerManager* ball = PlayerManager::Instance()) _aniPlayCurve = ball->AniCuve;
     if (_indexCreatePlatform >= static_cast<int>(_listMoleInfo.size())) return;
+    // The pauses run on the music's timeline, not on frames, so a seed lays out the same hazards at
+    // every frame rate.
+    const float now = LayoutMusicTime();
+    EndPauses(now);
     const MoleInfo mole = _listMoleInfo[static_cast<std::size_t>(_indexCreatePlatform)];
     temp1 = mole.IndexTime - _indexCreateStar;
-    CreateStars(mole);
+    CreateStars(mole, now);
     _prePositionMole = mole.Position;
     _indexCreateStar = mole.IndexTime + 1;
 
@@ -166,7 +186,7 @@ void MapManager::CreatePlatform() {
         if (platform->transform().childCount() > 3)
             if (auto* label = platform->transform().GetChild(3).gameObject().GetComponent<Engine::TextMesh>())
                 label->SetText(std::to_string(index));
-        PlaceHazard(*platform, mole, index);
+        PlaceHazard(*platform, mole, index, now);
     }
 
     // The boss fires while the second platform after its warning is laid out.
@@ -178,7 +198,7 @@ void MapManager::CreatePlatform() {
         Engine::Instantiate(*rocket, &platform->transform());
 }
 
-void MapManager::CreateStars(const MoleInfo& mole) {
+void MapManager::CreateStars(const MoleInfo& mole, float now) {
     const Vector3 from = _prePositionMole;
     const Vector3& to = mole.Position;
     const float span = to.z - from.z;
@@ -197,12 +217,12 @@ void MapManager::CreateStars(const MoleInfo& mole) {
         _listStar.emplace_back(star);
         if (diamond) {
             checkDiamond = false;
-            Invoke([this] { checkDiamond = true; }, kDiamondPause);
+            _diamondPauseEnd = now + kDiamondPause;
         }
     }
 }
 
-void MapManager::PlaceHazard(GameObject& platform, const MoleInfo& mole, int platformIndex) {
+void MapManager::PlaceHazard(GameObject& platform, const MoleInfo& mole, int platformIndex, float now) {
     if (platformIndex < kFirstHazardPlatform || !mole.isMove || !checkBarrier) return;
     if (platformIndex >= kFirstMovingPlatform && Engine::Random::Range(0, 4) == 1) {
         if (auto* motion = platform.GetComponent<MoveToLeftRight>()) motion->isMove = true;
@@ -210,7 +230,7 @@ void MapManager::PlaceHazard(GameObject& platform, const MoleInfo& mole, int pla
         RandomBarrier(mole.Position);
     }
     checkBarrier = false;
-    Invoke([this] { checkBarrier = true; }, kBarrierPause);
+    _barrierPauseEnd = now + kBarrierPause;
 }
 
 GameObject* MapManager::GetNextPlatformGO(int index) const {

@@ -67,6 +67,10 @@ public:
 
     // Lays out the next platform with its stars and its hazard, if any record is left.
     void CreatePlatform();
+    // The music time at which the next layout is due: 0 for the platforms laid out before the start,
+    // else the beat of the landing that asks for it less the ball's judging lead. The diamond and
+    // barrier pauses are measured on it.
+    float LayoutMusicTime() const;
     Engine::GameObject* GetNextPlatformGO(int index) const;
     std::vector<Engine::Ref<Engine::GameObject>>& ListPlatform() { return _listPlatform; }
     void SetListPlatform(std::vector<Engine::Ref<Engine::GameObject>> list) {
@@ -82,8 +86,11 @@ public:
 private:
     void ReadLevelFile(const std::string& fileName, bool isBeatFile);
     Engine::GameObject* TakeFromPool(const char* kind);
-    void CreateStars(const MoleInfo& mole);
-    void PlaceHazard(Engine::GameObject& platform, const MoleInfo& mole, int platformIndex);
+    void EndPauses(float now);
+    void CreateStars(const MoleInfo& mole, float now);
+    void PlaceHazard(Engine::GameObject& platform, const MoleInfo& mole, int platformIndex, float now);
 
     std::vector<Engine::Ref<Engine::GameObject>> _listPlatform;
+    float _diamondPauseEnd = 0.0f;  // music times at which checkDiamond and checkBarrier return
+    float _barrierPauseEnd = 0.0f;
 };
