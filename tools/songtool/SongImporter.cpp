@@ -22,8 +22,6 @@ namespace {
 // Below this peak (-60 dBFS) a file holds no music to follow.
 constexpr float kSilence = 0.001f;
 constexpr int kBarWidth = 30;
-// A tracked beat moves onto an onset this close to it.
-constexpr double kSnap = 0.06;
 
 std::vector<float> Mono(const Engine::AudioClip& clip) {
     const auto& data = clip.data();
@@ -83,13 +81,8 @@ Level SongImporter::LevelFrom(const std::vector<double>& beats, const std::vecto
     // The tracker carries its beat on past the music's end; the last platform is on the last sound.
     double end = onsets.empty() ? 0 : onsets.back() + Level::kMinGap;
     std::vector<double> platforms;
-    for (double beat : beats) {
-        // A beat is predicted from the tempo; it becomes a platform on the note heard nearest it, and
-        // not at all where no note sounds near it.
-        auto after = std::lower_bound(onsets.begin(), onsets.end(), beat);
-        double b = -1, distance = kSnap;
-        if (after != onsets.end() && *after - beat <= distance) b = *after, distance = *after - beat;
-        if (after != onsets.begin() && beat - *(after - 1) <= distance) b = *(after - 1);
+    for (double b : beats) {
+        // Platforms stand on the tracked beat itself, also where no note sounds on it.
         if (b >= Charter::kLeadIn && b <= end &&
             (platforms.empty() || b - platforms.back() >= density.platformGap))
             platforms.push_back(b);
