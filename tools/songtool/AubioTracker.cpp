@@ -22,7 +22,7 @@ using Owned = std::unique_ptr<T, std::integral_constant<decltype(Free), Free>>;
 }  // namespace
 
 AubioTracker::Analysis AubioTracker::Analyse(std::span<const float> mono, int sampleRate,
-                                           const std::function<void(double)>& progress) {
+                                             const std::function<void(double)>& progress) {
     auto rate = static_cast<uint_t>(sampleRate);
     const uint_t kHop = HopFor(sampleRate), kWindow = 2 * kHop;
     Owned<aubio_tempo_t, del_aubio_tempo> tempo(new_aubio_tempo("default", kWindow, kHop, rate));

@@ -50,17 +50,20 @@ std::vector<std::string> BeatBench::Prepare(const std::vector<Piece>& pieces, co
         std::ostringstream out, err;
         if (MusicCommands::Run(args, out, err) != 0)
             throw std::runtime_error("cannot compose " + piece.name + ": " + err.str());
-        std::string wav = (fs::path(folder) / (piece.name + "-" + std::to_string(sampleRate) + ".wav")).string();
+        std::string wav =
+            (fs::path(folder) / (piece.name + "-" + std::to_string(sampleRate) + ".wav")).string();
         SongRenderer::Render(midi, wav, settings, (fs::path(folder) / "cache").string());
         audio.push_back(wav);
     }
     return audio;
 }
 
-BeatBench::Result BeatBench::Score(const Piece& piece, const std::string& audioPath, const std::string& folder) {
+BeatBench::Result BeatBench::Score(const Piece& piece, const std::string& audioPath,
+                                   const std::string& folder) {
     Result result;
     result.name = piece.name;
-    std::vector<double> reference = ReferenceBeats(MidiFile::Load((fs::path(folder) / (piece.name + ".mid")).string()));
+    std::vector<double> reference =
+        ReferenceBeats(MidiFile::Load((fs::path(folder) / (piece.name + ".mid")).string()));
     std::vector<std::uint8_t> bytes;
     if (auto error = Engine::File::ReadAllBytes(audioPath, bytes))
         throw std::runtime_error("cannot read " + audioPath + ": " + error.message());
@@ -74,15 +77,15 @@ BeatBench::Result BeatBench::Score(const Piece& piece, const std::string& audioP
 
 void BeatBench::Print(const std::vector<Result>& results, std::ostream& out) {
     char line[200];
-    std::snprintf(line, sizeof line, "%-20s %6s | %6s %6s %6s | %6s %6s %6s\n", "piece", "s", "F", "CMLt", "AMLt",
-                  "aubioF", "CMLt", "AMLt");
+    std::snprintf(line, sizeof line, "%-20s %6s | %6s %6s %6s | %6s %6s %6s\n", "piece", "s", "F", "CMLt",
+                  "AMLt", "aubioF", "CMLt", "AMLt");
     out << line;
     double ours = 0, aubio = 0, lowest = 1;
     int beaten = 0, weak = 0;
     for (const Result& r : results) {
-        std::snprintf(line, sizeof line, "%-20s %6.1f | %6.3f %6.3f %6.3f | %6.3f %6.3f %6.3f\n", r.name.c_str(),
-                      r.seconds, r.ours.fMeasure, r.ours.cmlt, r.ours.amlt, r.aubio.fMeasure, r.aubio.cmlt,
-                      r.aubio.amlt);
+        std::snprintf(line, sizeof line, "%-20s %6.1f | %6.3f %6.3f %6.3f | %6.3f %6.3f %6.3f\n",
+                      r.name.c_str(), r.seconds, r.ours.fMeasure, r.ours.cmlt, r.ours.amlt, r.aubio.fMeasure,
+                      r.aubio.cmlt, r.aubio.amlt);
         out << line;
         ours += r.ours.fMeasure;
         aubio += r.aubio.fMeasure;

@@ -31,12 +31,12 @@ double Continuity(const std::vector<double>& reference, const std::vector<double
     std::vector<bool> used(reference.size(), false);
     std::size_t correct = 0;
     for (std::size_t m = 0; m < estimated.size(); ++m) {
-        auto nearest = static_cast<std::size_t>(
-            std::min_element(reference.begin(), reference.end(),
-                             [&](double a, double b) {
-                                 return std::fabs(a - estimated[m]) < std::fabs(b - estimated[m]);
-                             }) -
-            reference.begin());
+        auto nearest = static_cast<std::size_t>(std::min_element(reference.begin(), reference.end(),
+                                                                 [&](double a, double b) {
+                                                                     return std::fabs(a - estimated[m]) <
+                                                                            std::fabs(b - estimated[m]);
+                                                                 }) -
+                                                reference.begin());
         if (used[nearest]) continue;
         double difference = std::fabs(estimated[m] - reference[nearest]);
         double referenceInterval, estimatedInterval;
@@ -44,8 +44,8 @@ double Continuity(const std::vector<double>& reference, const std::vector<double
             // At the start, the intervals that follow.
             referenceInterval = nearest + 1 < reference.size() ? reference[nearest + 1] - reference[nearest]
                                                                : reference[nearest] - reference[nearest - 1];
-            estimatedInterval = m + 1 < estimated.size() ? estimated[m + 1] - estimated[m]
-                                                         : estimated[m] - estimated[m - 1];
+            estimatedInterval =
+                m + 1 < estimated.size() ? estimated[m + 1] - estimated[m] : estimated[m] - estimated[m - 1];
         } else {
             referenceInterval = reference[nearest] - reference[nearest - 1];
             estimatedInterval = estimated[m] - estimated[m - 1];
@@ -71,7 +71,8 @@ BeatScores BeatEval::Score(std::vector<double> reference, std::vector<double> es
     auto matched = static_cast<double>(Matches(reference, estimated));
     scores.precision = matched / static_cast<double>(estimated.size());
     scores.recall = matched / static_cast<double>(reference.size());
-    if (matched > 0) scores.fMeasure = 2 * scores.precision * scores.recall / (scores.precision + scores.recall);
+    if (matched > 0)
+        scores.fMeasure = 2 * scores.precision * scores.recall / (scores.precision + scores.recall);
 
     // The other metrical levels: twice the tempo (beats with their midpoints), the off-beat, and half the
     // tempo on the odd and on the even beats.

@@ -17,7 +17,7 @@ constexpr double kLatency = -0.012;
 // The prior over tempi: log-normal about this many beats per minute, this many octaves wide.
 constexpr double kPriorCentre = 135, kPriorWidth = 0.85;
 // A path is taken for twice the beat when every other beat of it stands this much lower.
-constexpr double kHalving = 0.3;
+constexpr double kHalving = 0.15;
 constexpr std::array<double, 3> kGroupEdges{200, 800, 3200};  // Hz between the band groups
 
 using Complex = std::complex<float>;
@@ -128,8 +128,10 @@ double TempoPrior(double period) {
     return std::exp(-0.5 * octaves * octaves / (kPriorWidth * kPriorWidth));
 }
 
-constexpr int kShortestPeriod = static_cast<int>(60.0 * BeatTracker::kFramesPerSecond / BeatTracker::kFastest);
-constexpr int kLongestPeriod = static_cast<int>(60.0 * BeatTracker::kFramesPerSecond / BeatTracker::kSlowest) + 1;
+constexpr int kShortestPeriod =
+    static_cast<int>(60.0 * BeatTracker::kFramesPerSecond / BeatTracker::kFastest);
+constexpr int kLongestPeriod =
+    static_cast<int>(60.0 * BeatTracker::kFramesPerSecond / BeatTracker::kSlowest) + 1;
 
 // The tempo path: for every frame, the beat period (in frames, fractional) of the music around it.
 class TempoPath {
@@ -189,21 +191,25 @@ public:
             for (int p = kShortestPeriod; p <= kLongestPeriod; ++p) {
                 double scaled = p * scale;
                 double evidence = top > 0 ? scores_[w][p] / top : 0;
-                float own = static_cast<float>(std::log(0.05 + evidence) + std::log(TempoPrior(scaled) + 1e-3));
+                float own =
+                    static_cast<float>(std::log(0.05 + evidence) + std::log(TempoPrior(scaled) + 1e-3));
                 if (scaled < kShortestPeriod * 0.98 || scaled > kLongestPeriod * 1.02) own -= 50;
                 if (w == 0) {
                     value[w][p] = own;
                     continue;
                 }
-                for (int q = std::max(kShortestPeriod, p * 9 / 10); q <= std::min(kLongestPeriod, p * 11 / 10 + 1); ++q) {
-                    float v = value[w - 1][q] - static_cast<float>(12 * std::fabs(std::log(static_cast<double>(p) / q)));
+                for (int q = std::max(kShortestPeriod, p * 9 / 10);
+                     q <= std::min(kLongestPeriod, p * 11 / 10 + 1); ++q) {
+                    float v = value[w - 1][q] -
+                              static_cast<float>(12 * std::fabs(std::log(static_cast<double>(p) / q)));
                     if (v > value[w][p]) value[w][p] = v, from[w][p] = q;
                 }
                 value[w][p] += own;
             }
         }
         std::vector<double> periods(n);
-        int p = static_cast<int>(std::max_element(value[n - 1].begin(), value[n - 1].end()) - value[n - 1].begin());
+        int p = static_cast<int>(std::max_element(value[n - 1].begin(), value[n - 1].end()) -
+                                 value[n - 1].begin());
         for (std::size_t w = n; w-- > 0;) {
             periods[w] = p;
             if (w > 0) p = from[w][p];
@@ -251,9 +257,9 @@ private:
 // The beat grid: the best path of beats through the frames. A state is a beat's frame and the period
 // (in frames) since the beat before it.
 std::vector<int> BeatPath(const std::vector<float>& gain, const std::vector<double>& tempo) {
-    constexpr double kBand = 1.16;        // a period may stray this far from the tempo path
-    constexpr double kChange = 40;        // cost of changing the period, per unit of its log
-    constexpr double kAway = 12;          // cost of straying from the tempo path, per squared log
+    constexpr double kBand = 1.16;  // a period may stray this far from the tempo path
+    constexpr double kChange = 40;  // cost of changing the period, per unit of its log
+    constexpr double kAway = 12;    // cost of straying from the tempo path, per squared log
     auto frames = static_cast<int>(gain.size());
     int periods = kLongestPeriod * 2 + 2;
     std::vector<float> value(static_cast<std::size_t>(frames) * periods, -1e30f);
@@ -275,8 +281,9 @@ std::vector<int> BeatPath(const std::vector<float>& gain, const std::vector<doub
                     float v = value[at(previous, q)];
                     if (v <= -1e29f) continue;
                     // Periods one frame apart are the same tempo between two frames.
-                    double change = std::abs(p - q) <= 1 ? 0.3 * std::fabs(std::log(static_cast<double>(p) / q))
-                                                         : std::fabs(std::log(static_cast<double>(p) / q));
+                    double change = std::abs(p - q) <= 1
+                                        ? 0.3 * std::fabs(std::log(static_cast<double>(p) / q))
+                                        : std::fabs(std::log(static_cast<double>(p) / q));
                     v -= static_cast<float>(kChange * change);
                     if (v > best) best = v, from = q;
                 }
@@ -357,7 +364,9 @@ Groups GroupStrengths(std::span<const float> audio) {
         auto start = static_cast<long>(std::lround(static_cast<double>(f) * kHop)) - kFrame / 2;
         for (int i = 0; i < kFrame; ++i) {
             long s = start + i;
-            frame[i] = s >= 0 && s < static_cast<long>(audio.size()) ? audio[static_cast<std::size_t>(s)] * gain * window[i] : 0;
+            frame[i] = s >= 0 && s < static_cast<long>(audio.size())
+                           ? audio[static_cast<std::size_t>(s)] * gain * window[i]
+                           : 0;
         }
         spectrum.Magnitudes(frame.data(), magnitudes);
         for (std::size_t b = 0; b < count; ++b) {
@@ -467,7 +476,8 @@ BeatTracker::Analysis BeatTracker::Analyse(std::span<const float> mono, int samp
         int n = 0;
         for (std::size_t i = odd ? 1 : 0; i < path.size(); i += 2, ++n) {
             float m = 0;
-            for (int j = std::max(0, path[i] - 2); j <= std::min<int>(static_cast<int>(relative.size()) - 1, path[i] + 2); ++j)
+            for (int j = std::max(0, path[i] - 2);
+                 j <= std::min<int>(static_cast<int>(relative.size()) - 1, path[i] + 2); ++j)
                 m = std::max(m, relative[j]);
             sum += m;
         }
@@ -476,7 +486,8 @@ BeatTracker::Analysis BeatTracker::Analyse(std::span<const float> mono, int samp
     double odd = salience(beats, true), even = salience(beats, false);
     double slowest = 60.0 * kFramesPerSecond / kLongestPeriod;
     double median = tempo[tempo.size() / 2];
-    if (std::min(odd, even) < kHalving * std::max(odd, even) && 60.0 * kFramesPerSecond / (2 * median) >= slowest) {
+    if (std::min(odd, even) < kHalving * std::max(odd, even) &&
+        60.0 * kFramesPerSecond / (2 * median) >= slowest) {
         for (double& p : tempo) p *= 2;
         beats = BeatPath(gain, tempo);
     }
@@ -485,7 +496,8 @@ BeatTracker::Analysis BeatTracker::Analyse(std::span<const float> mono, int samp
     // Onsets: the envelope's peaks well above its level, at least 50 ms apart.
     for (std::size_t f = 3; f + 3 < relative.size(); ++f) {
         bool peak = true;
-        for (std::size_t g = f - 3; g <= f + 3; ++g) peak = peak && (g == f || envelope[g] < envelope[f] || (g > f && envelope[g] <= envelope[f]));
+        for (std::size_t g = f - 3; g <= f + 3; ++g)
+            peak = peak && (g == f || envelope[g] < envelope[f] || (g > f && envelope[g] <= envelope[f]));
         double t = static_cast<double>(f) / kFramesPerSecond + kLatency;
         if (peak && relative[f] > 1.5f && (analysis.onsets.empty() || t - analysis.onsets.back() >= 0.05))
             analysis.onsets.push_back(t);

@@ -71,7 +71,10 @@ struct Note {
 class EtudeWriter {
 public:
     EtudeWriter(const ComposeOptions& options, const EtudeStyle& style)
-        : options_(options), style_(style), rng_(options.seed), bar_(style.numerator * 16 / style.denominator) {
+        : options_(options),
+          style_(style),
+          rng_(options.seed),
+          bar_(style.numerator * 16 / style.denominator) {
         static constexpr std::array<std::array<int, 4>, 4> progressions{
             {{0, 3, 4, 0}, {0, 5, 3, 4}, {0, 4, 5, 3}, {5, 3, 0, 4}}};
         chords_ = progressions[rng_.Below(4)];
@@ -123,7 +126,8 @@ private:
             if (style_.kick[step] == 'x') drums_.push_back({Tick(bar, step), kStep, 36, 96 + accent});
             if (style_.snare[step] == 'x') drums_.push_back({Tick(bar, step), kStep, 38, 92});
             if (style_.snare[step] == 'o') drums_.push_back({Tick(bar, step), kStep, 38, 48});
-            if (style_.hat[step] == 'x') drums_.push_back({Tick(bar, step), kStep, style_.hatNote, 60 + accent});
+            if (style_.hat[step] == 'x')
+                drums_.push_back({Tick(bar, step), kStep, style_.hatNote, 60 + accent});
         }
     }
 
@@ -135,7 +139,8 @@ private:
             while (step + length < bar_ && style_.bass[step + length] == '-') ++length;
             int pitch = Root(degree);
             if (c == 'F') pitch = ScalePitch(degree + 4) - 12;
-            if (c == 'W' && step > 0) pitch = ScalePitch(degree + std::array<int, 4>{0, 2, 4, 5}[step / 4]) - 12;
+            if (c == 'W' && step > 0)
+                pitch = ScalePitch(degree + std::array<int, 4>{0, 2, 4, 5}[step / 4]) - 12;
             Add(bass_, bar, step, length, pitch, OnBeat(step) ? 100 : 90);
         }
     }
@@ -145,7 +150,8 @@ private:
         for (int step = 0; step < bar_; ++step) {
             char c = style_.chords[step];
             if (c == 'a') {
-                Add(harmony_, bar, step, 2, triad[(step / 2) % 3], style_.chordVelocity + (OnBeat(step) ? 14 : 0));
+                Add(harmony_, bar, step, 2, triad[(step / 2) % 3],
+                    style_.chordVelocity + (OnBeat(step) ? 14 : 0));
             } else if (c == 'x') {
                 int length = 1;
                 while (step + length < bar_ && style_.chords[step + length] == '-') ++length;
@@ -161,13 +167,19 @@ private:
             int cell = rng_.Below(5);
             std::vector<std::pair<int, int>> notes;  // step, length
             if (beat == 6) {
-                if (cell <= 1) notes = {{0, 6}};
-                else if (cell == 2) notes = {{0, 2}, {2, 2}, {4, 2}};
-                else if (cell == 3) notes = {{0, 4}, {4, 2}};
+                if (cell <= 1)
+                    notes = {{0, 6}};
+                else if (cell == 2)
+                    notes = {{0, 2}, {2, 2}, {4, 2}};
+                else if (cell == 3)
+                    notes = {{0, 4}, {4, 2}};
             } else {
-                if (cell <= 1) notes = {{0, 4}};
-                else if (cell == 2) notes = {{0, 2}, {2, 2}};
-                else if (cell == 3) notes = {{0, 3}, {3, 1}};
+                if (cell <= 1)
+                    notes = {{0, 4}};
+                else if (cell == 2)
+                    notes = {{0, 2}, {2, 2}};
+                else if (cell == 3)
+                    notes = {{0, 3}, {3, 1}};
             }
             for (auto [step, length] : notes) {
                 int move = rng_.Below(5) - 2;
@@ -175,7 +187,8 @@ private:
                 if (at + step == 0) pitchStep_ = degree + 7 + 2 * rng_.Below(2);
                 int start = at + step;
                 // A syncopated note: struck an eighth before the beat and held over it.
-                if (step == 0 && at + beat < bar_ && rng_.Chance(style_.syncopation) && at > 0) start -= 2, length += 2;
+                if (step == 0 && at + beat < bar_ && rng_.Chance(style_.syncopation) && at > 0)
+                    start -= 2, length += 2;
                 Add(lead_, bar, start, length, ScalePitch(pitchStep_) + 12, OnBeat(start) ? 100 : 86);
             }
         }
@@ -189,12 +202,18 @@ private:
         MidiTrack track{name, {Meta(MidiFile::kMetaTrackName, {name.begin(), name.end()})}};
         auto status = [&](int kind) { return static_cast<std::uint8_t>(kind | channel); };
         track.events.push_back({0, status(0xB0), 7, static_cast<std::uint8_t>(volume), {}});
-        if (program >= 0) track.events.push_back({0, status(0xC0), static_cast<std::uint8_t>(program), 0, {}});
+        if (program >= 0)
+            track.events.push_back({0, status(0xC0), static_cast<std::uint8_t>(program), 0, {}});
         std::vector<MidiEvent> events;
         for (const Note& n : notes) {
             auto pitch = static_cast<std::uint8_t>(std::clamp(n.pitch, 0, 127));
-            events.push_back({static_cast<std::uint32_t>(n.tick), status(0x90), pitch, static_cast<std::uint8_t>(n.velocity), {}});
-            events.push_back({static_cast<std::uint32_t>(n.tick + std::max(1, n.length)), status(0x80), pitch, 0, {}});
+            events.push_back({static_cast<std::uint32_t>(n.tick),
+                              status(0x90),
+                              pitch,
+                              static_cast<std::uint8_t>(n.velocity),
+                              {}});
+            events.push_back(
+                {static_cast<std::uint32_t>(n.tick + std::max(1, n.length)), status(0x80), pitch, 0, {}});
         }
         // Ends before starts on one tick, so a repeated note is not cut short by the one before.
         std::stable_sort(events.begin(), events.end(), [](const MidiEvent& a, const MidiEvent& b) {
@@ -213,11 +232,15 @@ private:
         auto tempo = static_cast<std::uint32_t>(std::lround(60e6 / quarters));
         MidiTrack conductor{options_.title, {}};
         if (!options_.title.empty())
-            conductor.events.push_back(Meta(MidiFile::kMetaTrackName, {options_.title.begin(), options_.title.end()}));
-        conductor.events.push_back(Meta(MidiFile::kMetaTempo, {std::uint8_t(tempo >> 16), std::uint8_t(tempo >> 8), std::uint8_t(tempo)}));
+            conductor.events.push_back(
+                Meta(MidiFile::kMetaTrackName, {options_.title.begin(), options_.title.end()}));
+        conductor.events.push_back(
+            Meta(MidiFile::kMetaTempo,
+                 {std::uint8_t(tempo >> 16), std::uint8_t(tempo >> 8), std::uint8_t(tempo)}));
         int denominatorPower = style_.denominator == 8 ? 3 : 2;
-        conductor.events.push_back(Meta(kTimeSignature, {static_cast<std::uint8_t>(style_.numerator),
-                                                         static_cast<std::uint8_t>(denominatorPower), 24, 8}));
+        conductor.events.push_back(
+            Meta(kTimeSignature, {static_cast<std::uint8_t>(style_.numerator),
+                                  static_cast<std::uint8_t>(denominatorPower), 24, 8}));
         MidiEvent end = Meta(MidiFile::kMetaEndOfTrack, {});
         end.tick = static_cast<std::uint32_t>((options_.bars + 1) * bar_ * kStep);
         conductor.events.push_back(end);
@@ -241,12 +264,18 @@ private:
 };
 
 std::uint32_t TempoOf(const MidiEvent& e) {
-    return e.bytes.size() == 3 ? (std::uint32_t(e.bytes[0]) << 16) | (std::uint32_t(e.bytes[1]) << 8) | e.bytes[2] : 500000;
+    return e.bytes.size() == 3
+               ? (std::uint32_t(e.bytes[0]) << 16) | (std::uint32_t(e.bytes[1]) << 8) | e.bytes[2]
+               : 500000;
 }
 
 MidiEvent TempoEvent(std::uint32_t tick, double microseconds) {
     auto tempo = static_cast<std::uint32_t>(std::clamp(std::lround(microseconds), 1L, 0xFFFFFFL));
-    return {tick, 0xFF, MidiFile::kMetaTempo, 0, {std::uint8_t(tempo >> 16), std::uint8_t(tempo >> 8), std::uint8_t(tempo)}};
+    return {tick,
+            0xFF,
+            MidiFile::kMetaTempo,
+            0,
+            {std::uint8_t(tempo >> 16), std::uint8_t(tempo >> 8), std::uint8_t(tempo)}};
 }
 
 // The first time signature: its tick, ticks per beat and ticks per bar.
@@ -333,7 +362,8 @@ void Shape(MidiFile& file, const Shaping& shaping) {
         std::vector<MidiEvent> map;
         for (std::uint32_t tick = 0; tick <= last; tick += meter.beat) {
             double factor = 1;
-            if (shaping.bpmEnd > 0) factor *= 1 + (shaping.bpmEnd / startBpm - 1) * tick / std::max<double>(1, last);
+            if (shaping.bpmEnd > 0)
+                factor *= 1 + (shaping.bpmEnd / startBpm - 1) * tick / std::max<double>(1, last);
             if (shaping.ritardando > 0 && tick > slowFrom)
                 factor *= 1 - 0.4 * (tick - slowFrom) / std::max<double>(1, last - slowFrom);
             map.push_back(TempoEvent(tick, tempo / factor));
@@ -348,7 +378,8 @@ void Shape(MidiFile& file, const Shaping& shaping) {
         std::uint32_t pad = file.division & 0x8000 ? 480 : file.division;
         for (MidiTrack& track : file.tracks)
             for (MidiEvent& e : track.events)
-                if (e.tick > 0 || e.IsMeta(MidiFile::kMetaTempo) || e.IsMeta(kTimeSignature) || e.status < 0xF0)
+                if (e.tick > 0 || e.IsMeta(MidiFile::kMetaTempo) || e.IsMeta(kTimeSignature) ||
+                    e.status < 0xF0)
                     e.tick += pad;
         MidiTrack& conductor = file.tracks.front();
         conductor.events.insert(conductor.events.begin(), TempoEvent(0, shaping.silence * 1e6));
@@ -363,7 +394,8 @@ std::vector<double> ReferenceBeats(const MidiFile& file) {
     if (notes.empty()) return {};
     double first = notes.front().start, lastStart = 0;
     std::uint32_t lastTick = 0;
-    for (const MidiNote& n : notes) lastStart = std::max(lastStart, n.start), lastTick = std::max(lastTick, n.tick);
+    for (const MidiNote& n : notes)
+        lastStart = std::max(lastStart, n.start), lastTick = std::max(lastTick, n.tick);
     Meter meter = MeterOf(file);
     std::vector<double> beats;
     for (std::uint32_t tick = meter.origin; tick <= lastTick; tick += meter.beat) {

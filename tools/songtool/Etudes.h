@@ -20,11 +20,11 @@ public:
 
 // Changes to a composed file that make it harder to follow.
 struct Shaping {
-    bool drums = true;     // false: every note of the drum channel is left out
-    double bpmEnd = 0;     // above 0: the tempo moves evenly from the file's to this by the end
-    int ritardando = 0;    // the last this many bars slow down to 60 % of the tempo
-    double silence = 0;    // seconds of silence before the first note (at most 16)
-    int quietIntro = 0;    // the first this many bars at a third of the loudness, without drums
+    bool drums = true;   // false: every note of the drum channel is left out
+    double bpmEnd = 0;   // above 0: the tempo moves evenly from the file's to this by the end
+    int ritardando = 0;  // the last this many bars slow down to 60 % of the tempo
+    double silence = 0;  // seconds of silence before the first note (at most 16)
+    int quietIntro = 0;  // the first this many bars at a third of the loudness, without drums
 };
 
 // Throws std::invalid_argument for a silence outside 0 to 16 s or a tempo outside 40 to 300 BPM.

@@ -7,19 +7,19 @@
 #include <filesystem>
 #include <ostream>
 
-#include "Charter.h"
 #include "AubioTracker.h"
 #include "BeatBench.h"
 #include "BeatEval.h"
 #include "BeatTracker.h"
+#include "Charter.h"
 #include "Composer.h"
 #include "Etudes.h"
-#include "engine/platform/AudioDecoder.h"
-#include "engine/platform/File.h"
 #include "SongImporter.h"
 #include "SongRenderer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/AudioDecoder.h"
+#include "engine/platform/File.h"
 
 namespace {
 
@@ -143,11 +143,13 @@ int BeatsEval(CLI::App& app, std::span<const std::string> args, std::ostream& ou
         throw std::runtime_error("cannot read " + audio + ": " + error.message());
     auto clip = Engine::AudioDecoder::Decode(bytes, audio);
     std::vector<float> mono = BeatEval::Mono(clip->data(), clip->channels());
-    auto analysis = aubio ? AubioTracker::Analyse(mono, clip->frequency()) : BeatTracker::Analyse(mono, clip->frequency());
+    auto analysis = aubio ? AubioTracker::Analyse(mono, clip->frequency())
+                          : BeatTracker::Analyse(mono, clip->frequency());
     BeatScores s = BeatEval::Score(reference, analysis.beats);
     char line[160];
-    std::snprintf(line, sizeof line, "F %.3f  P %.3f  R %.3f  CMLt %.3f  AMLt %.3f  (%zu beats at about %.1f BPM)\n",
-                  s.fMeasure, s.precision, s.recall, s.cmlt, s.amlt, analysis.beats.size(), analysis.bpm);
+    std::snprintf(line, sizeof line,
+                  "F %.3f  P %.3f  R %.3f  CMLt %.3f  AMLt %.3f  (%zu beats at about %.1f BPM)\n", s.fMeasure,
+                  s.precision, s.recall, s.cmlt, s.amlt, analysis.beats.size(), analysis.bpm);
     out << line;
     return 0;
 }
@@ -162,7 +164,8 @@ int BeatBenchCommand(CLI::App& app, std::span<const std::string> args, std::ostr
     auto pieces = BeatBench::ReadList(list);
     auto audio = BeatBench::Prepare(pieces, folder, rate);
     std::vector<BeatBench::Result> results;
-    for (std::size_t i = 0; i < pieces.size(); ++i) results.push_back(BeatBench::Score(pieces[i], audio[i], folder));
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        results.push_back(BeatBench::Score(pieces[i], audio[i], folder));
     BeatBench::Print(results, out);
     return 0;
 }
