@@ -27,5 +27,13 @@ public:
         int starsBetween;    // most stars between two platforms
     };
     static Density DensityOf(ChartDifficulty difficulty);
+    // The platform gap at `time` of a song whose beats run from `first` to `last`: a level starts
+    // sparser and reaches its difficulty's gap by 60 % of the song, so it gets harder as it goes.
+    static double GapAt(const Density& density, double time, double first, double last);
+    // The three difficulties, easiest first, and the suffix of their level files' base names ("" for
+    // Normal, whose files keep the plain names).
+    static constexpr ChartDifficulty kDifficulties[] = {ChartDifficulty::Easy, ChartDifficulty::Normal,
+                                                        ChartDifficulty::Hard};
+    static std::string Suffix(ChartDifficulty difficulty);
     static ChartDifficulty ParseDifficulty(const std::string& name);
 };

@@ -45,14 +45,16 @@ constexpr const char* kUsage =
   songtool chart MIDI [--track NAME] [--difficulty easy|normal|hard] OUT-BASE
       Writes the level OUT-BASE_beat.txt and OUT-BASE_type.txt: platforms on the beat notes of the
       track (default: "Lead", else the busiest melodic track) and on the kick where it rests, stars on
-      the quicker notes between them.
+      the quicker notes between them; the level starts sparser and gets denser. Without --difficulty,
+      writes the Normal level so and the Easy and Hard ones as OUT-BASE_beat_easy.txt,
+      OUT-BASE_type_easy.txt, OUT-BASE_beat_hard.txt and OUT-BASE_type_hard.txt.
   songtool render MIDI OUT [--soundfont SF2] [--loudness LUFS] [--cache DIR]
       Renders the MIDI with FluidSynth (default soundfont: the General MIDI one of fluid-soundfont-gm),
       at a common loudness (default -16 LUFS), as Ogg Vorbis, FLAC or WAV by OUT's extension (.ogg,
       .flac, .wav); with --cache, reuses an earlier render kept in DIR.
   songtool import AUDIO --name NAME [--data DIR]
-      Adds your own music (Ogg, FLAC, WAV, MP3) to the game: tracks its beats, writes a level and copies
-      both into DIR/usersongs/ with an entry in DIR/usersongs/catalogue.json. DIR defaults to the game's
+      Adds your own music (Ogg, FLAC, WAV, MP3) to the game: tracks its beats, writes its Easy, Normal
+      and Hard levels and copies them with the music into DIR/usersongs/ with an entry in DIR/usersongs/catalogue.json. DIR defaults to the game's
       persistent data folder.
 )";
 
@@ -87,16 +89,27 @@ int Compose(CLI::App& app, std::span<const std::string> args, std::ostream& out)
 
 int Chart(CLI::App& app, std::span<const std::string> args, std::ostream& out) {
     Charter::Options options;
-    std::string midi, base, difficulty = "normal";
+    std::string midi, base, difficulty;
     app.add_option("--track", options.track);
     app.add_option("--difficulty", difficulty);
     app.add_option("MIDI", midi)->required();
     app.add_option("OUT-BASE", base)->required();
     app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
-    options.difficulty = Charter::ParseDifficulty(difficulty);
-    Level level = Charter::Chart(MidiFile::Load(midi), options);
-    level.Save(base);
-    out << base << ": " << level.times.size() << " beats, " << level.Platforms() << " platforms\n";
+    MidiFile file = MidiFile::Load(midi);
+    if (!difficulty.empty()) {
+        options.difficulty = Charter::ParseDifficulty(difficulty);
+        Level level = Charter::Chart(file, options);
+        level.Save(base);
+        out << base << ": " << level.times.size() << " beats, " << level.Platforms() << " platforms\n";
+        return 0;
+    }
+    for (ChartDifficulty d : Charter::kDifficulties) {
+        options.difficulty = d;
+        Level level = Charter::Chart(file, options);
+        level.Save(base, Charter::Suffix(d));
+        out << base << Charter::Suffix(d) << ": " << level.times.size() << " beats, " << level.Platforms()
+            << " platforms\n";
+    }
     return 0;
 }
 

@@ -22,6 +22,8 @@ namespace {
 // Below this peak (-60 dBFS) a file holds no music to follow.
 constexpr float kSilence = 0.001f;
 constexpr int kBarWidth = 30;
+// A note this close to the middle of two beats makes the half beat a place for a Hard platform.
+constexpr double kHalfBeatNote = 0.05;
 
 std::vector<float> Mono(const Engine::AudioClip& clip) {
     const auto& data = clip.data();
@@ -76,15 +78,26 @@ std::string SongImporter::BaseName(const std::string& name) {
     return base.substr(0, 48);
 }
 
-Level SongImporter::LevelFrom(const std::vector<double>& beats, const std::vector<double>& onsets) {
-    Charter::Density density = Charter::DensityOf(ChartDifficulty::Normal);
+Level SongImporter::LevelFrom(const std::vector<double>& beats, const std::vector<double>& onsets,
+                              ChartDifficulty difficulty) {
+    Charter::Density density = Charter::DensityOf(difficulty);
     // The tracker carries its beat on past the music's end; the last platform is on the last sound.
     double end = onsets.empty() ? 0 : onsets.back() + Level::kMinGap;
+    double first = std::max(Charter::kLeadIn, beats.empty() ? 0 : beats.front());
+    // Platforms stand on the tracked beats themselves, also where no note sounds on them; Hard adds the
+    // half beats where a note is heard.
+    std::vector<double> candidates;
+    for (std::size_t i = 0; i < beats.size(); ++i) {
+        candidates.push_back(beats[i]);
+        if (difficulty != ChartDifficulty::Hard || i + 1 == beats.size()) continue;
+        double half = (beats[i] + beats[i + 1]) / 2;
+        auto near = std::lower_bound(onsets.begin(), onsets.end(), half - kHalfBeatNote);
+        if (near != onsets.end() && *near <= half + kHalfBeatNote) candidates.push_back(half);
+    }
     std::vector<double> platforms;
-    for (double b : beats) {
-        // Platforms stand on the tracked beat itself, also where no note sounds on it.
+    for (double b : candidates) {
         if (b >= Charter::kLeadIn && b <= end &&
-            (platforms.empty() || b - platforms.back() >= density.platformGap))
+            (platforms.empty() || b - platforms.back() >= Charter::GapAt(density, b, first, end)))
             platforms.push_back(b);
     }
     Level level;
@@ -134,6 +147,8 @@ SongImporter::Result SongImporter::Import(const std::string& audioPath, const st
         bar ? [&](double done) { DrawProgress(progress, done); } : std::function<void(double)>());
     if (bar) progress << "\n";
     result.level = LevelFrom(analysis.beats, analysis.onsets);
+    result.easy = LevelFrom(analysis.beats, analysis.onsets, ChartDifficulty::Easy);
+    result.hard = LevelFrom(analysis.beats, analysis.onsets, ChartDifficulty::Hard);
     result.bpm = analysis.bpm;
     if (result.level.Platforms() < 4) throw std::runtime_error("no steady beat found in " + audioPath);
 
@@ -158,7 +173,12 @@ SongImporter::Result SongImporter::Import(const std::string& audioPath, const st
         fs::copy_file(audioPath, written.back(), fs::copy_options::overwrite_existing);
         written.push_back(folder / (result.base + "_beat.txt"));
         written.push_back(folder / (result.base + "_type.txt"));
+        for (const char* suffix : {"_easy", "_hard"})
+            for (const char* kind : {"_beat", "_type"})
+                written.push_back(folder / (result.base + kind + suffix + ".txt"));
         result.level.Save((folder / result.base).string());
+        result.easy.Save((folder / result.base).string(), Charter::Suffix(ChartDifficulty::Easy));
+        result.hard.Save((folder / result.base).string(), Charter::Suffix(ChartDifficulty::Hard));
         nlohmann::ordered_json entry;
         entry["s_Name"] = name;
         entry["name_beat"] = beatName;
