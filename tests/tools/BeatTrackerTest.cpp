@@ -164,9 +164,11 @@ TEST_F(TrackerFixture, IndependentOfSampleRateAndSilence) {
             padded.insert(padded.end(), mono.begin(), mono.end());
             padded.resize(padded.size() + 6 * rate, 0.0f);
             auto later = BeatTracker::Analyse(padded, rate);
-            ASSERT_FALSE(later.beats.empty());
-            EXPECT_NEAR(later.beats.front(), beats.back().front() + 6, 0.02);
-            EXPECT_NEAR(static_cast<double>(later.beats.size()), static_cast<double>(beats.back().size()), 1);
+            std::vector<double> shifted;
+            for (double b : analysis.beats) shifted.push_back(b + 6);
+            EXPECT_GT(BeatEval::Score(shifted, later.beats).fMeasure, 0.97);
+            EXPECT_NEAR(static_cast<double>(later.beats.size()), static_cast<double>(analysis.beats.size()),
+                        1);
         }
     }
     for (int p : platforms) EXPECT_NEAR(p, platforms[1], 1) << p;

@@ -15,11 +15,14 @@ void Trim(std::vector<double>& beats) {
 
 // Matches in time order: on a line, pairing each reference beat with the earliest estimate still in its
 // window gives a largest one-to-one matching.
-std::size_t Matches(const std::vector<double>& reference, const std::vector<double>& estimated) {
+std::size_t Matches(const std::vector<double>& reference, const std::vector<double>& estimated,
+                    double& offsets) {
     std::size_t matched = 0, e = 0;
+    offsets = 0;
     for (double r : reference) {
         while (e < estimated.size() && estimated[e] < r - BeatEval::kWindow) ++e;
-        if (e < estimated.size() && estimated[e] <= r + BeatEval::kWindow) ++matched, ++e;
+        if (e < estimated.size() && estimated[e] <= r + BeatEval::kWindow)
+            offsets += estimated[e] - r, ++matched, ++e;
     }
     return matched;
 }
@@ -68,7 +71,9 @@ BeatScores BeatEval::Score(std::vector<double> reference, std::vector<double> es
     Trim(estimated);
     BeatScores scores;
     if (reference.empty() || estimated.empty()) return scores;
-    auto matched = static_cast<double>(Matches(reference, estimated));
+    double offsets = 0;
+    auto matched = static_cast<double>(Matches(reference, estimated, offsets));
+    if (matched > 0) scores.offset = offsets / matched;
     scores.precision = matched / static_cast<double>(estimated.size());
     scores.recall = matched / static_cast<double>(reference.size());
     if (matched > 0)

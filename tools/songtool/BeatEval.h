@@ -12,8 +12,9 @@ struct BeatScores {
     double fMeasure = 0;
     double precision = 0;
     double recall = 0;
-    double cmlt = 0;  // correct metrical level, total
-    double amlt = 0;  // allowed metrical levels, total
+    double cmlt = 0;    // correct metrical level, total
+    double amlt = 0;    // allowed metrical levels, total
+    double offset = 0;  // mean of estimated less reference time over the matched beats, seconds
 };
 
 class BeatEval {

@@ -13,7 +13,7 @@ constexpr int kFrame = 1024;  // samples per analysis frame at the analysis rate
 constexpr double kHop = static_cast<double>(BeatTracker::kAnalysisRate) / BeatTracker::kFramesPerSecond;
 constexpr int kFluxLag = 2;  // frames between the two spectra a flux compares
 // Seconds from a frame's time to the moment the note that raises its flux was struck.
-constexpr double kLatency = -0.012;
+constexpr double kLatency = -0.006;
 // The prior over tempi: log-normal about this many beats per minute, this many octaves wide.
 constexpr double kPriorCentre = 135, kPriorWidth = 0.85;
 // A path is taken for twice the beat when every other beat of it stands this much lower.
@@ -294,6 +294,7 @@ std::vector<int> BeatPath(const std::vector<float>& gain, const std::vector<doub
         }
     }
     std::vector<int> beats;
+    if (bestValue <= 0) return beats;  // nothing stands out anywhere: no beat
     for (int f = bestFrame, p = bestPeriod; f >= 0;) {
         beats.push_back(f);
         int q = back[at(f, p)];
@@ -303,6 +304,16 @@ std::vector<int> BeatPath(const std::vector<float>& gain, const std::vector<doub
     }
     std::reverse(beats.begin(), beats.end());
     return beats;
+}
+
+// Where a frame is a peak of the envelope, the peak's place between its neighbours (a parabola through
+// the three), -0.5 to 0.5 frames; 0 elsewhere.
+double SubFrame(const std::vector<float>& envelope, int f) {
+    if (f <= 0 || f + 1 >= static_cast<int>(envelope.size())) return 0;
+    double a = envelope[f - 1], b = envelope[f], c = envelope[f + 1];
+    double curve = a - 2 * b + c;
+    if (b < a || b < c || curve >= 0) return 0;
+    return std::clamp(0.5 * (a - c) / curve, -0.5, 0.5);
 }
 
 }  // namespace
@@ -491,7 +502,7 @@ BeatTracker::Analysis BeatTracker::Analyse(std::span<const float> mono, int samp
         for (double& p : tempo) p *= 2;
         beats = BeatPath(gain, tempo);
     }
-    for (int f : beats) analysis.beats.push_back(static_cast<double>(f) / kFramesPerSecond + kLatency);
+    for (int f : beats) analysis.beats.push_back((f + SubFrame(envelope, f)) / kFramesPerSecond + kLatency);
 
     // Onsets: the envelope's peaks well above its level, at least 50 ms apart.
     for (std::size_t f = 3; f + 3 < relative.size(); ++f) {

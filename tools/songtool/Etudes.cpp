@@ -330,11 +330,13 @@ void Shape(MidiFile& file, const Shaping& shaping) {
     if (shaping.bpmEnd != 0 && (shaping.bpmEnd < 40 || shaping.bpmEnd > 300))
         throw std::invalid_argument("an end tempo of " + std::to_string(shaping.bpmEnd) + " BPM (40 to 300)");
     Meter meter = MeterOf(file);
-    std::uint32_t last = 0, tempo = 500000;
+    // The tempo changes end at the last note's start.
+    std::uint32_t last = 0, end = 0, tempo = 500000;
     bool tempoFound = false;
     for (const MidiTrack& track : file.tracks)
         for (const MidiEvent& e : track.events) {
-            last = std::max(last, e.tick);
+            end = std::max(end, e.tick);
+            if (e.Kind() == 0x90 && e.data2 > 0) last = std::max(last, e.tick);
             if (!tempoFound && e.IsMeta(MidiFile::kMetaTempo)) tempo = TempoOf(e), tempoFound = true;
         }
     std::uint32_t introEnd = meter.origin + static_cast<std::uint32_t>(shaping.quietIntro) * meter.bar;

@@ -160,9 +160,11 @@ int BeatsEval(CLI::App& app, std::span<const std::string> args, std::ostream& ou
                           : BeatTracker::Analyse(mono, clip->frequency());
     BeatScores s = BeatEval::Score(reference, analysis.beats);
     char line[160];
-    std::snprintf(line, sizeof line,
-                  "F %.3f  P %.3f  R %.3f  CMLt %.3f  AMLt %.3f  (%zu beats at about %.1f BPM)\n", s.fMeasure,
-                  s.precision, s.recall, s.cmlt, s.amlt, analysis.beats.size(), analysis.bpm);
+    std::snprintf(
+        line, sizeof line,
+        "F %.3f  P %.3f  R %.3f  CMLt %.3f  AMLt %.3f  offset %+.0f ms  (%zu beats at about %.1f BPM)\n",
+        s.fMeasure, s.precision, s.recall, s.cmlt, s.amlt, s.offset * 1000, analysis.beats.size(),
+        analysis.bpm);
     out << line;
     return 0;
 }
