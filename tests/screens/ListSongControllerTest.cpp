@@ -88,11 +88,12 @@ TEST_F(ListSongControllerTest, RowsShowTheCatalogueAndTheStoredProgress) {
     OpenList();
 
     auto& content = screen().content->transform();
-    ASSERT_EQ(content.childCount(), 13);  // 12 rows and the privacy row
+    ASSERT_EQ(content.childCount(), 14);  // 12 rows, the "Add your music" row and the privacy row
     auto& rect = *content.gameObject().GetComponent<RectTransform>();
-    EXPECT_EQ(rect.sizeDelta(), Vector2(1102.0f, 2860.0f));
+    EXPECT_EQ(rect.sizeDelta(), Vector2(1102.0f, 3080.0f));
     EXPECT_EQ(rect.pivot(), Vector2(0.5f, 1.0f));
-    EXPECT_EQ(content.GetChild(12).gameObject().GetComponent<ItemSong>(), nullptr);
+    EXPECT_EQ(content.GetChild(12).gameObject().name(), "ItemAddMusic");
+    EXPECT_EQ(content.GetChild(13).gameObject().GetComponent<ItemSong>(), nullptr);
 
     auto& s = screen();
     ItemSong& free = Row(0);
@@ -277,7 +278,7 @@ TEST_F(ListSongControllerTest, ThePrivacyRowOpensTheConfiguredPageInTheBrowser) 
     OpenList();
     std::string url = PrivacyPolicyUrl();
     ASSERT_EQ(url.rfind("https://", 0), 0u) << url;
-    EventSystem::current().Click(screen().content->transform().GetChild(1).gameObject());
+    EventSystem::current().Click(screen().content->transform().GetChild(2).gameObject());
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_EQ(launched[0].back(), url);
     EXPECT_THAT(Events(), Contains(ButtonEvent("btnItemPolicyClick")));

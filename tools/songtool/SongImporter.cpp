@@ -22,6 +22,8 @@ namespace {
 // Below this peak (-60 dBFS) a file holds no music to follow.
 constexpr float kSilence = 0.001f;
 constexpr int kBarWidth = 30;
+// A song shorter than this is over before a round gets going.
+constexpr double kShortestSong = 15.0;
 // A note this close to the middle of two beats makes the half beat a place for a Hard platform.
 constexpr double kHalfBeatNote = 0.05;
 
@@ -140,6 +142,10 @@ SongImporter::Result SongImporter::Import(const std::string& audioPath, const st
     for (float s : clip->data()) peak = std::max(peak, std::fabs(s));
     if (clip->samples() == 0 || peak < kSilence) throw std::runtime_error(audioPath + " is silent");
     result.seconds = clip->length();
+    if (result.seconds < kShortestSong)
+        throw std::runtime_error(
+            audioPath + " is too short to play: " + std::to_string(static_cast<int>(result.seconds)) +
+            " s (a song needs at least " + std::to_string(static_cast<int>(kShortestSong)) + " s)");
 
     bool bar = result.seconds >= kProgressFrom;
     auto analysis = BeatTracker::Analyse(
@@ -188,6 +194,7 @@ SongImporter::Result SongImporter::Import(const std::string& audioPath, const st
         for (const char* unused : {"name_bin", "s_TimeBeat", "s_TimeBeatNhiphan"}) entry[unused] = "";
         entry["timePerfect"] = 0;
         entry["link"] = "";
+        entry["bpm"] = std::round(result.bpm);
         catalogue["songs"].push_back(entry);
         WriteText(cataloguePath, catalogue.dump(2) + "\n");
     } catch (...) {
