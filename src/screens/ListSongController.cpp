@@ -134,6 +134,12 @@ void ListSongController::BuildList() {
     for (int i = parent.childCount() - 1; i >= 0; --i) Destroy(parent.GetChild(i).gameObject());
 
     int songs = SongCount();
+    // A player's own free song is theirs from the moment it is added.
+    for (int i = 0; i < songs; ++i) {
+        const Song& song = Catalogue()->songs[static_cast<std::size_t>(i)];
+        if (song.imported && song.typeSong == TypeSong::Default && !PlayerPrefsController::getTypeMusic(i))
+            PlayerPrefsController::setTypeMusic(i, 1);
+    }
     if (itemSong && songs > 0) {
         for (int i : ListOrder(*Catalogue())) {
             GameObject& row = Instantiate(*itemSong, &parent);
