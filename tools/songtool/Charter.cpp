@@ -93,17 +93,18 @@ std::vector<Onset> Between(const std::vector<Onset>& onsets, double from, double
 Charter::Density Charter::DensityOf(ChartDifficulty difficulty) {
     switch (difficulty) {
         case ChartDifficulty::Easy:
-            return {0.55, 1.3, 1};
+            return {0.55, 1.3, 1, true};
         case ChartDifficulty::Hard:
-            return {0.26, 0.7, 4};
+            return {0.26, 0.7, 4, true};
         case ChartDifficulty::Normal:
             break;
     }
-    return {0.38, 1.0, 2};
+    return {0.38, 1.0, 2, false};
 }
 
 double Charter::GapAt(const Density& density, double time, double first, double last) {
     constexpr double kLooser = 0.35, kRampShare = 0.6;
+    if (!density.rising) return density.platformGap;
     double span = std::max(last - first, 1e-9) * kRampShare;
     double progress = std::clamp((time - first) / span, 0.0, 1.0);
     return density.platformGap * (1 + kLooser * (1 - progress));
