@@ -169,6 +169,17 @@ std::shared_ptr<Template> AddMusicRow() {
                  }});
 }
 
+std::shared_ptr<Template> PickFileRow() {
+    return std::make_shared<Template>(Template{
+        "ItemPickFile", [](GameObject& row) {
+            Place(row, {0.0f, 0.0f}, {kRowWidth, kRowHeight});
+            row.AddComponent<Image>().SetSprite(ListSongArt::Panel(Color(0.14f, 0.24f, 0.21f, 0.9f)));
+            row.AddComponent<Button>();
+            AddText(row, "Label", "", 40, {0.0f, 0.0f}, {kRowWidth - 80.0f, kRowHeight},
+                    TextAnchor::MiddleCenter);
+        }});
+}
+
 void TopBar(GameObject& canvas, ListSongController& screen) {
     auto& bar = GameObject::Create("TopBar", &canvas.transform());
     auto& rect = Place(bar, {0.0f, 0.0f}, {kRowWidth, kTopBarHeight});
@@ -269,6 +280,7 @@ void BuildListSongScene() {
     screen.itemSong = SongRow();
     screen.itemPolicy = PolicyRow();
     screen.itemAddMusic = AddMusicRow();
+    screen.itemPickFile = PickFileRow();
     screen.spBtnPlay = ListSongArt::PlayButton(false);
     screen.spBtnRewars = ListSongArt::PlayButton(true);
     screen.spCD = ListSongArt::Disc(false);

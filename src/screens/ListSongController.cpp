@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,23 @@ void ListSongController::BuildList() {
                 if (self) self->btnAddMusicClick();
             });
         }
+        for (std::size_t i = 0; itemPickFile && i < pickFiles.size(); ++i) {
+            GameObject& pick = Instantiate(*itemPickFile, &parent);
+            pick.SetName("ItemPickFile" + std::to_string(i));
+            ++extraRows;
+            for (int c = 0; c < pick.transform().childCount(); ++c)
+                if (auto* label = pick.transform().GetChild(c).gameObject().GetComponent<Text>())
+                    label->SetText(std::filesystem::path(pickFiles[i]).filename().string());
+            if (auto* button = pick.GetComponent<Button>()) {
+                Ref<ListSongController> self(this);
+                button->onClick().AddListener([self, file = pickFiles[i]] {
+                    if (!self) return;
+                    self->pickFiles.clear();
+                    SongImports::Import(file);
+                    self->BuildList();
+                });
+            }
+        }
     }
     if (itemPolicy) {
         GameObject& policy = Instantiate(*itemPolicy, &parent);
@@ -253,9 +271,14 @@ void ListSongController::btnRemoveClick(GameObject& row) {
 void ListSongController::btnAddMusicClick() {
     SendEventFirebase::ButtonClick("btnAddMusicClick");
     if (!addMusicRow || SongImports::Poll().running) return;
-    std::string hint = SongImports::CanImport()
-                           ? "Drop an audio file (Ogg, FLAC, WAV or MP3) on this window to add it"
-                           : "This version of the game cannot import music";
+    // A tap shows the music files to pick from under the row, and a second tap hides them.
+    bool picking = pickFiles.empty() && SongImports::CanImport();
+    pickFiles = picking ? SongImports::Candidates() : std::vector<std::string>{};
+    if (!pickFiles.empty() || picking) BuildList();
+    std::string hint = !SongImports::CanImport() ? "This version of the game cannot import music"
+                       : !pickFiles.empty()
+                           ? "Pick a file below, or drop one on this window"
+                           : "Drop an audio file (Ogg, FLAC, WAV or MP3) on this window to add it";
     for (int i = 0; i < addMusicRow->transform().childCount(); ++i) {
         GameObject& child = addMusicRow->transform().GetChild(i).gameObject();
         if (child.name() == "Label")

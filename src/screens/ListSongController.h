@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 
@@ -22,6 +23,8 @@ public:
     std::shared_ptr<Engine::Template> itemPolicy;  // the privacy row, with a button on its root
     // The "Add your music" row: a button on its root, a "Label" text and a "Bar" image (the progress).
     std::shared_ptr<Engine::Template> itemAddMusic;
+    // A music file to pick, under the "Add your music" row: a button on its root and a "Label" text.
+    std::shared_ptr<Engine::Template> itemPickFile;
     std::shared_ptr<Engine::Sprite> spBtnPlay, spBtnRewars;  // play button: free / locked
     std::shared_ptr<Engine::Sprite> spCD, spCdRewars;        // disc: free / locked
     std::shared_ptr<Engine::Sprite> spHeartLike, spHeartNolike;
@@ -68,6 +71,7 @@ private:
     void ShowDifficulty(ItemSong& item);
     void ShowImport();
     Engine::Ref<Engine::GameObject> addMusicRow;
+    std::vector<std::string> pickFiles;  // shown under the "Add your music" row while picking
     void HookRow(ItemSong& item);
     void ShowSelectedName();
     bool HasMusic(int index) const;

@@ -1,5 +1,8 @@
 #include "gameplay/catalogue/SongImports.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -76,6 +79,33 @@ bool SongImports::Import(const std::string& path) {
 SongImports::State SongImports::Poll() {
     std::lock_guard lock(mutex);
     return state;
+}
+
+std::vector<std::string> SongImports::Candidates(std::size_t most) {
+    std::vector<fs::path> folders;
+    const char* home = std::getenv("HOME");
+    if (const char* music = std::getenv("XDG_MUSIC_DIR"); music && *music)
+        folders.emplace_back(music);
+    else if (home && *home)
+        folders.push_back(fs::path(home) / "Music");
+    if (home && *home) folders.push_back(fs::path(home) / "Downloads");
+    std::vector<std::string> files;
+    for (const fs::path& folder : folders) {
+        std::error_code error;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+            std::string extension = it->path().extension().string();
+            for (char& ch : extension) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            bool audio =
+                extension == ".ogg" || extension == ".flac" || extension == ".wav" || extension == ".mp3";
+            std::error_code kind;
+            if (audio && it->is_regular_file(kind)) files.push_back(it->path().string());
+        }
+    }
+    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+        return fs::path(a).filename() < fs::path(b).filename();
+    });
+    if (files.size() > most) files.resize(most);
+    return files;
 }
 
 std::string SongImports::Remove(int index, int shippedSongs) {

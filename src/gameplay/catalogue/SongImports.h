@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 // Adding and removing the player's own songs while the game runs. Importing is the host's work (it runs
 // the importer where one is installed) and takes seconds, so it happens off the main thread: the host
@@ -26,6 +27,9 @@ public:
     // import is running.
     static bool Import(const std::string& path);
     static State Poll();
+    // Music files the player may pick: Ogg, FLAC, WAV and MP3 files (not in subfolders) of their music
+    // folder ($XDG_MUSIC_DIR, else ~/Music) and ~/Downloads, by name, at most `most`.
+    static std::vector<std::string> Candidates(std::size_t most = 8);
 
     // Removes the imported song at catalogue index `index`: its entry in the user catalogue, its files,
     // and its progress keys; the later songs' progress keys move down one index with them, so every
