@@ -67,7 +67,7 @@ std::vector<int> ListOrder(const DataSong& data) {
     return order;
 }
 
-// "128 BPM  2:47", or the length alone when the tempo is not known.
+// "128 BPM  2:47", or what of the two is known.
 std::string TempoAndLength(const Song& song) {
     char text[48] = "";
     int seconds = song.audio ? static_cast<int>(song.audio->length() + 0.5f) : 0;
@@ -76,6 +76,8 @@ std::string TempoAndLength(const Song& song) {
                       seconds % 60);
     else if (seconds > 0)
         std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
+    else if (song.bpm > 0)
+        std::snprintf(text, sizeof text, "%.0f BPM", static_cast<double>(song.bpm));
     return text;
 }
 
