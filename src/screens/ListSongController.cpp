@@ -209,6 +209,9 @@ void ListSongController::FillRow(ItemSong& item) {
     SetPicture(ItemSong::ImageOf(item.btnBgSong), unlocked ? spBgSongFree : spBgSongVideo);
     ShowObject(item.groupStar, unlocked);
     ShowObject(item.txtViewVideo, !unlocked);
+    // The difficulty sits where a locked song shows its video label.
+    ShowObject(item.btnDifficulty ? Ref<GameObject>(item.btnDifficulty->gameObject()) : Ref<GameObject>(),
+               unlocked);
 
     HookRow(item);
     const Song& song = Catalogue()->songs[static_cast<std::size_t>(item.idsong)];
