@@ -15,6 +15,7 @@
 #include "desktop/Mixer.h"
 #include "desktop/UiRenderer.h"
 #include "engine/Engine.h"
+#include "gameplay/catalogue/SongImports.h"
 
 namespace Desktop {
 
@@ -111,6 +112,11 @@ DesktopHost::DesktopHost(DesktopOptions options)
                                       "); playing silently");
         }
     }
+    std::string songtool = SongImportRunner::FindSongtool();
+    if (!songtool.empty()) {
+        imports_ = std::make_unique<SongImportRunner>(songtool, Engine::Application::persistentDataPath());
+        imports_->Install();
+    }
     hostMade_ = Mark();
 }
 
@@ -164,6 +170,7 @@ bool DesktopHost::Frame(double seconds) {
             quit_ = true;
         }
     }
+    for (const std::string& file : events.dropped) SongImports::Import(file);
     if (events.resized) ApplyResolution();
     if (events.focusChange >= 0 && options_.pauseOnFocusLoss)
         runtime_->SetApplicationPaused(events.focusChange == 1);

@@ -1,5 +1,8 @@
 #include "gameplay/MapManager.h"
 
+#include <filesystem>
+
+#include "engine/core/Application.h"
 #include "gameplay/IOFileController.h"
 #include "gameplay/LevelFileParser.h"
 #include "gameplay/MoveToLeftRight.h"
@@ -55,8 +58,12 @@ void MapManager::SetListTime(float gameSpeed) {
         GeneratePositionPlatform();
         return;
     }
-    _typeFileName = song->name_type;
-    _beatTimeFileName = song->name_beat;
+    // The chosen difficulty's level, or Normal's where a song has none of its own.
+    _difficulty = PlayerPrefsController::Difficulty(song->id);
+    std::string suffix = PlayerPrefsController::LevelSuffix(_difficulty);
+    if (!suffix.empty() && !LevelFileExists(song->name_beat + suffix)) suffix.clear();
+    _typeFileName = song->name_type + suffix;
+    _beatTimeFileName = song->name_beat + suffix;
     ReadLevelFile(_beatTimeFileName, true);
     ReadLevelFile(_typeFileName, false);
     if (_listPlatformType.size() != _listTime.size())
@@ -67,6 +74,13 @@ void MapManager::SetListTime(float gameSpeed) {
     if (countPlatform == 0)
         Debug::LogError("MapManager: song \"" + song->s_Name + "\" has no platform (" + _beatTimeFileName +
                         ", " + _typeFileName + "); there is nothing to play");
+}
+
+bool MapManager::LevelFileExists(const std::string& fileName) {
+    std::error_code ignored;
+    return IOFileController::HasPersistentData(fileName) ||
+           std::filesystem::is_regular_file(
+               IOFileController::PathOf(Engine::Application::streamingAssetsPath(), fileName), ignored);
 }
 
 void MapManager::ReadLevelFile(const std::string& fileName, bool isBeatFile) {
@@ -123,7 +137,11 @@ int MapManager::GetNextIndexlandMole(int indexTime, int indexMole) {
         checkMoveNext = true;
         if (indexMole > 0) _listMoleInfo[static_cast<std::size_t>(indexMole - 1)].isMove = false;
     } else if (gap < kLongGap) {
-        if (gap > kHazardGap && !checkMoveNext) checkIsmove = true;
+        // Easy sets no hazard on these gaps, Hard on all of them.
+        float hazardGap = _difficulty == SongDifficulty::Easy   ? kLongGap
+                          : _difficulty == SongDifficulty::Hard ? kShortGap
+                                                                : kHazardGap;
+        if (gap > hazardGap && !checkMoveNext) checkIsmove = true;
         // At most one lane away from the previous one.
         int p = _perindexLand;
         lane = p < 0    ? Engine::Random::Range(-1, 1)
@@ -132,7 +150,12 @@ int MapManager::GetNextIndexlandMole(int indexTime, int indexMole) {
         checkMoveNext = false;
     } else {
         if (!checkMoveNext) checkIsmove = true;
-        lane = Engine::Random::Range(-1, 2);
+        // Easy never asks for a jump across two lanes.
+        int p = _perindexLand;
+        lane = _difficulty != SongDifficulty::Easy ? Engine::Random::Range(-1, 2)
+               : p < 0                             ? Engine::Random::Range(-1, 1)
+               : p == 0                            ? Engine::Random::Range(-1, 2)
+                                                   : Engine::Random::Range(0, 2);
         checkMoveNext = false;
     }
     _perindexLand = lane;

@@ -9,6 +9,7 @@
 #include "gameplay/MoleInfo.h"
 #include "gameplay/PosAllPlatform.h"
 #include "gameplay/SceneSingleton.h"
+#include "gameplay/catalogue/PlayerPrefsController.h"
 
 // The level builder. It turns the selected song's beat-time and platform-type files into a timeline
 // (a position and a lane per platform, a distance per beat), then lays the track out a few platforms
@@ -31,6 +32,8 @@ public:
     int totalPlatform = 0;                            // type codes read
     int countPlatform = 0;                            // platform records
     bool checkIsmove = false;
+    // The difficulty the level was built at (the song's chosen one).
+    SongDifficulty _difficulty = SongDifficulty::Normal;
     bool checkMoveNext = false;
 
     // Spawner.
@@ -85,6 +88,8 @@ public:
 
 private:
     void ReadLevelFile(const std::string& fileName, bool isBeatFile);
+    // A level file in the persistent or the packaged data folder.
+    static bool LevelFileExists(const std::string& fileName);
     Engine::GameObject* TakeFromPool(const char* kind);
     void EndPauses(float now);
     void CreateStars(const MoleInfo& mole, float now);
