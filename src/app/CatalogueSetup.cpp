@@ -1,7 +1,7 @@
 #include "app/CatalogueSetup.h"
 
 #include "app/SettingsPanel.h"
-
+#include "app/SoundEffects.h"
 #include "engine/Engine.h"
 #include "gameplay/catalogue/SongCatalogue.h"
 #include "gameplay/catalogue/SoundManager.h"
@@ -17,6 +17,7 @@ void EnsureSoundManager() {
     player.music = music;
     player.buttonClick = effects;
     object.AddComponent<SettingsVolumes>();
+    player._clipEffect = MakeSoundEffects();
     try {
         // Music is decoded only when a host that plays sound asks for its samples.
         player.dataSong = SongCatalogue::Load();

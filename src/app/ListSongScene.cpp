@@ -106,7 +106,8 @@ std::shared_ptr<Template> SongRow() {
             auto& disc = AddButton(row, "btnPlayMusic", nullptr, {-440.0f, 0.0f}, {160.0f, 160.0f});
             disc.gameObject().AddComponent<AutoRound>();
             item.btnPlayMusic = disc;
-            item.txtName = AddText(row, "txtName", "", 56, {-80.0f, 40.0f}, {560.0f, 80.0f});
+            item.txtName = AddText(row, "txtName", "", 50, {-165.0f, 40.0f}, {390.0f, 80.0f});
+            item.txtInfo = AddText(row, "txtInfo", "", 24, {130.0f, 40.0f}, {200.0f, 60.0f});
             // The second line: the best score under the name, then the stars of an unlocked song or the
             // video label of a locked one (never both), clear of the heart.
             item.txtScore = AddText(row, "txtScore", "0", 44, {-260.0f, -45.0f}, {200.0f, 60.0f});
@@ -122,8 +123,21 @@ std::shared_ptr<Template> SongRow() {
             auto& video =
                 AddText(row, "txtViewVideo", "VIDEO TO UNLOCK", 38, {40.0f, -45.0f}, {380.0f, 60.0f});
             item.txtViewVideo = video.gameObject();
-            item.btnLike = AddButton(row, "btnLike", nullptr, {280.0f, 0.0f}, {90.0f, 90.0f});
-            item.btnPlayGame = AddButton(row, "btnPlayGame", nullptr, {440.0f, 0.0f}, {180.0f, 120.0f});
+            // The difficulty, after the stars: a tap picks the next one.
+            auto& difficulty =
+                AddButton(row, "btnDifficulty", ListSongArt::Panel(Color(0.16f, 0.18f, 0.26f, 0.9f)),
+                          {165.0f, -45.0f}, {150.0f, 60.0f});
+            item.btnDifficulty = difficulty;
+            item.txtDifficulty = AddText(difficulty.gameObject(), "Label", "NORMAL", 26, {0.0f, 0.0f},
+                                         {150.0f, 60.0f}, TextAnchor::MiddleCenter);
+            item.btnLike = AddButton(row, "btnLike", nullptr, {287.0f, 0.0f}, {90.0f, 90.0f});
+            auto& remove = AddButton(row, "btnRemove", ListSongArt::Panel(Color(0.45f, 0.16f, 0.16f, 0.9f)),
+                                     {440.0f, 82.0f}, {150.0f, 40.0f});
+            AddText(remove.gameObject(), "Label", "REMOVE", 22, {0.0f, 0.0f}, {150.0f, 40.0f},
+                    TextAnchor::MiddleCenter);
+            item.btnRemove = remove;
+            remove.gameObject().SetActive(false);
+            item.btnPlayGame = AddButton(row, "btnPlayGame", nullptr, {447.0f, 0.0f}, {180.0f, 120.0f});
         }});
 }
 
@@ -136,6 +150,38 @@ std::shared_ptr<Template> PolicyRow() {
                                                    AddText(row, "Label", "Privacy policy", 44, {0.0f, 0.0f},
                                                            {kRowWidth, kRowHeight}, TextAnchor::MiddleCenter);
                                                }});
+}
+
+// The row that adds the player's own music: a hint (then the import's progress and outcome) and the
+// progress bar along its bottom.
+std::shared_ptr<Template> AddMusicRow() {
+    return std::make_shared<Template>(
+        Template{"ItemAddMusic", [](GameObject& row) {
+                     Place(row, {0.0f, 0.0f}, {kRowWidth, kRowHeight});
+                     row.AddComponent<Image>().SetSprite(ListSongArt::Panel(Color(0.18f, 0.3f, 0.26f, 0.9f)));
+                     row.AddComponent<Button>();
+                     AddText(row, "Title", "+ ADD YOUR MUSIC", 52, {0.0f, 40.0f}, {kRowWidth, 80.0f},
+                             TextAnchor::MiddleCenter);
+                     AddText(row, "Label", "Drop an audio file on this window, or tap here", 30,
+                             {0.0f, -30.0f}, {kRowWidth, 60.0f}, TextAnchor::MiddleCenter);
+                     auto& bar = AddImage(row, "Bar", ListSongArt::Panel(Color(0.4f, 0.85f, 0.55f, 1.0f)),
+                                          {-kRowWidth / 2, -kRowHeight / 2 + 14.0f}, {0.0f, 16.0f});
+                     if (auto* rect = bar.gameObject().GetComponent<RectTransform>())
+                         rect->SetPivot({0.0f, 0.5f});
+                     bar.SetRaycastTarget(false);
+                     bar.gameObject().SetActive(false);
+                 }});
+}
+
+std::shared_ptr<Template> PickFileRow() {
+    return std::make_shared<Template>(Template{
+        "ItemPickFile", [](GameObject& row) {
+            Place(row, {0.0f, 0.0f}, {kRowWidth, kRowHeight});
+            row.AddComponent<Image>().SetSprite(ListSongArt::Panel(Color(0.14f, 0.24f, 0.21f, 0.9f)));
+            row.AddComponent<Button>();
+            AddText(row, "Label", "", 40, {0.0f, 0.0f}, {kRowWidth - 80.0f, kRowHeight},
+                    TextAnchor::MiddleCenter);
+        }});
 }
 
 void TopBar(GameObject& canvas, ListSongController& screen) {
@@ -260,6 +306,8 @@ void BuildListSongScene() {
     screen.panelLoadding_AD = LoadingPanel(canvas, screen);
     screen.itemSong = SongRow();
     screen.itemPolicy = PolicyRow();
+    screen.itemAddMusic = AddMusicRow();
+    screen.itemPickFile = PickFileRow();
     screen.spBtnPlay = ListSongArt::PlayButton(false);
     screen.spBtnRewars = ListSongArt::PlayButton(true);
     screen.spCD = ListSongArt::Disc(false);
@@ -269,8 +317,10 @@ void BuildListSongScene() {
     screen.spBgSongFree = ListSongArt::RowBackground(false);
     screen.spBgSongVideo = ListSongArt::RowBackground(true);
     screen.spStarRankItemSong = ListSongArt::Star(true);
+    screen.spStarUnlit = ListSongArt::Star(false);
     screen.privacyPolicyUrl = PrivacyPolicyUrl();
-    // The settings, from a button of the top bar opposite the choice of songs.
+    // The settings (with the latency calibration), from a button of the top bar opposite the choice of
+    // songs.
     Ref<GameObject> settings(BuildSettingsPanel(canvas));
     auto& bar = canvas.transform().Find("TopBar")->gameObject();
     auto& open = AddButton(bar, "btnSettings", ListSongArt::Panel(Color(0.15f, 0.17f, 0.25f)),

@@ -60,7 +60,16 @@ GameObject& BuildSettingsPanel(GameObject& canvas) {
         if (caption) caption->SetText(OnOff(PlayerSettings::vibration()));
     });
     Ref<GameObject> self(panel);
-    MakeButton("btnSettingsBack", panel, {0.5f, 0.5f}, {0.0f, -300.0f}, {420.0f, 120.0f},
+    // The latency calibration screen: it leaves a round, so the round's pause is lifted first.
+    MakeButton(
+        "btnSync", panel, {0.5f, 0.5f}, {0.0f, -190.0f}, {640.0f, 100.0f}, PlayScreenArt::kBlue,
+        "LATENCY CALIBRATION",
+        [] {
+            Time::SetTimeScale(1.0f);
+            SceneManager::LoadScene("Calibration");
+        },
+        nullptr, 44);
+    MakeButton("btnSettingsBack", panel, {0.5f, 0.5f}, {0.0f, -330.0f}, {420.0f, 120.0f},
                PlayScreenArt::kGreen, "BACK", [self] {
                    if (self) self->SetActive(false);
                });

@@ -4,7 +4,8 @@
 #include "engine/Engine.h"
 
 // The settings panel of a screen's canvas: music volume, effects volume and vibration, each changed by
-// its buttons and kept at once; BACK (or the screen's back key) closes it. Hidden when made.
+// its buttons and kept at once, and the way to the latency calibration screen; BACK (or the screen's
+// back key) closes it. Hidden when made.
 Engine::GameObject& BuildSettingsPanel(Engine::GameObject& canvas);
 
 // Applies the volumes of the settings to the music and the effects every frame, so a change is heard at

@@ -10,6 +10,7 @@
 #include "desktop/DesktopOptions.h"
 #include "desktop/EventPump.h"
 #include "desktop/GlRenderer.h"
+#include "desktop/SongImportRunner.h"
 #include "desktop/Window.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Texture2D.h"
@@ -82,6 +83,8 @@ private:
     EventPump pump_;
     std::optional<LogRoute> log_;
     std::optional<ScriptedInput> script_;
+    // Imports the music files dropped on the window.
+    std::unique_ptr<SongImportRunner> imports_;
     int exitCode_ = 0;
     bool audible_ = false;
     bool quit_ = false;

@@ -76,6 +76,7 @@ void PlayerManager::Judge() {
 
 void PlayerManager::Fall() {
     _isAlive = false;
+    SoundManager::Play(SoundEffect::Fall);
     bool sea = Engine::SceneManager::GetActiveScene().name == "Game Play theme Sea";
     Engine::DOLocalMoveY(transform(), sea ? -4.0f : -1.46f, 0.5f);
     if (GameManager* round = GameManager::Instance()) round->EndGame(false);
@@ -85,6 +86,7 @@ void PlayerManager::Fall() {
 void PlayerManager::HitPlatfrom() {
     if (Engine::Transform* carrier = transform().parent()) posDie = carrier->position();
     if (SoundManager* sound = SoundManager::Instance()) sound->SaveTime();
+    SoundManager::Play(SoundEffect::Land);
     if (PlayerSettings::vibration()) Engine::Handheld::Vibrate(15);
     if (_nextPlatform)
         if (auto* platform = _nextPlatform->GetComponent<Platfrom>())
@@ -120,6 +122,7 @@ void PlayerManager::PlayHop() {
 }
 
 void PlayerManager::StartGame() {
+    SoundManager::Play(SoundEffect::Hop);
     _isStart = true;
     _isAlive = true;
 }
@@ -152,6 +155,7 @@ void PlayerManager::ShowContinue() {
 
 void PlayerManager::ContinueGame() {
     PlayHop();
+    SoundManager::Play(SoundEffect::Hop);
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayMusic();
     isHitPlatform = false;
     _isStart = true;

@@ -1,5 +1,7 @@
 #include "screens/BtnClickPlaySound.h"
 
+#include "gameplay/catalogue/SoundManager.h"
+
 void BtnClickPlaySound::Start() {
     if (!GetComponent<Engine::Animator>()) return;
     Invoke([this] { StartIdle(); }, Engine::Random::Effects().Range(0.1f, 2.0f));
@@ -11,6 +13,7 @@ void BtnClickPlaySound::StartIdle() {
 }
 
 void BtnClickPlaySound::OnPointerDown(Engine::UI::PointerEventData&) {
+    SoundManager::Play(SoundEffect::Click);
     ScaleTo(0.85f);
 }
 

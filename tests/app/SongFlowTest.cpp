@@ -84,7 +84,7 @@ TEST_F(SongFlowTest, AFreshFolderPlaysTheFirstSongAtOnceAndAReusedOneOpensTheLis
     StepFrames(2);
     auto* list = runtime().FindObjectOfType<ListSongController>();
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->content->transform().childCount(), 8);  // seven songs and the privacy row
+    EXPECT_EQ(list->content->transform().childCount(), 9);  // 7 songs, "Add your music", privacy
     EXPECT_FALSE(PlayerPrefs::HasKey("typeSong3"));
 }
 

@@ -65,7 +65,7 @@ TEST_F(ImportTest, ClickTrackGivesBeatsOnTheClicksAndACatalogueEntry) {
     EXPECT_EQ(check.status, 0) << check.out << check.err;
 
     // A second song is added after the first.
-    WriteAudio(Path("short.wav"), ClickTrack(120, 10, 22050, 0.5), 22050);
+    WriteAudio(Path("short.wav"), ClickTrack(120, 16, 22050, 0.5), 22050);
     run = Import(Path("short.wav"), "Short");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "") << "no progress bar for a short file";
@@ -94,7 +94,7 @@ TEST_F(ImportTest, EveryFormatAndTempoKeepsItsBeats) {
 }
 
 TEST_F(ImportTest, RefusesWhatItCannotUseAndAddsNothing) {
-    WriteAudio(Path("song.wav"), ClickTrack(120, 8, 22050, 0.5), 22050);
+    WriteAudio(Path("song.wav"), ClickTrack(120, 16, 22050, 0.5), 22050);
     ASSERT_EQ(Import(Path("song.wav"), "Taken").status, 0);
     const std::string catalogue = ReadText(User("catalogue.json"));
     auto files = [&] {
@@ -109,7 +109,8 @@ TEST_F(ImportTest, RefusesWhatItCannotUseAndAddsNothing) {
     std::ofstream(Path("corrupt.mp3")) << std::string(4096, '\x5A');
     WriteAudio(Path("silent.wav"), std::vector<float>(44100 * 3, 0.0f), 44100);
     WriteAudio(Path("hum.wav"), std::vector<float>(44100 * 3, 0.0005f), 44100);
-    std::vector<float> one(44100 * 6, 0.0f);
+    WriteAudio(Path("brief.wav"), ClickTrack(120, 10, 22050, 0.5), 22050);
+    std::vector<float> one(44100 * 18, 0.0f);
     one[44100] = 0.9f;  // one click: no beat to follow
     WriteAudio(Path("one.wav"), one, 44100);
     struct Case {
@@ -126,6 +127,8 @@ TEST_F(ImportTest, RefusesWhatItCannotUseAndAddsNothing) {
         {Path("silent.wav"), "Silent", "error: " + Path("silent.wav") + " is silent\n"},
         {Path("hum.wav"), "Hum", "error: " + Path("hum.wav") + " is silent\n"},
         {Path("one.wav"), "One", "error: no steady beat found in " + Path("one.wav") + "\n"},
+        {Path("brief.wav"), "Brief",
+         "error: " + Path("brief.wav") + " is too short to play: 10 s (a song needs at least 15 s)\n"},
         {Path("missing.wav"), "Missing",
          "error: cannot read " + Path("missing.wav") + ": No such file or directory\n"},
         {Path("song.wav"), "taken", "error: a song named taken is already imported; pick another --name\n"},

@@ -30,10 +30,9 @@ std::string Level::TypeText() const {
     return text;
 }
 
-void Level::Save(const std::string& base) const {
-    for (const auto& [suffix, text] :
-         {std::pair{"_beat.txt", BeatText()}, std::pair{"_type.txt", TypeText()}}) {
-        std::string path = base + suffix;
+void Level::Save(const std::string& base, const std::string& suffix) const {
+    for (const auto& [kind, text] : {std::pair{"_beat", BeatText()}, std::pair{"_type", TypeText()}}) {
+        std::string path = base + kind + suffix + ".txt";
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << text;
         if (!out.flush()) throw std::runtime_error("cannot write " + path);

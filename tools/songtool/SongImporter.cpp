@@ -22,8 +22,10 @@ namespace {
 // Below this peak (-60 dBFS) a file holds no music to follow.
 constexpr float kSilence = 0.001f;
 constexpr int kBarWidth = 30;
-// A tracked beat moves onto an onset this close to it.
-constexpr double kSnap = 0.06;
+// A song shorter than this is over before a round gets going.
+constexpr double kShortestSong = 15.0;
+// A note this close to the middle of two beats makes the half beat a place for a Hard platform.
+constexpr double kHalfBeatNote = 0.05;
 
 std::vector<float> Mono(const Engine::AudioClip& clip) {
     const auto& data = clip.data();
@@ -78,20 +80,26 @@ std::string SongImporter::BaseName(const std::string& name) {
     return base.substr(0, 48);
 }
 
-Level SongImporter::LevelFrom(const std::vector<double>& beats, const std::vector<double>& onsets) {
-    Charter::Density density = Charter::DensityOf(ChartDifficulty::Normal);
+Level SongImporter::LevelFrom(const std::vector<double>& beats, const std::vector<double>& onsets,
+                              ChartDifficulty difficulty) {
+    Charter::Density density = Charter::DensityOf(difficulty);
     // The tracker carries its beat on past the music's end; the last platform is on the last sound.
     double end = onsets.empty() ? 0 : onsets.back() + Level::kMinGap;
+    double first = std::max(Charter::kLeadIn, beats.empty() ? 0 : beats.front());
+    // Platforms stand on the tracked beats themselves, also where no note sounds on them; Hard adds the
+    // half beats where a note is heard.
+    std::vector<double> candidates;
+    for (std::size_t i = 0; i < beats.size(); ++i) {
+        candidates.push_back(beats[i]);
+        if (difficulty != ChartDifficulty::Hard || i + 1 == beats.size()) continue;
+        double half = (beats[i] + beats[i + 1]) / 2;
+        auto near = std::lower_bound(onsets.begin(), onsets.end(), half - kHalfBeatNote);
+        if (near != onsets.end() && *near <= half + kHalfBeatNote) candidates.push_back(half);
+    }
     std::vector<double> platforms;
-    for (double beat : beats) {
-        // A beat is predicted from the tempo; it becomes a platform on the note heard nearest it, and
-        // not at all where no note sounds near it.
-        auto after = std::lower_bound(onsets.begin(), onsets.end(), beat);
-        double b = -1, distance = kSnap;
-        if (after != onsets.end() && *after - beat <= distance) b = *after, distance = *after - beat;
-        if (after != onsets.begin() && beat - *(after - 1) <= distance) b = *(after - 1);
+    for (double b : candidates) {
         if (b >= Charter::kLeadIn && b <= end &&
-            (platforms.empty() || b - platforms.back() >= density.platformGap))
+            (platforms.empty() || b - platforms.back() >= Charter::GapAt(density, b, first, end)))
             platforms.push_back(b);
     }
     Level level;
@@ -134,6 +142,10 @@ SongImporter::Result SongImporter::Import(const std::string& audioPath, const st
     for (float s : clip->data()) peak = std::max(peak, std::fabs(s));
     if (clip->samples() == 0 || peak < kSilence) throw std::runtime_error(audioPath + " is silent");
     result.seconds = clip->length();
+    if (result.seconds < kShortestSong)
+        throw std::runtime_error(
+            audioPath + " is too short to play: " + std::to_string(static_cast<int>(result.seconds)) +
+            " s (a song needs at least " + std::to_string(static_cast<int>(kShortestSong)) + " s)");
 
     bool bar = result.seconds >= kProgressFrom;
     auto analysis = BeatTracker::Analyse(
@@ -141,6 +153,8 @@ SongImporter::Result SongImporter::Import(const std::string& audioPath, const st
         bar ? [&](double done) { DrawProgress(progress, done); } : std::function<void(double)>());
     if (bar) progress << "\n";
     result.level = LevelFrom(analysis.beats, analysis.onsets);
+    result.easy = LevelFrom(analysis.beats, analysis.onsets, ChartDifficulty::Easy);
+    result.hard = LevelFrom(analysis.beats, analysis.onsets, ChartDifficulty::Hard);
     result.bpm = analysis.bpm;
     if (result.level.Platforms() < 4) throw std::runtime_error("no steady beat found in " + audioPath);
 
@@ -165,7 +179,12 @@ SongImporter::Result SongImporter::Import(const std::string& audioPath, const st
         fs::copy_file(audioPath, written.back(), fs::copy_options::overwrite_existing);
         written.push_back(folder / (result.base + "_beat.txt"));
         written.push_back(folder / (result.base + "_type.txt"));
+        for (const char* suffix : {"_easy", "_hard"})
+            for (const char* kind : {"_beat", "_type"})
+                written.push_back(folder / (result.base + kind + suffix + ".txt"));
         result.level.Save((folder / result.base).string());
+        result.easy.Save((folder / result.base).string(), Charter::Suffix(ChartDifficulty::Easy));
+        result.hard.Save((folder / result.base).string(), Charter::Suffix(ChartDifficulty::Hard));
         nlohmann::ordered_json entry;
         entry["s_Name"] = name;
         entry["name_beat"] = beatName;
@@ -175,6 +194,7 @@ SongImporter::Result SongImporter::Import(const std::string& audioPath, const st
         for (const char* unused : {"name_bin", "s_TimeBeat", "s_TimeBeatNhiphan"}) entry[unused] = "";
         entry["timePerfect"] = 0;
         entry["link"] = "";
+        entry["bpm"] = std::round(result.bpm);
         catalogue["songs"].push_back(entry);
         WriteText(cataloguePath, catalogue.dump(2) + "\n");
     } catch (...) {

@@ -24,9 +24,10 @@ struct SongEntry {
     std::string audio;
     float timePerfect = 0.0f;
     std::string link;
+    float bpm = 0.0f;
 };
 MOLEHOP_JSON_RECORD(SongEntry, s_Name, name_bin, name_type, name_beat, typeSong, s_TimeBeat,
-                    s_TimeBeatNhiphan, audio, timePerfect, link)
+                    s_TimeBeatNhiphan, audio, timePerfect, link, bpm)
 
 struct CatalogueFile {
     std::vector<SongEntry> songs;
@@ -89,6 +90,7 @@ void SongCatalogue::Append(DataSong& data, const std::string& catalogueFile, con
         song.s_TimeBeatNhiphan = std::move(entry.s_TimeBeatNhiphan);
         song.timePerfect = entry.timePerfect;
         song.link = std::move(entry.link);
+        song.bpm = entry.bpm;
         if (!entry.audio.empty()) {
             auto path = (folder / entry.audio).string();
             std::error_code ignored;
@@ -116,7 +118,9 @@ std::shared_ptr<DataSong> SongCatalogue::Load(const ClipOpener& openClip) {
     std::error_code ignored;
     if (std::filesystem::exists(user, ignored)) {
         try {
+            std::size_t shipped = data->songs.size();
             Append(*data, user, openClip);
+            for (std::size_t i = shipped; i < data->songs.size(); ++i) data->songs[i].imported = true;
         } catch (const CatalogueException& e) {
             Engine::Debug::LogWarning(std::string("Song catalogue: the user's songs are left out: ") +
                                       e.what());

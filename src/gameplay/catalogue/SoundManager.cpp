@@ -1,5 +1,6 @@
 #include "gameplay/catalogue/SoundManager.h"
 
+#include <cstdio>
 #include <string>
 
 void SoundManager::Awake() {
@@ -9,6 +10,7 @@ void SoundManager::Awake() {
         Engine::Destroy(gameObject());
     }
     Engine::DontDestroyOnLoad(gameObject());
+    latencyOffset_ = static_cast<float>(Engine::PlayerPrefs::GetInt(kLatencyOffsetKey, 0)) / 1000.0f;
 }
 
 void SoundManager::PlayMusic(int index, bool loop, bool checkListSong) {
@@ -61,4 +63,22 @@ void SoundManager::PlaySoundEffect(int index) {
 
 void SoundManager::SaveTime() {
     if (music) saveTime = music->time();
+}
+
+double SoundManager::MusicClock() const {
+    return music ? static_cast<double>(music->time()) - latencyOffset_ : 0.0;
+}
+
+bool SoundManager::MusicRunning() const {
+    return music && music->isPlaying();
+}
+
+void SoundManager::SetLatencyOffset(int milliseconds) {
+    Engine::PlayerPrefs::SetInt(kLatencyOffsetKey, milliseconds);
+    latencyOffset_ = static_cast<float>(milliseconds) / 1000.0f;
+}
+
+void SoundManager::ResetLatencyOffset() {
+    Engine::PlayerPrefs::DeleteKey(kLatencyOffsetKey);
+    latencyOffset_ = 0.0f;
 }

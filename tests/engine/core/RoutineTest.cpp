@@ -62,6 +62,37 @@ TEST_F(RoutineTest, StartRunsToTheFirstWaitAndNextFrameResumesOneFrameLater) {
     EXPECT_EQ(frames, (std::vector<int>{0, 1, 2}));
 }
 
+// Starts, in its first Update, a routine that waits for the next frame or for no time.
+struct StartsInUpdate : MonoBehaviour {
+    bool zeroWait = false;
+    std::vector<int> frames;  // the frame it started in, then the one it resumed in
+    void Update() override {
+        if (!frames.empty()) return;
+        StartCoroutine([](std::vector<int>& f, bool zero) -> Routine {
+            f.push_back(Time::frameCount());
+            if (zero)
+                co_await WaitForSeconds{0};
+            else
+                co_await NextFrame{};
+            f.push_back(Time::frameCount());
+        }(frames, zeroWait));
+    }
+};
+
+TEST_F(RoutineTest, ARoutineStartedInUpdateResumesInTheNextFrameNotLaterInThisOne) {
+    // The frame's routine pass comes after Update: a wait begun there must still last a frame.
+    for (bool zero : {false, true}) {
+        SCOPED_TRACE(zero ? "WaitForSeconds{0}" : "NextFrame");
+        auto& starter = GameObject::Create("starter").AddComponent<StartsInUpdate>();
+        starter.zeroWait = zero;
+        StepFrames(1);
+        ASSERT_EQ(starter.frames.size(), 1u);
+        StepFrames(1);
+        EXPECT_EQ(starter.frames, (std::vector<int>{starter.frames[0], starter.frames[0] + 1}));
+        DestroyImmediate(starter.gameObject());
+    }
+}
+
 TEST_F(RoutineTest, AwaitingRoutinesAndHandlesRunInOrder) {
     std::vector<std::string> steps;
     auto child = [](std::vector<std::string>& s, std::string name) -> Routine {
@@ -213,6 +244,46 @@ TEST_F(RoutineTest, RoutinesDueInOneFrameResumeInStartOrderWhateverTheyWaitOn) {
     host.StopCoroutine(stopped);
     runtime().RunFor(0.5);
     EXPECT_EQ(woke, (std::vector<int>{1, 4, 2, 3, 0}));
+    EXPECT_EQ(runtime().routines().count(), 0u);
+}
+
+// Long sleeps wait apart from the routines looked at every frame until their time comes near; routines
+// started from inside a routine are filed behind the one that started them. Either way start order holds.
+TEST_F(RoutineTest, LongSleepersAndRoutinesStartedInsideRoutinesKeepStartOrder) {
+    std::vector<std::string> woke;
+    auto sleeper = [](std::vector<std::string>& w, std::string id) -> Routine {
+        co_await WaitForSeconds{2.0f};
+        w.push_back(id);
+    };
+    auto watcher = [](std::vector<std::string>& w, std::string id) -> Routine {
+        WaitUntil late{[] { return Time::time() >= 2.0f - 1e-4f; }};
+        co_await late;
+        w.push_back(id);
+    };
+    auto next = [](std::vector<std::string>& w, std::string id) -> Routine {
+        co_await NextFrame{};
+        w.push_back(id);
+    };
+    host.StartCoroutine(sleeper(woke, "sleeper 0"));
+    host.StartCoroutine(watcher(woke, "watcher 1"));
+    host.StartCoroutine(sleeper(woke, "sleeper 2"));
+    runtime().RunFor(2.1);
+    EXPECT_EQ(woke, (std::vector<std::string>{"sleeper 0", "watcher 1", "sleeper 2"}));
+
+    woke.clear();
+    // Started in this order: outer, then inner from inside it, which is filed first.
+    auto outer = [](Host& h, std::vector<std::string>& w, auto inner) -> Routine {
+        h.StartCoroutine(inner(w, "inner"));
+        co_await NextFrame{};
+        w.push_back("outer");
+    };
+    auto starter = [](Host& h, std::vector<std::string>& w, auto outerRoutine, auto inner) -> Routine {
+        h.StartCoroutine(outerRoutine(h, w, inner));
+        co_await NextFrame{};
+    };
+    host.StartCoroutine(starter(host, woke, outer, next));
+    StepFrames(3);
+    EXPECT_EQ(woke, (std::vector<std::string>{"outer", "inner"}));
     EXPECT_EQ(runtime().routines().count(), 0u);
 }
 
