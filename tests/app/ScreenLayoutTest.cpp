@@ -183,7 +183,7 @@ protected:
     }
 };
 
-TEST_P(ScreenLayoutTest, TheStartScreenAndTheSongList) {
+TEST_P(ScreenLayoutTest, TheStartScreenTheSongListAndTheCalibration) {
     runtime().LoadSceneNow(0);
     StepFrames(3);
     Expect("the start screen");
@@ -206,6 +206,10 @@ TEST_P(ScreenLayoutTest, TheStartScreenAndTheSongList) {
     list->panelLoadding->SetActive(true);
     StepFrames(1);
     Expect("the song list's loading panel");
+
+    runtime().LoadSceneNow("Calibration");
+    StepFrames(3);
+    Expect("the latency calibration");
 }
 
 TEST_P(ScreenLayoutTest, ThePlayScreenInEachOfItsStates) {
