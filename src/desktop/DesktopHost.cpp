@@ -11,6 +11,7 @@
 #include "app/Scenes.h"
 #include "desktop/DesktopDemo.h"
 #include "desktop/Mixer.h"
+#include "desktop/StorageNotice.h"
 #include "desktop/UiRenderer.h"
 #include "engine/Engine.h"
 
@@ -109,6 +110,7 @@ void DesktopHost::StartScene() {
     } else {
         runtime_->LoadSceneNow(scene);
     }
+    StorageNotice::Create();
 }
 
 void DesktopHost::RouteDropdownPress() {

@@ -20,7 +20,8 @@ public:
     static std::string ReadDataFileInLocal(const std::string& fileName, bool isStreamingAsset);
     // The whole persistent file as text; a UTF-8 byte-order mark is dropped. IOFileException on failure.
     static std::string ReadDataPersistentData(const std::string& fileName);
-    // Creates or replaces the persistent file with `data` (UTF-8, no byte-order mark).
+    // Creates or replaces the persistent file with `data` (UTF-8, no byte-order mark) through a temporary
+    // file renamed over it: a kill during the write leaves the old file or the new one, never a cut copy.
     static void SaveDataToFile(const std::string& fileName, const std::string& data);
     // Whether the persistent copy exists.
     static bool HasPersistentData(const std::string& fileName);

@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "EventLogInput.h"
 #include "EventLogSummary.h"
 #include "HtmlReport.h"
 #include "TextReport.h"
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (std::string why = EventLogInput::Check(eventLog); !why.empty()) {
+        std::fprintf(stderr, "molehop-report: cannot read %s: %s\n", eventLog.c_str(), why.c_str());
+        return 2;
+    }
     std::ifstream in(eventLog);
     if (!in) {
         std::fprintf(stderr, "molehop-report: cannot read %s\n", eventLog.c_str());

@@ -15,6 +15,7 @@
 #include "engine/core/FrameHooks.h"
 #include "engine/platform/Curl.h"
 #include "engine/platform/File.h"
+#include "engine/platform/JsonUtility.h"
 #include "sdk/firebase/RemoteConfigReader.h"
 
 namespace fs = std::filesystem;
@@ -108,7 +109,8 @@ std::string ReadFile(std::string path) {
     if (size > RemoteConfig::RemoteConfigReader::kMaxBytes)
         throw RemoteConfig::RemoteConfigFormatError("larger than 1048576 bytes");
     std::vector<std::uint8_t> bytes;
-    if (auto failed = Engine::File::ReadAllBytes(path, bytes)) throw std::runtime_error(failed.message());
+    if (auto failed = Engine::File::ReadAllBytes(path, bytes, RemoteConfig::RemoteConfigReader::kMaxBytes))
+        throw std::runtime_error(failed.message());
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -119,8 +121,14 @@ std::string Text(const nlohmann::json& value, const char* field) {
 
 // A dropped message file: {"from", "notification": {"title", "body"}, "link", "data": {key: text}}.
 Messaging::FirebaseMessage ParseMessage(const std::string& text) {
-    nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded()) throw std::runtime_error("not JSON");
+    nlohmann::json document;
+    try {
+        document = Engine::JsonUtility::Parse(text);
+    } catch (const Engine::JsonDepthException&) {
+        throw;
+    } catch (const Engine::JsonException&) {
+        throw std::runtime_error("not JSON");
+    }
     if (!document.is_object()) throw std::runtime_error("not a JSON object");
     Messaging::FirebaseMessage message;
     if (auto from = document.find("from"); from != document.end()) message.From = Text(*from, "from");
@@ -404,7 +412,7 @@ void FirebaseSubstitute::PollMessageFolder() {
         try {
             if (fs::file_size(file) > kMaxMessageBytes) throw std::runtime_error("larger than 65536 bytes");
             std::vector<std::uint8_t> bytes;
-            if (auto failed = Engine::File::ReadAllBytes(file.string(), bytes))
+            if (auto failed = Engine::File::ReadAllBytes(file.string(), bytes, kMaxMessageBytes))
                 throw std::runtime_error(failed.message());
             auto message = ParseMessage(std::string(bytes.begin(), bytes.end()));
             fs::remove(file, error);

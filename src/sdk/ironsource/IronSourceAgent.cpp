@@ -250,9 +250,7 @@ void IronSourceAgent::StartShow(Unit unit) {
     IronSourceOutcome outcome = NextShow(unit);
     switch (outcome.kind) {
         case IronSourceOutcome::Kind::Fill:
-            show_.emplace();
-            show_->unit = unit;
-            show_->outcome = outcome;
+            show_ = Show{.unit = unit, .outcome = outcome};
             Deliver(outcome.after, [this] { Open(); });
             break;
         case IronSourceOutcome::Kind::Fail:
