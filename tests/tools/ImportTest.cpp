@@ -145,14 +145,16 @@ TEST_F(ImportTest, RefusesWhatItCannotUseAndAddsNothing) {
 
     std::ofstream(User("catalogue.json")) << "{\"songs\": [";
     ToolRun broken = Import(Path("song.wav"), "Other");
-    EXPECT_EQ(broken.err, "error: " + User("catalogue.json") +
-                              " cannot be read (JSON parse error at byte 12 (error 101)); it is left as it is\n");
+    EXPECT_EQ(broken.err,
+              "error: " + User("catalogue.json") +
+                  " cannot be read (JSON parse error at byte 12 (error 101)); it is left as it is\n");
     EXPECT_EQ(files(), before);
     // A catalogue that is not a regular file is not waited on, read or replaced either.
     fs::remove(User("catalogue.json"));
     ASSERT_EQ(::mkfifo(User("catalogue.json").c_str(), 0600), 0);
-    EXPECT_EQ(Import(Path("song.wav"), "Other").err,
-              "error: " + User("catalogue.json") + " cannot be read (not a regular file); it is left as it is\n");
+    EXPECT_EQ(
+        Import(Path("song.wav"), "Other").err,
+        "error: " + User("catalogue.json") + " cannot be read (not a regular file); it is left as it is\n");
     EXPECT_EQ(fs::status(User("catalogue.json")).type(), fs::file_type::fifo);
 }
 
@@ -191,7 +193,8 @@ TEST_F(ImportTest, ImportedFilesNeverReplaceAnotherFile) {
     // Something in the way that is not an orphan file is not replaced.
     fs::create_directories(User("z_beat.txt/inside"));
     ToolRun blocked = Import(Path("song.wav"), "z");
-    EXPECT_EQ(blocked.err, "error: " + User("z_beat.txt") + " is in the way and is left as it is; pick another --name\n");
+    EXPECT_EQ(blocked.err,
+              "error: " + User("z_beat.txt") + " is in the way and is left as it is; pick another --name\n");
     EXPECT_TRUE(fs::exists(User("z_beat.txt/inside")));
     EXPECT_FALSE(fs::exists(User("z.wav")));
 }
