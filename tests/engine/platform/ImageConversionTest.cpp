@@ -29,8 +29,8 @@ TEST(ImageConversionTest, AnImageDeclaringMorePixelsThanTheGameUsesIsRefusedUnde
         unsigned width, height;
         bool fits;
     };
-    for (const Case& c : {Case{8192, 8192, false}, Case{16384, 16, false}, Case{4097, 4096, false},
-                          Case{64, 48, true}}) {
+    for (const Case& c :
+         {Case{8192, 8192, false}, Case{16384, 16, false}, Case{4097, 4096, false}, Case{64, 48, true}}) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         auto bytes = JpegDeclaring(c.width, c.height);
         if (c.fits) {
