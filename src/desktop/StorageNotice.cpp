@@ -25,18 +25,16 @@ StorageNotice& StorageNotice::Create() {
     RectTransform& rect = band.rectTransform();
     rect.SetAnchorMin({0.0f, 1.0f});
     rect.SetAnchorMax({1.0f, 1.0f});
-    rect.SetPivot({0.5f, 1.0f});
     rect.SetSizeDelta({0.0f, 56.0f});
+    rect.SetAnchoredPosition({0.0f, -28.0f});
 
     auto& text = GameObject::Create("Text", &band.transform()).AddComponent<Text>();
     text.SetText("Progress cannot be saved to the disk right now; it is kept while the game runs.");
-    text.SetFontSize(26);
+    text.SetFontSize(24);
     text.SetColor(Color::white());
     text.SetAlignment(TextAnchor::MiddleCenter);
     text.SetRaycastTarget(false);
-    text.rectTransform().SetAnchorMin({0.0f, 0.0f});
-    text.rectTransform().SetAnchorMax({1.0f, 1.0f});
-    text.rectTransform().SetSizeDelta({0.0f, 0.0f});
+    text.rectTransform().SetSizeDelta({1600.0f, 56.0f});
     notice.text_ = Ref<Text>(&text);
     band.gameObject().SetActive(false);
     return notice;

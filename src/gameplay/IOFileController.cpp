@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Debug.h"
 #include "engine/platform/File.h"
 #include "engine/platform/WebRequest.h"
 
@@ -40,7 +41,14 @@ std::string IOFileController::ReadDataFileInLocal(const std::string& fileName, b
     request->Wait();
     if (!request->error().empty()) throw IOFileException(request->error());
     std::string text = WithoutByteOrderMark(request->text());
-    if (isStreamingAsset) SaveDataToFile(fileName, text);
+    // The copy only saves a later read; a disk that cannot take it (full) must not cost the level.
+    if (isStreamingAsset) {
+        try {
+            SaveDataToFile(fileName, text);
+        } catch (const IOFileException& e) {
+            Engine::Debug::LogWarning(std::string("The level's copy is not kept: ") + e.what());
+        }
+    }
     return text;
 }
 

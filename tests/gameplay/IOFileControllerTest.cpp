@@ -63,6 +63,7 @@ TEST_F(IOFileControllerTest, ACopyCutShortLeavesTheEarlierCopyWhole) {
     IOFileController::SaveDataToFile("song_beat", "0.5#1#");
     std::string level;
     for (int i = 0; level.size() < 64 * 1024; ++i) level += std::to_string(i) + ".25#1#";
+    Write(packaged_.path() / "song_beat.txt", level);
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     rlimit cut = saved;
@@ -70,10 +71,13 @@ TEST_F(IOFileControllerTest, ACopyCutShortLeavesTheEarlierCopyWhole) {
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &cut), 0);
     EXPECT_THROW(IOFileController::SaveDataToFile("song_beat", level), IOFileException);
+    // The packaged level is still read when its copy cannot be kept.
+    EXPECT_EQ(IOFileController::ReadDataFileInLocal("song_beat", true), level);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(IOFileController::ReadDataPersistentData("song_beat"), "0.5#1#");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data_.path()), {}), 1);
+    EXPECT_EQ(log().Count("The level's copy is not kept", LogType::Warning), 1);
 
     // What is not a level file of a level's size is refused before it is read, and never waited on.
     Write(packaged_.path() / "huge_beat.txt", "");
