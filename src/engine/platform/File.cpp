@@ -120,14 +120,14 @@ std::error_code File::ReadAllBytes(const std::string& path, std::vector<std::uin
     return error;
 }
 
-std::error_code File::WriteAtomically(const std::string& path, std::string_view data) {
+std::error_code File::WriteAtomically(const std::string& path, std::string_view data, unsigned mode) {
     std::string partial = path + std::string(kPartialMark) + "XXXXXX";
     int fd = ::mkostemp(partial.data(), O_CLOEXEC);
     if (fd < 0) return LastError();
     std::error_code error;
     if (!WriteFully(fd, data) || ::fsync(fd) != 0) error = LastError();
-    // mkostemp makes the file private to its owner; a kept file has the usual permissions.
-    if (!error && ::fchmod(fd, 0644) != 0) error = LastError();
+    // mkostemp makes the file private to its owner; the kept file gets the permissions asked for.
+    if (!error && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) error = LastError();
     if (::close(fd) != 0 && !error) error = LastError();
     if (!error && ::rename(partial.c_str(), path.c_str()) != 0) error = LastError();
     if (error) ::unlink(partial.c_str());

@@ -37,8 +37,9 @@ public:
     static std::error_code CheckReadable(const std::string& path, std::size_t maxBytes);
     // Creates or replaces the file at `path` with `data`: written and synced to a temporary file beside
     // it (named `<path>.part-XXXXXX`), then renamed over it, so that a kill or a full disk leaves the old
-    // file or the new one, never a cut one.
-    static std::error_code WriteAtomically(const std::string& path, std::string_view data);
+    // file or the new one, never a cut one. The file gets the permissions `mode`.
+    static std::error_code WriteAtomically(const std::string& path, std::string_view data,
+                                           unsigned mode = 0644);
     // Whether a file name is one of WriteAtomically's temporary files.
     static bool IsPartialName(std::string_view fileName);
 };

@@ -1,10 +1,7 @@
 #include "sdk/firebase/FirebaseSubstitute.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <stdexcept>
 
@@ -373,17 +370,21 @@ void FirebaseSubstitute::DeliverMessage(const Messaging::FirebaseMessage& messag
 
 std::string FirebaseSubstitute::registrationToken() {
     fs::path file = fs::path(dataFolder_) / kTokenFileName;
-    std::ifstream in(file);
+    std::vector<std::uint8_t> bytes;
     std::string token;
-    if (in >> token && token.size() == 64) return token;
+    if (!Engine::File::ReadAllBytes(file.string(), bytes, Engine::FileLimits::kSmallText)) {
+        token.assign(bytes.begin(), bytes.end());
+        token.erase(std::min(token.find_first_of(" \t\r\n"), token.size()));
+        if (token.size() == 64) return token;
+    }
     std::random_device device;
     static const char* const kHex = "0123456789abcdef";
     token.clear();
     for (int i = 0; i < 64; ++i) token += kHex[device() % 16];
-    std::ofstream out(file, std::ios::trunc);
-    out << token << '\n';
-    out.close();
-    ::chmod(file.c_str(), 0600);  // a credential of this install: readable by its user only
+    // A credential of this install: readable by its user only.
+    if (auto failed = Engine::File::WriteAtomically(file.string(), token + "\n", 0600))
+        Engine::Debug::LogWarning("Firebase Messaging: cannot keep the registration token: " +
+                                  failed.message());
     return token;
 }
 
