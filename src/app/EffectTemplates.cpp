@@ -1,6 +1,6 @@
 #include "app/EffectTemplates.h"
 
-#include "app/PlayTemplates.h"
+#include "app/SceneParts.h"
 #include "gameplay/CameraShake.h"
 #include "gameplay/ControllManager.h"
 #include "gameplay/EvironmentController.h"
@@ -9,7 +9,7 @@
 #include "gameplay/TriggerRocket.h"
 
 using namespace Engine;
-using PlayTemplates::AddShape;
+using SceneParts::AddShape;
 
 namespace EffectTemplates {
 
@@ -84,7 +84,7 @@ Transform& SceneryChunk(int index) {
 }  // namespace
 
 void AddBombs(GameObject& barrier) {
-    static auto blast = PlayTemplates::Explosion(Color(1.0f, 0.35f, 0.1f));
+    static auto blast = SceneParts::Explosion(Color(1.0f, 0.35f, 0.1f));
     for (int i = 0; i < 2 && i < barrier.transform().childCount(); ++i) {
         GameObject& body = barrier.transform().GetChild(i).gameObject();
         body.SetTag("bomb");
@@ -104,15 +104,15 @@ void AddCharacter(GameObject& ball) {
     auto& character = GameObject::Create("Character", &ball.transform());
     auto& animator = character.AddComponent<Animator>();
     animator.SetRuntimeAnimatorController(CharacterController());
-    auto& dive = GameObject::Create("fxXuong", &ball.transform());
-    auto& dust = dive.AddComponent<ParticleSystem>();
-    dust.main().loop = false;
-    dust.main().startSpeed = 1.5f;
-    dust.main().startSize = 0.2f;
-    dust.main().startColor = Color(0.8f, 0.7f, 0.5f);
-    dust.emission().rateOverTime = 0.0f;
-    dust.emission().bursts = {{0.0f, 20}};
-    dive.SetActive(false);
+    auto& dust = SceneParts::AddBurst(ball, "fxXuong",
+                                      {.color = Color(0.8f, 0.7f, 0.5f),
+                                       .count = 20,
+                                       .speed = 1.5f,
+                                       .size = 0.2f,
+                                       .lifetime = 5.0f,
+                                       .duration = 5.0f,
+                                       .spread = 25.0f});
+    dust.gameObject().SetActive(false);
     auto& controls = ball.AddComponent<ControllManager>();
     controls.model = animator;
     controls.fxXuong = dust;

@@ -1,5 +1,9 @@
 #pragma once
-#include "engine/Engine.h"
+
+namespace Engine {
+class GameObject;
+class Transform;
+}  // namespace Engine
 
 // The play scene's contacts, effects and props, added to the objects and templates of the scene.
 namespace EffectTemplates {

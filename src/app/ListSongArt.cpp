@@ -1,30 +1,13 @@
 #include "app/ListSongArt.h"
 
 #include <cmath>
-#include <functional>
+
+#include "art/SpritePainter.h"
 
 using namespace Engine;
+using Art::SpritePainter;
 
 namespace {
-
-// A picture of w × h pixels; `shade` gives the colour at a point in [-1, 1]² (y up), clear outside.
-std::shared_ptr<Sprite> Draw(int w, int h, const std::function<Color(float x, float y)>& shade) {
-    auto texture = std::make_shared<Texture2D>(w, h);
-    for (int py = 0; py < h; ++py) {
-        for (int px = 0; px < w; ++px) {
-            float x = (px + 0.5f) / w * 2.0f - 1.0f;
-            float y = (py + 0.5f) / h * 2.0f - 1.0f;
-            Color32 c(shade(x, y));
-            auto* p = &texture->pixels()[static_cast<std::size_t>((py * w + px) * 4)];
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
-            p[3] = c.a;
-        }
-    }
-    return Sprite::Create(texture, Rect(0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)),
-                          {0.5f, 0.5f}, 100.0f);
-}
 
 const Color kClear(0.0f, 0.0f, 0.0f, 0.0f);
 
@@ -34,15 +17,6 @@ bool InRoundedBox(float x, float y, float aspect, float r) {
     float qy = std::fabs(y) - (1.0f - r);
     if (qx <= 0.0f || qy <= 0.0f) return qx <= r && qy <= r;
     return qx * qx + qy * qy <= r * r;
-}
-
-bool InStar(float x, float y) {
-    float angle = std::atan2(x, y);
-    float radius = std::sqrt(x * x + y * y);
-    float sector =
-        std::fmod(angle + 2.0f * 3.14159265f, 2.0f * 3.14159265f / 5.0f) / (2.0f * 3.14159265f / 5.0f);
-    float edge = 0.45f + 0.5f * std::fabs(sector - 0.5f) * 2.0f;
-    return radius <= edge * 0.95f;
 }
 
 bool InHeart(float x, float y) {
@@ -59,7 +33,7 @@ namespace ListSongArt {
 std::shared_ptr<Sprite> RowBackground(bool locked) {
     Color top = locked ? Color(0.98f, 0.78f, 0.35f) : Color(0.45f, 0.75f, 0.98f);
     Color bottom = locked ? Color(0.92f, 0.55f, 0.2f) : Color(0.25f, 0.5f, 0.9f);
-    return Draw(1102, 200, [=](float x, float y) {
+    return SpritePainter::Paint(1102, 200, [=](float x, float y) {
         return InRoundedBox(x, y, 1102.0f / 200.0f, 0.3f) ? Color::Lerp(bottom, top, (y + 1.0f) * 0.5f)
                                                           : kClear;
     });
@@ -68,7 +42,7 @@ std::shared_ptr<Sprite> RowBackground(bool locked) {
 std::shared_ptr<Sprite> Disc(bool locked) {
     Color rim = locked ? Color(0.55f, 0.3f, 0.05f) : Color(0.1f, 0.1f, 0.15f);
     Color label = locked ? Color(1.0f, 0.85f, 0.3f) : Color(0.95f, 0.35f, 0.45f);
-    return Draw(160, 160, [=](float x, float y) {
+    return SpritePainter::Paint(160, 160, [=](float x, float y) {
         float r = std::sqrt(x * x + y * y);
         if (r > 1.0f || r < 0.1f) return kClear;
         if (r < 0.4f) return label;
@@ -80,7 +54,7 @@ std::shared_ptr<Sprite> Disc(bool locked) {
 }
 
 std::shared_ptr<Sprite> Ring() {
-    return Draw(200, 200, [](float x, float y) {
+    return SpritePainter::Paint(200, 200, [](float x, float y) {
         float r = std::sqrt(x * x + y * y);
         return r <= 1.0f && r >= 0.82f ? Color(1.0f, 1.0f, 0.6f, 0.9f) : kClear;
     });
@@ -90,7 +64,7 @@ std::shared_ptr<Sprite> PlayButton(bool locked) {
     int w = locked ? 200 : 180;
     Color body = locked ? Color(0.95f, 0.3f, 0.3f) : Color(0.2f, 0.8f, 0.4f);
     float aspect = static_cast<float>(w) / 120.0f;
-    return Draw(w, 120, [=](float x, float y) {
+    return SpritePainter::Paint(w, 120, [=](float x, float y) {
         if (!InRoundedBox(x, y, aspect, 0.5f)) return kClear;
         float ix = x * aspect;
         bool icon = locked ? (std::fabs(ix + 0.25f) < 0.45f && std::fabs(y) < 0.35f) ||
@@ -101,21 +75,19 @@ std::shared_ptr<Sprite> PlayButton(bool locked) {
 }
 
 std::shared_ptr<Sprite> Heart(bool liked) {
-    return Draw(90, 90, [=](float x, float y) {
+    return SpritePainter::Paint(90, 90, [=](float x, float y) {
         if (!InHeart(x, y)) return kClear;
         return liked ? Color(0.95f, 0.2f, 0.35f) : Color(0.75f, 0.75f, 0.8f);
     });
 }
 
 std::shared_ptr<Sprite> Star(bool lit) {
-    return Draw(50, 50, [=](float x, float y) {
-        if (!InStar(x, y)) return kClear;
-        return lit ? Color(1.0f, 0.85f, 0.1f) : Color(0.5f, 0.5f, 0.55f, 0.8f);
-    });
+    return SpritePainter::Paint(50, lit ? Color(1.0f, 0.85f, 0.1f) : Color(0.5f, 0.5f, 0.55f, 0.8f),
+                                SpritePainter::InStar);
 }
 
 std::shared_ptr<Sprite> Panel(const Color& color) {
-    return Draw(4, 4, [=](float, float) { return color; });
+    return SpritePainter::Paint(4, 4, [=](float, float) { return color; });
 }
 
 }  // namespace ListSongArt

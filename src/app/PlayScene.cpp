@@ -6,6 +6,7 @@
 #include "app/PlayScreenUi.h"
 #include "app/PlayTemplates.h"
 #include "app/PlayTheme.h"
+#include "app/SceneParts.h"
 #include "art/ArtMaterials.h"
 #include "art/ArtMeshes.h"
 #include "art/ArtTextures.h"
@@ -19,9 +20,9 @@
 #include "screens/CanvasManager.h"
 
 using namespace Engine;
-using PlayTemplates::AddArt;
-using PlayTemplates::AddShape;
 using PlayTemplates::kGroundY;
+using SceneParts::AddArt;
+using SceneParts::AddShape;
 
 namespace {
 
@@ -207,7 +208,7 @@ GameObject& CreateBoss(MovementController& movement, Transform& carrier) {
     auto& halo = GameObject::Create("Halo", &boss.transform());
     halo.transform().SetLocalPosition({0.0f, 0.1f, 0.3f});
     halo.transform().SetLocalScale(Vector3(1.8f));
-    auto& haloRenderer = PlayTemplates::AddGlow(halo, Color::white());
+    auto& haloRenderer = SceneParts::AddGlow(halo, Color::white());
     for (int i = 0; i < 2; ++i) {
         auto& muzzle = GameObject::Create("Muzzle " + std::to_string(i), &muzzles.transform());
         muzzle.transform().SetLocalPosition({i == 0 ? -0.3f : 0.3f, 0.0f, -0.5f});
@@ -250,15 +251,17 @@ void CreateEndingCameras(GameManager& round, Transform& carrier) {
     round.CameraEnd = end;
     round.CameraDie = die;
 
-    auto& ground = GameObject::Create("GroundExplosion", &carrier);
+    // The blast under the boss at the victory: long-lived fire, spread in a narrow cone.
+    auto& ground = SceneParts::AddBurst(carrier.gameObject(), "GroundExplosion",
+                                        {.color = Color(1.0f, 0.5f, 0.1f),
+                                         .count = 80,
+                                         .speed = 8.0f,
+                                         .size = 0.6f,
+                                         .lifetime = 5.0f,
+                                         .duration = 5.0f,
+                                         .spread = 25.0f})
+                       .gameObject();
     ground.transform().SetLocalPosition({0.0f, 0.0f, 30.0f});
-    auto& fire = ground.AddComponent<ParticleSystem>();
-    fire.main().loop = false;
-    fire.main().startSpeed = 8.0f;
-    fire.main().startSize = 0.6f;
-    fire.main().startColor = Color(1.0f, 0.5f, 0.1f);
-    fire.emission().rateOverTime = 0.0f;
-    fire.emission().bursts = {{0.0f, 80}};
     ground.SetActive(false);
     round.fxGroundExpolosion = ground;
 }
@@ -345,8 +348,8 @@ void BuildPlayScene(const PlayTheme& theme) {
     round.fxTail = tail;
     round.Boss = CreateBoss(movement, carrier.transform());
     round.obRocket = PlayTemplates::FlyingRocket();
-    round.fxExpolosion = PlayTemplates::Explosion(Color(1.0f, 0.45f, 0.1f));
-    round.fxPickRocket = PlayTemplates::Explosion(Color(1.0f, 0.9f, 0.4f));
+    round.fxExpolosion = SceneParts::Explosion(Color(1.0f, 0.45f, 0.1f));
+    round.fxPickRocket = SceneParts::Explosion(Color(1.0f, 0.9f, 0.4f));
     if (theme.water) round.fxWater = PlayTemplates::Splash(theme.surface);
     CreateEndingCameras(round, carrier.transform());
     CreateSurface(carrier.transform(), theme);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/IdlePulse.h"
+#include "art/SpritePainter.h"
 #include "engine/Engine.h"
 #include "gameplay/AutoRound.h"
 #include "gameplay/OffPool.h"
@@ -17,6 +18,7 @@
 #include "screens/starFxController.h"
 
 using namespace Engine;
+using Art::SpritePainter;
 using Engine::UI::Button;
 using Engine::UI::Canvas;
 using Engine::UI::Image;
@@ -43,37 +45,6 @@ const Color kGold(1.0f, 0.82f, 0.2f);
 const Color kGreen(0.25f, 0.75f, 0.35f);
 const Color kBlue(0.25f, 0.5f, 0.9f);
 const Color kGrey(0.55f, 0.55f, 0.6f);
-
-// A picture of `size` pixels, `color` where `inside(u, v)` holds (u and v from -1 to 1), clear elsewhere.
-std::shared_ptr<Sprite> Painted(int size, const Color& color,
-                                const std::function<bool(float, float)>& inside) {
-    auto texture = std::make_shared<Texture2D>(size, size);
-    const Color32 ink(color);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            float u = (x + 0.5f) / size * 2.0f - 1.0f;
-            float v = (y + 0.5f) / size * 2.0f - 1.0f;
-            auto* p = &texture->pixels()[static_cast<std::size_t>((y * size + x) * 4)];
-            bool on = inside(u, v);
-            p[0] = ink.r;
-            p[1] = ink.g;
-            p[2] = ink.b;
-            p[3] = on ? ink.a : 0;
-        }
-    return Sprite::Create(texture, Rect(0.0f, 0.0f, static_cast<float>(size), static_cast<float>(size)),
-                          {0.5f, 0.5f}, Canvas::kDefaultReferencePixelsPerUnit);
-}
-
-// A five-pointed star.
-bool InStar(float u, float v) {
-    constexpr float kPi = 3.14159265f;
-    float r = std::sqrt(u * u + v * v);
-    float angle = std::atan2(u, v);  // 0 at the top point
-    float sector = 2.0f * kPi / 5.0f;
-    float t =
-        std::fabs(std::fmod(angle + 2.0f * kPi + sector / 2.0f, sector) - sector / 2.0f) / (sector / 2.0f);
-    return r <= 0.95f - 0.55f * t;
-}
 
 bool InDisc(float u, float v) {
     return u * u + v * v <= 0.9f;
@@ -115,12 +86,12 @@ std::function<void()> CallWithSlot(UIGamePlayController& screen,
 }
 
 struct Sprites {
-    std::shared_ptr<Sprite> starLit = Painted(64, kGold, InStar);
-    std::shared_ptr<Sprite> starUnlit = Painted(64, kGrey, InStar);
-    std::shared_ptr<Sprite> play = Painted(128, kGreen, InPlay);
-    std::shared_ptr<Sprite> video = Painted(128, kBlue, InVideo);
-    std::shared_ptr<Sprite> diamond = Painted(64, Color(0.4f, 0.9f, 1.0f), InDiamond);
-    std::shared_ptr<Sprite> disc = Painted(128, Color(0.15f, 0.15f, 0.2f), InDisc);
+    std::shared_ptr<Sprite> starLit = SpritePainter::Paint(64, kGold, SpritePainter::InStar);
+    std::shared_ptr<Sprite> starUnlit = SpritePainter::Paint(64, kGrey, SpritePainter::InStar);
+    std::shared_ptr<Sprite> play = SpritePainter::Paint(128, kGreen, InPlay);
+    std::shared_ptr<Sprite> video = SpritePainter::Paint(128, kBlue, InVideo);
+    std::shared_ptr<Sprite> diamond = SpritePainter::Paint(64, Color(0.4f, 0.9f, 1.0f), InDiamond);
+    std::shared_ptr<Sprite> disc = SpritePainter::Paint(128, Color(0.15f, 0.15f, 0.2f), InDisc);
 };
 
 const Sprites& Art() {

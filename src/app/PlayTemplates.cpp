@@ -2,6 +2,7 @@
 
 #include "app/EffectTemplates.h"
 #include "app/PlaySceneValues.h"
+#include "app/SceneParts.h"
 #include "art/ArtMaterials.h"
 #include "art/ArtMeshes.h"
 #include "art/ArtTextures.h"
@@ -10,6 +11,11 @@
 #include "gameplay/Platfrom.h"
 
 using namespace Engine;
+using SceneParts::AddArt;
+using SceneParts::AddBurst;
+using SceneParts::AddGlow;
+using SceneParts::AddStream;
+using SceneParts::Recipe;
 
 namespace PlayTemplates {
 
@@ -28,7 +34,6 @@ struct Look {
     std::shared_ptr<Mesh> barrier = ArtMeshes::Barrier();
     std::shared_ptr<Mesh> bomb = ArtMeshes::Bomb();
     std::shared_ptr<Mesh> rocket = ArtMeshes::Rocket();
-    std::shared_ptr<Texture2D> softDisc = Art::ArtTextures::SoftDisc();
     // The mole's skin as it is, and flushed while it is hit.
     std::shared_ptr<Texture2D> faces[2] = {Art::ArtTextures::Solid(Color::white()),
                                            Art::ArtTextures::Solid(Color(1.0f, 0.62f, 0.62f))};
@@ -43,24 +48,10 @@ const Look& Art() {
 
 void PrepareArt() {
     Art();
+    SceneParts::PrepareArt();
 }
 
 namespace {
-
-ParticleSystem& AddBurst(GameObject& parent, const char* name, const Color& color, bool looping) {
-    auto& object = GameObject::Create(name, &parent.transform());
-    auto& particles = object.AddComponent<ParticleSystem>();
-    particles.main().loop = looping;
-    particles.main().duration = looping ? 1.0f : 0.5f;
-    particles.main().startLifetime = 0.5f;
-    particles.main().startSpeed = 2.0f;
-    particles.main().startSize = 0.1f;
-    particles.main().startColor = color;
-    particles.emission().rateOverTime = looping ? 6.0f : 0.0f;
-    if (!looping) particles.emission().bursts.push_back({0.0f, 16});
-    particles.shape().angle = 60.0f;
-    return particles;
-}
 
 std::shared_ptr<AnimatorController> MoleHitController() {
     auto clip = std::make_shared<AnimationClip>("mole_hit");
@@ -73,30 +64,7 @@ std::shared_ptr<AnimatorController> MoleHitController() {
     return controller;
 }
 
-std::shared_ptr<Template> Make(const char* name, std::function<void(GameObject&)> build) {
-    return std::make_shared<Template>(Template{name, std::move(build)});
-}
-
 }  // namespace
-
-MeshRenderer& AddShape(GameObject& object, PrimitiveType shape, const Color& color) {
-    auto& renderer = object.AddComponent<MeshRenderer>();
-    renderer.SetSharedMesh(Mesh::CreatePrimitive(shape));
-    renderer.SetSharedMaterial(std::make_shared<Material>(object.name(), color));
-    return renderer;
-}
-
-MeshRenderer& AddArt(GameObject& object, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) {
-    auto& renderer = object.AddComponent<MeshRenderer>();
-    renderer.SetSharedMesh(std::move(mesh));
-    renderer.SetSharedMaterial(std::move(material));
-    return renderer;
-}
-
-MeshRenderer& AddGlow(GameObject& object, const Color& color) {
-    return AddArt(object, Mesh::CreatePrimitive(PrimitiveType::Quad),
-                  ArtMaterials::Unlit(color, Art().softDisc));
-}
 
 AnimationCurve HopCurve() {
     // A parabola: up at 4h per second of progress, flat at the top, down as steeply.
@@ -107,7 +75,7 @@ AnimationCurve HopCurve() {
 
 std::shared_ptr<Template> Platform(const Color& burst) {
     static auto controller = MoleHitController();
-    return Make("Platform", [burst](GameObject& root) {
+    return Recipe("Platform", [burst](GameObject& root) {
         const auto& faces = Art().faces;
         root.SetTag("Platform");
         // The mole stands in its hole in the ground, the top of its head where the ball lands; the hit
@@ -124,11 +92,11 @@ std::shared_ptr<Template> Platform(const Color& burst) {
 
         auto& effects = GameObject::Create("Effects", &root.transform());
         auto& platform = root.AddComponent<Platfrom>();
-        platform._effects = {AddBurst(effects, "Dust", Color(0.8f, 0.7f, 0.5f), false),
-                             AddBurst(effects, "Sparks", Color(1.0f, 0.9f, 0.3f), false),
-                             AddBurst(effects, "Ring", Color::white(), false),
-                             AddBurst(effects, "Idle", Color(0.6f, 0.9f, 0.6f), true)};
-        platform.triggerGround = AddBurst(effects, "Ground", burst, false);
+        platform._effects = {AddBurst(effects, "Dust", {.color = Color(0.8f, 0.7f, 0.5f)}),
+                             AddBurst(effects, "Sparks", {.color = Color(1.0f, 0.9f, 0.3f)}),
+                             AddBurst(effects, "Ring", {.color = Color::white()}),
+                             AddStream(effects, "Idle", Color(0.6f, 0.9f, 0.6f))};
+        platform.triggerGround = AddBurst(effects, "Ground", {.color = burst});
         platform.triggerGround->gameObject().SetActive(false);
         platform._platformAni = animator;
         platform._moleTexture[0] = faces[0];
@@ -152,10 +120,10 @@ std::shared_ptr<Template> Platform(const Color& burst) {
 }
 
 std::shared_ptr<Template> Star(bool diamond) {
-    return Make(diamond ? "Diamond" : "Star", [diamond](GameObject& root) {
+    return Recipe(diamond ? "Diamond" : "Star", [diamond](GameObject& root) {
         root.SetTag(diamond ? "Diamond" : "Star");
         auto& pickup = GameObject::Create("Pickup", &root.transform());
-        AddBurst(pickup, "Burst", diamond ? Color(0.5f, 0.9f, 1.0f) : Color(1.0f, 0.95f, 0.4f), false)
+        AddBurst(pickup, "Burst", {.color = diamond ? Color(0.5f, 0.9f, 1.0f) : Color(1.0f, 0.95f, 0.4f)})
             .main()
             .playOnAwake = false;
         auto& body = GameObject::Create("Body", &root.transform());
@@ -180,7 +148,7 @@ std::shared_ptr<Template> Star(bool diamond) {
 }
 
 std::shared_ptr<Template> Barrier() {
-    return Make("Barrier", [](GameObject& root) {
+    return Recipe("Barrier", [](GameObject& root) {
         root.SetTag("barrier");
         // The first body, a road barrier standing in the ground; the second, a bomb at the ball's height.
         auto& fence = GameObject::Create("Fence", &root.transform());
@@ -197,7 +165,7 @@ std::shared_ptr<Template> Barrier() {
 }
 
 std::shared_ptr<Template> PointText() {
-    return Make("txtPoint", [](GameObject& root) {
+    return Recipe("txtPoint", [](GameObject& root) {
         root.SetTag("txtPoint");
         auto& text = root.AddComponent<TextMesh>();
         text.SetAnchor(TextAnchor::MiddleCenter);
@@ -209,7 +177,7 @@ std::shared_ptr<Template> PointText() {
 }
 
 std::shared_ptr<Template> Rocket() {
-    return Make("Rocket", [](GameObject& root) {
+    return Recipe("Rocket", [](GameObject& root) {
         root.SetTag("rocket");
         root.transform().SetLocalPosition({0.0f, 0.9f, 0.0f});
         root.transform().SetLocalScale({0.25f, 0.4f, 0.25f});
@@ -226,49 +194,42 @@ std::shared_ptr<Template> Rocket() {
 }
 
 std::shared_ptr<Template> FlyingRocket() {
-    return Make("FlyingRocket", [](GameObject& root) {
+    return Recipe("FlyingRocket", [](GameObject& root) {
         auto& body = GameObject::Create("Body", &root.transform());
         body.transform().SetLocalScale(Vector3(0.9f));  // the mesh's nose is along the flight
         AddArt(body, Art().rocket, ArtMaterials::Lit());
-        AddBurst(root, "Exhaust", Color(1.0f, 0.6f, 0.1f), true);
-    });
-}
-
-std::shared_ptr<Template> Explosion(const Color& color) {
-    return Make("Explosion", [color](GameObject& root) {
-        auto& burst = AddBurst(root, "Fire", color, false);
-        burst.main().startSpeed = 6.0f;
-        burst.main().startSize = 0.4f;
-        burst.emission().bursts = {{0.0f, 40}};
-        Destroy(root, 2.0f);
+        AddStream(root, "Exhaust", Color(1.0f, 0.6f, 0.1f));
     });
 }
 
 std::shared_ptr<Template> Splash(const Color& water) {
-    return Make("Splash", [water](GameObject& root) {
-        // Turned half round, the burst's cone points up out of the water.
-        auto& spray = AddBurst(root, "Spray", Color::Lerp(water, Color::white(), 0.6f), false);
+    return Recipe("Splash", [water](GameObject& root) {
+        // Turned half round, the bursts' cones point up out of the water: a column of spray, and foam
+        // every way out of the surface.
+        auto& spray = AddBurst(root, "Spray",
+                               {.color = Color::Lerp(water, Color::white(), 0.6f),
+                                .count = 60,
+                                .speed = 5.0f,
+                                .size = 0.15f,
+                                .lifetime = 0.9f,
+                                .spread = 25.0f,
+                                .gravity = 1.0f});
         spray.transform().SetLocalEulerAngles({180.0f, 0.0f, 0.0f});
-        spray.main().startSpeed = 5.0f;
-        spray.main().startLifetime = 0.9f;
-        spray.main().startSize = 0.15f;
-        spray.main().gravityModifier = 1.0f;
-        spray.shape().angle = 25.0f;
-        spray.emission().bursts = {{0.0f, 60}};
-        auto& foam = AddBurst(root, "Foam", Color::Lerp(water, Color::white(), 0.85f), false);
+        auto& foam = AddBurst(root, "Foam",
+                              {.color = Color::Lerp(water, Color::white(), 0.85f),
+                               .count = 30,
+                               .speed = 1.5f,
+                               .size = 0.25f,
+                               .lifetime = 1.2f,
+                               .spread = 90.0f,
+                               .gravity = 0.3f});
         foam.transform().SetLocalEulerAngles({180.0f, 0.0f, 0.0f});
-        foam.main().startSpeed = 1.5f;
-        foam.main().startLifetime = 1.2f;
-        foam.main().startSize = 0.25f;
-        foam.main().gravityModifier = 0.3f;
-        foam.shape().angle = 90.0f;  // every way out of the surface
-        foam.emission().bursts = {{0.0f, 30}};
         Destroy(root, 2.0f);
     });
 }
 
 std::shared_ptr<Template> BossShot() {
-    return Make("BossShot", [](GameObject& root) {
+    return Recipe("BossShot", [](GameObject& root) {
         root.transform().SetLocalScale(Vector3(0.4f));
         AddArt(root, Mesh::CreatePrimitive(PrimitiveType::Sphere),
                ArtMaterials::Unlit(Color(1.0f, 0.62f, 0.2f)));

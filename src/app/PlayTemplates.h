@@ -29,8 +29,6 @@ std::shared_ptr<Engine::Template> PointText();
 std::shared_ptr<Engine::Template> Rocket();
 // A rocket of the victory sequence, flying at the boss.
 std::shared_ptr<Engine::Template> FlyingRocket();
-// A burst of fire that clears itself away after two seconds.
-std::shared_ptr<Engine::Template> Explosion(const Engine::Color& color);
 // The splash of a fall into the water: a column of spray thrown up and falling back, and slower foam
 // spreading round it; cleared away after two seconds. Made to be placed rotated 90 degrees about x (its
 // forward down into the water).
@@ -39,13 +37,5 @@ std::shared_ptr<Engine::Template> Splash(const Engine::Color& water);
 std::shared_ptr<Engine::Template> BossShot();
 // The hop height over one second of hop progress.
 Engine::AnimationCurve HopCurve();
-// A mesh renderer with a primitive shape and a plain material, on `object`.
-Engine::MeshRenderer& AddShape(Engine::GameObject& object, Engine::PrimitiveType shape,
-                               const Engine::Color& color);
-// A mesh renderer drawing `mesh` with `material` (shared by every copy), on `object`.
-Engine::MeshRenderer& AddArt(Engine::GameObject& object, std::shared_ptr<Engine::Mesh> mesh,
-                             std::shared_ptr<Engine::Material> material);
-// A soft round glow (or, flat on the ground, a shadow) of `color` facing -z, on `object`.
-Engine::MeshRenderer& AddGlow(Engine::GameObject& object, const Engine::Color& color);
 
 }  // namespace PlayTemplates
