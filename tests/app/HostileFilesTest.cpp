@@ -77,6 +77,12 @@ TEST(HostileFilesTest, TheSimulatorPlaysOnWhateverItsFilesAre) {
         {"settings store is a folder", [](const fs::path& data) { fs::create_directory(data / "prefs.db"); }},
         {"build settings are a FIFO", [&](const fs::path& data) { fifo(data / "settings.json"); },
          "MOLEHOP_BUILD_SETTINGS=@FILE@ "},
+        {"build settings are 2 GB",
+         [](const fs::path& data) {
+             std::ofstream(data / "settings.json").close();
+             fs::resize_file(data / "settings.json", std::uintmax_t{2} << 30);
+         },
+         "MOLEHOP_BUILD_SETTINGS=@FILE@ "},
         {"the level copy is a FIFO", [&](const fs::path& data) { fifo(data / "sunrise_drive_beat.txt"); }},
         {"the user catalogue is /dev/zero",
          [](const fs::path& data) {

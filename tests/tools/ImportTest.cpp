@@ -132,8 +132,12 @@ TEST_F(ImportTest, RefusesWhatItCannotUseAndAddsNothing) {
         {Path("song.wav"), "taken", "error: a song named taken is already imported; pick another --name\n"},
         {Path("song.wav"), "../..", "error: the name \"../..\" has no letters or digits\n"},
         {Path("fifo.wav"), "Fifo", "error: cannot read " + Path("fifo.wav") + ": not a regular file\n"},
+        {Path("huge.wav"), "Huge",
+         "error: cannot read " + Path("huge.wav") + ": larger than a file of this kind can be\n"},
     };
     ASSERT_EQ(::mkfifo(Path("fifo.wav").c_str(), 0600), 0);
+    std::ofstream(Path("huge.wav")).close();
+    fs::resize_file(Path("huge.wav"), std::uintmax_t{2} << 30);  // sparse: takes no room
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ToolRun run = Import(c.audio, c.name);
