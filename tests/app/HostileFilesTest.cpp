@@ -70,7 +70,7 @@ TEST(HostileFilesTest, TheSimulatorPlaysOnWhateverItsFilesAre) {
     struct Case {
         const char* name;
         std::function<void(const fs::path& data)> prepare;
-        std::string environment;
+        std::string environment = "";
     };
     auto fifo = [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); };
     const Case cases[] = {

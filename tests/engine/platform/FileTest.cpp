@@ -86,7 +86,9 @@ TEST(FileTest, OnlyARegularFileWithinTheLimitIsRead) {
         EXPECT_EQ(File::ReadAllBytes(c.path, read, c.limit), c.expected);
         EXPECT_EQ(read.size(), c.expected ? 1u : 1001u);
         MappedFile mapped;
-        if (c.expected == FileError::NotRegular) EXPECT_EQ(mapped.Open(c.path), c.expected);
+        if (c.expected == FileError::NotRegular) {
+            EXPECT_EQ(mapped.Open(c.path), c.expected);
+        }
     }
     EXPECT_EQ(make_error_code(FileError::NotRegular).message(), "not a regular file");
 }
