@@ -29,10 +29,13 @@ TEST(HostileFilesTest, AnythingButARegularFileIsRefusedWithExitCodeTwo) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     for (const std::string& path : {data.str(), std::string("/dev/zero"), fifo}) {
         SCOPED_TRACE(path);
-        ProgramRun report = Execute(std::string(MOLEHOP_REPORT) + " " + Quoted(path));
-        EXPECT_EQ(report.status, 2);
-        EXPECT_THAT(report.output, HasSubstr("molehop-report: cannot read " + path + ": "));
-        EXPECT_EQ(std::count(report.output.begin(), report.output.end(), '\n'), 1) << report.output;
+        for (const std::string& sql :
+             {std::string(), " --sql " + Quoted((data.path() / "events.db").string())}) {
+            ProgramRun report = Execute(std::string(MOLEHOP_REPORT) + sql + " " + Quoted(path));
+            EXPECT_EQ(report.status, 2);
+            EXPECT_THAT(report.output, HasSubstr("molehop-report: cannot read " + path + ": "));
+            EXPECT_EQ(std::count(report.output.begin(), report.output.end(), '\n'), 1) << report.output;
+        }
     }
 }
 
@@ -60,6 +63,10 @@ TEST(HostileFilesTest, DeepRecordsAreSkippedAndControlCharactersArePrintedEscape
     EXPECT_THAT(report.output, Not(HasSubstr("\x1b")));
     EXPECT_THAT(report.output, Not(HasSubstr("\r")));
     EXPECT_THAT(report.output, Not(HasSubstr("\x07")));
+    ProgramRun sql = Execute(std::string(MOLEHOP_REPORT) + " --sql " +
+                             Quoted((data.path() / "events.db").string()) + " " + Quoted(events));
+    EXPECT_EQ(sql.status, 0) << sql.output.substr(0, 2000);
+    EXPECT_THAT(sql.output, HasSubstr("2 records loaded"));
     EXPECT_EQ(Printable("Mole\xC3\xA9 \\ ok"), "Mole\xC3\xA9 \\\\ ok");
 }
 

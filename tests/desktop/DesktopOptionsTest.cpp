@@ -45,6 +45,9 @@ TEST(DesktopOptionsTest, TheSimulatorsDrivingOptionsMeanTheSameInTheWindow) {
     EXPECT_EQ(o.trace, trace);
     EXPECT_DOUBLE_EQ(o.fps, 30.0);
     EXPECT_EQ(Parse({"--input", "session.txt"}).input, "session.txt");
+    auto scripted = Parse({"--ads-script", "ads.txt", "--remote-config-script", "firebase.txt"});
+    EXPECT_EQ(scripted.adsScript, "ads.txt");
+    EXPECT_EQ(scripted.remoteConfigScript, "firebase.txt");
     try {
         Parse({"--autoplay", "--input", "session.txt"});
         ADD_FAILURE() << "accepted";

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "sdk/firebase/FirebaseAnalytics.h"
@@ -71,6 +72,27 @@ TEST_F(FirebaseSubstituteTest, DependencyCheckAnswersOnAWorkerThreadOrWhenReleas
     EXPECT_TRUE(sdk().ReleaseDependencyCheck());
     ASSERT_TRUE(Ends(held));
     EXPECT_EQ(held.Result(), DependencyStatus::UnavailableMissing);
+}
+
+// A fetch started from the dependency check's continuation completes after that continuation, however
+// long the continuation takes: the results reach the main thread in the order the work was started.
+TEST_F(FirebaseSubstituteTest, WorkRunsOneAtATimeInTheOrderItWasHandedOver) {
+    std::mutex mutex;
+    std::vector<std::string> order;
+    auto note = [&](std::string what) {
+        std::lock_guard lock(mutex);
+        order.push_back(std::move(what));
+    };
+    FirebaseApp::CheckAndFixDependenciesAsync().ContinueWith([&](Task<DependencyStatus>) {
+        FirebaseRemoteConfig::DefaultInstance().FetchAsync(std::chrono::hours(0)).ContinueWith([&](Task<>) {
+            note("fetch ended");
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        note("check's continuation ended");
+    });
+    ASSERT_TRUE(sdk().WaitForWorkers(10.0));
+    std::lock_guard lock(mutex);
+    EXPECT_THAT(order, ElementsAre("check's continuation ended", "fetch ended"));
 }
 
 TEST_F(FirebaseSubstituteTest, FetchedValuesReplaceDefaultsOnlyOnceActivated) {
