@@ -12,26 +12,24 @@
 
 namespace {
 
-// A text from the log as it may be printed: control characters become '?'.
-std::string Printable(std::string text) {
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    return text;
+// The text field `name` of a record; "" when it is absent or not a text.
+std::string RawText(const nlohmann::json& record, const char* name) {
+    auto field = record.find(name);
+    return field != record.end() && field->is_string() ? field->get<std::string>() : "";
 }
 
 // A record of `sdk` and `type` with a text `text` and an integer "request".
 bool IsRecordOf(const nlohmann::json& record, const char* sdk, const char* type, const char* text) {
-    if (!record.is_object() || record.value("sdk", "") != sdk || record.value("type", "") != type)
-        return false;
+    if (!record.is_object() || RawText(record, "sdk") != sdk || RawText(record, "type") != type) return false;
     auto field = record.find(text);
     auto request = record.find("request");
     return field != record.end() && field->is_string() && request != record.end() &&
            request->is_number_integer();
 }
 
+// A text field as it may be printed (control characters escaped).
 std::string TextField(const nlohmann::json& record, const char* name) {
-    auto field = record.find(name);
-    return field != record.end() && field->is_string() ? Printable(field->get<std::string>()) : "";
+    return Printable(RawText(record, name));
 }
 
 std::string StepText(const nlohmann::json& record) {
@@ -62,7 +60,7 @@ AdRequestLog ReadAdRequests(std::istream& lines) {
     for (std::string line; EventLogInput::ReadLine(lines, line);) {
         auto record = EventLogInput::Parse(line);
         if (record.is_discarded()) continue;
-        if (record.is_object() && record.value("type", "") == "launch") ++launches;
+        if (record.is_object() && RawText(record, "type") == "launch") ++launches;
         int session = std::max(launches, 1);
         if (IsRecordOf(record, "game", "ad_answer", "answer")) {
             log.answers.push_back({session, record["request"].get<int>(), TextField(record, "reward_name"),
@@ -95,16 +93,14 @@ void WriteAdRequests(const AdRequestLog& log, std::ostream& out) {
                                std::to_string(request.number) + ":";
             for (std::size_t i = 0; i < request.steps.size(); ++i)
                 line += (i ? ", " : " ") + request.steps[i];
-            out << Printable(line)
-                << "; reward: " << (request.reward.empty() ? "none" : Printable(request.reward)) << "\n";
+            out << line << "; reward: " << (request.reward.empty() ? "none" : request.reward) << "\n";
         }
     }
     if (!log.answers.empty()) {
         out << "\nRewarded requests of the game, as they answered the caller\n";
         for (const auto& answer : log.answers)
             out << SessionPrefix(sessions, answer.session) << "rewarded #" << answer.number << " ("
-                << Printable(answer.reward)
-                << "): " << (answer.answer == "granted" ? "reward granted" : Printable(answer.answer))
+                << answer.reward << "): " << (answer.answer == "granted" ? "reward granted" : answer.answer)
                 << "\n";
     }
 }
