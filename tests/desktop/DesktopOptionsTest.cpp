@@ -31,6 +31,9 @@ TEST(DesktopOptionsTest, OptionsFillTheirFields) {
     EXPECT_EQ(shot.screenshot, "out.png");
     EXPECT_DOUBLE_EQ(shot.at, 1.5);
     EXPECT_TRUE(shot.manualClock);  // a screenshot is taken at a game time, on a fixed step
+    // A benchmark of autoplayed rounds shows the same game however fast the machine draws.
+    EXPECT_TRUE(Parse({"--autoplay", "--bench-frames", "100"}).manualClock);
+    EXPECT_FALSE(Parse({"--bench-frames", "100"}).manualClock);
     EXPECT_EQ(Parse({}).width, 1280);
     EXPECT_EQ(Parse({}).height, 720);
 }

@@ -4,8 +4,11 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "sdk/common/CallJournal.h"
 #include "sdk/firebase/FirebaseAnalytics.h"
 #include "sdk/firebase/FirebaseApp.h"
 #include "sdk/firebase/FirebaseMessaging.h"
@@ -261,6 +264,17 @@ TEST_F(FirebaseSubstituteTest, AnalyticsGoesToTheEventLogOnlyWhileCollectionIsOn
     EXPECT_THAT(
         sdk().journal.Calls("Analytics.LogEvent"),
         ElementsAre("Analytics.LogEvent before", "Analytics.LogEvent song_end [level=4, name=Intro]"));
+}
+
+// A long session's journal keeps its latest calls only, in order.
+TEST_F(FirebaseSubstituteTest, TheJournalKeepsTheLatestCalls) {
+    Sdk::CallJournal journal;
+    for (std::size_t i = 0; i < Sdk::CallJournal::kKept + 5; ++i) journal.Record("call " + std::to_string(i));
+    const std::vector<std::string> calls = journal.calls();
+    ASSERT_EQ(calls.size(), Sdk::CallJournal::kKept);
+    EXPECT_EQ(calls.front(), "call 5");
+    EXPECT_EQ(calls.back(), "call " + std::to_string(Sdk::CallJournal::kKept + 4));
+    EXPECT_EQ(journal.Count("call 1"), 10 + 100);  // 10-19 and 100-199 (call 1 went)
 }
 
 }  // namespace
