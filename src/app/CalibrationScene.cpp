@@ -47,13 +47,7 @@ void ScreenButton(GameObject& parent, const std::string& name, const std::string
 }
 
 void BuildCalibrationScene() {
-    auto& camera = GameObject::Create("Main Camera");
-    camera.SetTag("MainCamera");
-    camera.AddComponent<Camera>();
-    EnsureSoundManager();
-
-    auto& canvas = GameObject::Create("Canvas");
-    canvas.AddComponent<Canvas>();
+    auto& canvas = CreateScreenBase();
     auto& scaler = canvas.AddComponent<CanvasScaler>();
     scaler.SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution(kReferenceResolution);

@@ -26,3 +26,13 @@ void EnsureSoundManager() {
         player.dataSong = std::make_shared<DataSong>();
     }
 }
+
+Engine::GameObject& CreateScreenBase() {
+    auto& camera = Engine::GameObject::Create("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.AddComponent<Engine::Camera>();
+    EnsureSoundManager();
+    auto& canvas = Engine::GameObject::Create("Canvas");
+    canvas.AddComponent<Engine::UI::Canvas>();
+    return canvas;
+}

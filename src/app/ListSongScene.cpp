@@ -283,13 +283,7 @@ std::string PrivacyPolicyUrl() {
 }
 
 void BuildListSongScene() {
-    auto& camera = GameObject::Create("Main Camera");
-    camera.SetTag("MainCamera");
-    camera.AddComponent<Camera>();
-    EnsureSoundManager();
-
-    auto& canvas = GameObject::Create("Canvas");
-    canvas.AddComponent<Canvas>();
+    auto& canvas = CreateScreenBase();
     auto& layout = GameObject::Create("CanvasLayout").AddComponent<OrientedLayout>();
     layout.portraitReference = kReferenceResolution;
     layout.landscapeReference = kLandscapeReference;

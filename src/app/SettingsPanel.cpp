@@ -80,6 +80,6 @@ GameObject& BuildSettingsPanel(GameObject& canvas) {
 void SettingsVolumes::LateUpdate() {
     auto* sound = GetComponent<SoundManager>();
     if (!sound) return;
-    if (sound->music) sound->music->SetVolume(PlayerSettings::musicVolume());
+    if (sound->music) sound->music->SetVolume(PlayerSettings::musicVolume() * sound->musicFade());
     if (sound->buttonClick) sound->buttonClick->SetVolume(PlayerSettings::effectsVolume());
 }

@@ -55,7 +55,8 @@ void GameManager::EndGame(bool isWin) {
     } else {
         Invoke([this] { DelayGameOver(); }, 3.0f);
     }
-    if (SoundManager* sound = SoundManager::Instance()) sound->StopMusic(false);
+    // The music fades rather than stopping dead; the movement has stopped, so it moves nothing.
+    if (SoundManager* sound = SoundManager::Instance()) sound->FadeOutMusic(SoundManager::kFallFade, false);
     Show(CameraMain, false);
     Show(CameraDie, true);
     if (Engine::SceneManager::GetActiveScene().name == "Game Play theme Sea")

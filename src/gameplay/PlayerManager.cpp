@@ -147,8 +147,8 @@ void PlayerManager::SetPosAndTypeobjectNext() {
 
 void PlayerManager::ShowContinue() {
     if (ControllManager* character = ControllManager::Instance()) character->EventAnimIdle();
-    if (SoundManager* sound = SoundManager::Instance(); sound && sound->music)
-        sound->music->SetTime(sound->saveTime);
+    // The fall's fade may still be running: the rewind ends it, so the music restarts at full volume.
+    if (SoundManager* sound = SoundManager::Instance()) sound->RewindMusic(sound->saveTime);
     transform().SetLocalPosition(Vector3(0.0f));
     if (Engine::Transform* carrier = transform().parent()) carrier->SetPosition(posDie);
 }

@@ -132,7 +132,7 @@ void UIGamePlayController::PreGameOver() {
     Debug::Log("PreGameOver()");
     Show(btnNothank, false);
     Invoke([this] { ShowPreGameOver(); }, 4.0f);
-    if (soundManager) soundManager->PauseMusic();
+    if (soundManager) soundManager->FadeOutMusic(SoundManager::kFallFade, true);
 }
 
 void UIGamePlayController::ShowPreGameOver() {

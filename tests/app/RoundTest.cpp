@@ -7,6 +7,7 @@
 #include "RoundFixture.h"
 #include "engine/Engine.h"
 #include "gameplay/catalogue/PlayerPrefsController.h"
+#include "gameplay/catalogue/PlayerSettings.h"
 #include "gameplay/catalogue/SongCatalogue.h"
 #include "screens/UIGamePlayController.h"
 #include "support/WarmupLevel.h"
@@ -85,7 +86,6 @@ TEST_F(RoundTest, ALandingIsWithinTheMissDistance) {
         EXPECT_EQ(ball_->_isAlive, c.lands);
         if (!c.lands) {
             EXPECT_EQ(carrierSpeed(), 0.0f);
-            EXPECT_FALSE(sound_->music->isPlaying());
             EXPECT_TRUE(round_->CameraDie->activeSelf());
             // The drop takes 0.5 s of game time; the fall's slow motion stretches it.
             StepFrames(60);
@@ -196,6 +196,53 @@ TEST_F(RoundTest, AContinueRewindsTheMusicAndReplaysTheMissedHop) {
     EXPECT_NEAR(ballX(), lane, 1e-3f);
     ASSERT_TRUE(RunUntil([&] { return ball_->_indexNextPlatform > missed + 1 || !ball_->_isAlive; }, 5.0));
     EXPECT_TRUE(ball_->_isAlive);
+}
+
+TEST_F(RoundTest, AFallFadesTheMusicOutAndAContinueRestartsItFromTheLastLandingAtFullVolume) {
+    for (bool duringFade : {false, true}) {
+        SCOPED_TRACE(duringFade ? "continue during the fade" : "continue after the fade");
+        Load();
+        PlayerSettings::SetMusicVolume(0.8f);
+        round_->StartGame();
+        ASSERT_TRUE(RunUntil([&] { return !ball_->_isAlive; }));
+        float saved = sound_->saveTime;
+        float carrierZ = movement_->transform().position().z;
+        EXPECT_TRUE(sound_->music->isPlaying());
+
+        // 0.4 s of real time, whatever the slow motion does to game time: the volume only goes down.
+        float last = 0.8f;
+        int frames = duringFade ? 9 : 30;
+        for (int i = 0; i < frames; ++i) {
+            StepFrames(1);
+            if (!sound_->music->isPlaying()) break;
+            EXPECT_LT(sound_->music->volume(), last);
+            last = sound_->music->volume();
+        }
+        EXPECT_EQ(sound_->music->isPlaying(), duringFade);
+        if (duringFade) EXPECT_GT(sound_->music->volume(), 0.0f);
+        if (!duringFade) EXPECT_FLOAT_EQ(sound_->music->volume(), 0.8f);
+        // The fading music moves nothing, and the landing's position is kept.
+        EXPECT_EQ(movement_->transform().position().z, carrierZ);
+        EXPECT_EQ(sound_->saveTime, saved);
+
+        round_->ContinueGame();
+        round_->Continue();
+        EXPECT_TRUE(sound_->music->isPlaying());
+        EXPECT_FLOAT_EQ(sound_->music->time(), saved);
+        StepFrames(1);
+        EXPECT_FLOAT_EQ(sound_->music->volume(), 0.8f);
+    }
+}
+
+TEST_F(RoundTest, AFadeToAPauseHoldsTheMusicWhereTheFadeBegan) {
+    sound_->PlayMusic(PlayerPrefsController::MusicPlay(), false, false);
+    StepFrames(60);
+    float at = sound_->music->time();
+    sound_->FadeOutMusic(SoundManager::kFallFade, true);
+    StepFrames(30);
+    EXPECT_TRUE(sound_->music->isPaused());
+    EXPECT_FLOAT_EQ(sound_->music->time(), at);
+    EXPECT_FLOAT_EQ(sound_->music->volume(), 1.0f);
 }
 
 TEST_F(RoundTest, StarMarkersLightUpOneBeatAhead) {

@@ -1,5 +1,6 @@
 #include "gameplay/catalogue/SoundManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -13,8 +14,57 @@ void SoundManager::Awake() {
     latencyOffset_ = static_cast<float>(Engine::PlayerPrefs::GetInt(kLatencyOffsetKey, 0)) / 1000.0f;
 }
 
+void SoundManager::Update() {
+    if (fadeLength_ <= 0.0f) return;
+    fadeLeft_ -= Engine::Time::unscaledDeltaTime();
+    if (fadeLeft_ > 0.0f && music) {
+        music->SetVolume(fadeFrom_ * musicFade());
+        return;
+    }
+    bool pause = fadeToPause_;
+    EndFade();
+    if (!music) return;
+    if (pause) {
+        music->Pause();
+        music->SetTime(fadeAt_);
+    } else {
+        music->Stop();
+    }
+}
+
+void SoundManager::FadeOutMusic(float seconds, bool isPause) {
+    bool fading = fadeLength_ > 0.0f;
+    if (!fading && (!music || !music->isPlaying() || seconds <= 0.0f)) {
+        StopMusic(isPause);
+        return;
+    }
+    fadeToPause_ = isPause;
+    if (fading) return;
+    fadeFrom_ = music->volume();
+    fadeAt_ = music->time();
+    fadeLength_ = seconds;
+    fadeLeft_ = seconds;
+}
+
+float SoundManager::musicFade() const {
+    return fadeLength_ > 0.0f ? std::clamp(fadeLeft_ / fadeLength_, 0.0f, 1.0f) : 1.0f;
+}
+
+void SoundManager::EndFade() {
+    if (fadeLength_ <= 0.0f) return;
+    fadeLength_ = 0.0f;
+    fadeLeft_ = 0.0f;
+    if (music) music->SetVolume(fadeFrom_);
+}
+
+void SoundManager::RewindMusic(float seconds) {
+    StopMusic();
+    if (music) music->SetTime(seconds);
+}
+
 void SoundManager::PlayMusic(int index, bool loop, bool checkListSong) {
     if (index == idOldPlaying && checkListSong) return;
+    EndFade();
     if (!dataSong || index < 0 || index >= static_cast<int>(dataSong->songs.size())) {
         // A stored selection can outlive its song (a user song removed from the catalogue).
         Engine::Debug::LogError("SoundManager: no song " + std::to_string(index) + " in the catalogue");
@@ -28,6 +78,7 @@ void SoundManager::PlayMusic(int index, bool loop, bool checkListSong) {
 }
 
 void SoundManager::PlayMusic() {
+    EndFade();
     if (music) music->Play();
 }
 
@@ -40,6 +91,7 @@ void SoundManager::UnPauseMusic() {
 }
 
 void SoundManager::StopMusic() {
+    EndFade();
     if (music) music->Stop();
 }
 
@@ -52,6 +104,7 @@ void SoundManager::StopMusic(bool isPause) {
 
 void SoundManager::SetMusicClip(std::shared_ptr<Engine::AudioClip> clip, bool isPlay) {
     if (!music) return;
+    EndFade();
     music->SetClip(std::move(clip));
     if (isPlay) music->Play();
 }

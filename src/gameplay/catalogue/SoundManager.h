@@ -26,6 +26,7 @@ public:
     static constexpr const char* kLatencyOffsetKey = "latencyOffsetMs";
 
     void Awake() override;
+    void Update() override;
 
     // Starts song `index` from the beginning, unless it is the song last started and checkListSong is
     // set (a preview in the song list keeps playing where it is).
@@ -35,6 +36,18 @@ public:
     void UnPauseMusic();
     void StopMusic();
     void StopMusic(bool isPause);
+    // Lowers the music to silence over `seconds` of real time (slow motion does not stretch it), then
+    // pauses it where the fade began (isPause) or stops it. A fade already running keeps its pace and
+    // takes the later ending. Any start, stop or rewind ends the fade at once and gives the music back
+    // its volume.
+    void FadeOutMusic(float seconds, bool isPause);
+    // The fade of a fall, in real seconds: the song is heard to end, and is gone before the slow motion
+    // that follows has run its course.
+    static constexpr float kFallFade = 0.4f;
+    // The share of its volume the music plays at now: 1, or less during a fade.
+    float musicFade() const;
+    // Stops the music (and a fade) and sets where the next PlayMusic() starts it.
+    void RewindMusic(float seconds);
     void SetMusicClip(std::shared_ptr<Engine::AudioClip> clip, bool isPlay);
     void PlaySoundEffect(int index);
     void PlaySoundEffect(SoundEffect effect) { PlaySoundEffect(static_cast<int>(effect)); }
@@ -57,5 +70,12 @@ public:
 
 private:
     static inline Engine::Ref<SoundManager> instance_;
+    void EndFade();
+
     float latencyOffset_ = 0.0f;  // seconds
+    float fadeLength_ = 0.0f;     // real seconds; 0 when no fade runs
+    float fadeLeft_ = 0.0f;
+    float fadeFrom_ = 1.0f;  // the music's volume when the fade began
+    float fadeAt_ = 0.0f;    // its position then
+    bool fadeToPause_ = false;
 };
