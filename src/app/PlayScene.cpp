@@ -2,6 +2,7 @@
 
 #include "app/CatalogueSetup.h"
 #include "app/EffectTemplates.h"
+#include "app/FallFloor.h"
 #include "app/PlaySceneValues.h"
 #include "app/PlayScreenUi.h"
 #include "app/PlayTemplates.h"
@@ -236,6 +237,28 @@ GameObject& CreateBoss(MovementController& movement, Transform& carrier) {
     return boss;
 }
 
+// A missed ball rests on the street, where the fall camera sees it, and throws up a burst there: dust
+// on the meadow, spray on the sea (over the splash the round flow makes under the track).
+void AddFallFloor(GameObject& steering, Transform& ball, Transform& carrier, const PlayTheme& theme) {
+    constexpr float kBallRadius = 0.175f;
+    Color color = theme.water ? Color::Lerp(theme.surface, Color::white(), 0.7f) : Color(0.75f, 0.62f, 0.42f);
+    auto& burst = SceneParts::AddBurst(carrier.gameObject(), "FallBurst",
+                                       {.color = color,
+                                        .count = 50,
+                                        .speed = theme.water ? 4.5f : 3.0f,
+                                        .size = 0.22f,
+                                        .lifetime = 1.0f,
+                                        .duration = 1.0f,
+                                        .spread = 55.0f,
+                                        .gravity = 0.6f});
+    burst.transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});  // the cone opens upwards
+    burst.gameObject().SetActive(false);
+    auto& floor = steering.AddComponent<FallFloor>();
+    floor.floorY = kGroundY + kBallRadius;
+    floor.ball = ball;
+    floor.burst = burst.gameObject();
+}
+
 // The cameras of the endings, beside the play camera: the victory view of the boss, the fall view.
 void CreateEndingCameras(GameManager& round, Transform& carrier) {
     auto& end = GameObject::Create("CameraEnd", &carrier);
@@ -246,7 +269,9 @@ void CreateEndingCameras(GameManager& round, Transform& carrier) {
     end.AddComponent<Camera>();
     end.SetActive(false);
     auto& die = GameObject::Create("CameraDie", &carrier);
-    die.transform().SetLocalPosition({0.0f, 4.0f, -6.0f});
+    // Close behind and above the place of the fall, looking down on the street where the ball comes to
+    // rest (FallFloor), so the miss and the burst fill the middle of the frame.
+    die.transform().SetLocalPosition({0.0f, 2.4f, -3.8f});
     die.transform().SetLocalEulerAngles({35.0f, 0.0f, 0.0f});
     die.AddComponent<Camera>();
     die.SetActive(false);
@@ -323,6 +348,7 @@ void BuildPlayScene(const PlayTheme& theme) {
     AddArt(shadow, Mesh::CreatePrimitive(PrimitiveType::Quad), ArtMaterials::Shadow(0.5f));
     auto& collider = ball.AddComponent<SphereCollider>();
     collider.SetIsTrigger(true);
+    AddFallFloor(steering, ball.transform(), carrier.transform(), theme);
     EffectTemplates::AddCharacter(ball);
     // The hop: the ball's height over one second, played at the rate that makes it last the flight.
     player._jumpClip = std::make_shared<AnimationClip>("Jump");
@@ -354,6 +380,7 @@ void BuildPlayScene(const PlayTheme& theme) {
     round.fxPickRocket = SceneParts::Explosion(Color(1.0f, 0.9f, 0.4f));
     if (theme.water) round.fxWater = PlayTemplates::Splash(theme.surface);
     CreateEndingCameras(round, carrier.transform());
+    round.CameraDie->AddComponent<FallCamera>().steering = steering.transform();
     CreateSurface(carrier.transform(), theme);
 
     auto& camera = GameObject::Create("Main Camera", &carrier.transform());

@@ -208,10 +208,10 @@ std::shared_ptr<Template> Splash(const Color& water) {
         // every way out of the surface.
         auto& spray = AddBurst(root, "Spray",
                                {.color = Color::Lerp(water, Color::white(), 0.6f),
-                                .count = 60,
-                                .speed = 5.0f,
-                                .size = 0.15f,
-                                .lifetime = 0.9f,
+                                .count = 120,
+                                .speed = 8.0f,  // up through the street above the water, well into sight
+                                .size = 0.25f,
+                                .lifetime = 1.2f,
                                 .spread = 25.0f,
                                 .gravity = 1.0f});
         spray.transform().SetLocalEulerAngles({180.0f, 0.0f, 0.0f});

@@ -1,4 +1,7 @@
+#include <algorithm>
+
 #include "RoundFixture.h"
+#include "app/FallFloor.h"
 #include "engine/Engine.h"
 
 using namespace Engine;
@@ -62,6 +65,50 @@ TEST_F(PlayThemeTest, AFallEndsOnTheGroundOrSinksWithASplash) {
         StepFrames(40);
         EXPECT_EQ(splash(), nullptr);
         EXPECT_FLOAT_EQ(ball_->transform().localPosition().y, c.fallY);
+    }
+}
+
+// The ball's node sinks under the street on a miss; the ball itself comes to rest on the street, in
+// the middle of the fall camera's frame for the 4 s before the continue offer, with a burst there.
+TEST_F(PlayThemeTest, AFallenBallRestsOnTheStreetInTheFallCameraUntilTheOffer) {
+    for (const char* scene : {"Game Play", "Game Play theme Sea"}) {
+        SCOPED_TRACE(scene);
+        Load("", scene);
+        round_->StartGame();
+        ASSERT_TRUE(AimAt(2));
+        ball_->_player->SetLocalPosition({-1.2f, 0.0f, 0.0f});  // as far off the centre as steering goes
+        ASSERT_TRUE(RunUntil([&] { return !ball_->_isAlive; }, 5.0));
+        Camera* view = round_->CameraDie->GetComponent<Camera>();
+        auto* floor = ball_->_player->gameObject().GetComponent<FallFloor>();
+        ASSERT_NE(floor, nullptr);
+        GameObject* burst = floor->burst.get();
+        ASSERT_NE(burst, nullptr);
+        EXPECT_FALSE(burst->activeSelf());
+        float lowest = 0.0f;
+        std::size_t thrown = 0;
+        double fell = Time::timeAsDouble();
+        while (Time::timeAsDouble() - fell < 4.0) {
+            StepFrames(1);
+            Vector3 ball = ball_->_ball->position();
+            lowest = std::min(lowest, ball.y);
+            Vector3 seen = view->WorldToViewportPoint(ball);
+            ASSERT_GT(seen.z, 0.0f);
+            ASSERT_GT(seen.x, 0.2f);
+            ASSERT_LT(seen.x, 0.8f);
+            ASSERT_GT(seen.y, 0.2f);
+            ASSERT_LT(seen.y, 0.8f);
+            if (burst->activeSelf())
+                thrown = std::max(thrown, burst->GetComponent<ParticleSystem>()->particles().size());
+        }
+        // Down from the mole's head to lie on the street (its top at -1.05; the ball's radius is 0.175).
+        EXPECT_NEAR(lowest, -1.05f + 0.175f, 1e-3f);
+        EXPECT_GE(thrown, 40u);
+        EXPECT_TRUE(round_->CameraDie->activeSelf());
+
+        // A continue puts the ball back on its node.
+        round_->ContinueGame();
+        StepFrames(1);
+        EXPECT_EQ(ball_->_player->localPosition().y, 0.0f);
     }
 }
 
