@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/Scenes.h"
-#include "desktop/DesktopDemo.h"
 #include "desktop/Mixer.h"
 #include "desktop/UiRenderer.h"
 #include "engine/Engine.h"
@@ -54,7 +53,7 @@ DesktopHost::DesktopHost(DesktopOptions options)
       window_(WindowSettings(options_)),
       runtime_(std::make_unique<Engine::Runtime>(RuntimeOptionsOf(options_))),
       pump_(window_) {
-    gameScenes_ = RegisterScenes(*runtime_);
+    RegisterGameScenes(*runtime_);
     ApplyResolution();
     // The sound device, unless muted; a screenshot's manual clock has no use for it.
     if (!options_.mute && !options_.manualClock) {
@@ -80,13 +79,6 @@ DesktopHost::~DesktopHost() {
     ownedDevice_.reset();
 }
 
-int DesktopHost::RegisterScenes(Engine::Runtime& runtime) {
-    RegisterGameScenes(runtime);
-    int gameScenes = runtime.sceneCount();
-    RegisterDesktopDemo(runtime);
-    return gameScenes;
-}
-
 void DesktopHost::ApplyResolution() {
     Engine::Screen::SetResolution(window_.drawableWidth(), window_.drawableHeight());
     Engine::Screen::SetDpi(window_.dpi());
@@ -98,12 +90,7 @@ void DesktopHost::StartScene() {
     if (options_.song) Engine::PlayerPrefs::SetInt("musicplay0", *options_.song);
     const std::string& scene = options_.scene;
     if (scene.empty()) {
-        // The game's start scene once the game has its scenes (more than the start scene); until then,
-        // the demo.
-        if (gameScenes_ > 1)
-            runtime_->LoadSceneNow(0);
-        else
-            runtime_->LoadSceneNow(kDesktopDemoScene);
+        runtime_->LoadSceneNow(0);
     } else if (std::all_of(scene.begin(), scene.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         runtime_->LoadSceneNow(std::stoi(scene));
     } else {

@@ -24,9 +24,6 @@ public:
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
 
-    // Registers the game's scenes and the demo on a runtime; how many of them are the game's.
-    static int RegisterScenes(Engine::Runtime& runtime);
-
     // Plays, writes the screenshot or runs the benchmark, as the options say; the exit code.
     int Run();
 
@@ -70,7 +67,6 @@ private:
     AudioDevice* device_ = nullptr;
     std::unique_ptr<AudioDevice> ownedDevice_;
     EventPump pump_;
-    int gameScenes_ = 0;
     bool audible_ = false;
     bool quit_ = false;
     Mark hostMade_, sceneLoaded_, started_;
