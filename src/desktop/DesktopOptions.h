@@ -6,7 +6,7 @@ namespace Desktop {
 
 // The desktop host's command line.
 struct DesktopOptions {
-    // A scene name or build index; empty: the game's start scene, or the demo while the game has none.
+    // A scene name or build index; empty: the game's start scene.
     std::string scene;
     std::optional<int> song;
     std::string data;

@@ -39,4 +39,11 @@ public:
     virtual void Advance(double /*realSeconds*/) {}
 };
 
+// The voice `voice` in a backend's table of voices (a map from the ids), or null: const for a const table.
+template <class VoiceTable>
+auto* FindVoice(VoiceTable& voices, AudioBackend::VoiceId voice) {
+    auto it = voices.find(voice);
+    return it == voices.end() ? nullptr : &it->second;
+}
+
 }  // namespace Engine
