@@ -9,6 +9,7 @@
 #include "gameplay/MoveToLeftRight.h"
 #include "gameplay/OffPool.h"
 #include "gameplay/Platfrom.h"
+#include "gameplay/StarController.h"
 
 using namespace Engine;
 using SceneParts::AddArt;
@@ -122,6 +123,7 @@ std::shared_ptr<Template> Platform(const Color& burst) {
 std::shared_ptr<Template> Star(bool diamond) {
     return Recipe(diamond ? "Diamond" : "Star", [diamond](GameObject& root) {
         root.SetTag(diamond ? "Diamond" : "Star");
+        root.AddComponent<StarController>();
         auto& pickup = GameObject::Create("Pickup", &root.transform());
         AddBurst(pickup, "Burst", {.color = diamond ? Color(0.5f, 0.9f, 1.0f) : Color(1.0f, 0.95f, 0.4f)})
             .main()
