@@ -1,5 +1,7 @@
 #include "app/AutoplayRound.h"
 
+#include "app/HostDriving.h"
+#include "engine/Engine.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/catalogue/SoundManager.h"
 #include "screens/UIGamePlayController.h"
@@ -36,18 +38,18 @@ void StartTap(const std::function<void()>& step, Engine::InputSystem& input, Gam
 
 }  // namespace
 
-RoundTrace::Summary AutoplayRound::Play(Engine::Runtime& runtime, AutoPlayer& bot) const {
+RoundTrace::Summary AutoplayRound::Play(Engine::Runtime& runtime, AutoPlayer& bot) {
     std::function<void()> step = [&] {
-        if (fps > 0.0)
+        if (stopped_) return;
+        if (frame)
+            stopped_ = !frame();
+        else if (fps > 0.0)
             runtime.Step(1.0 / fps);
         else
             runtime.Step();
         if (afterFrame) afterFrame();
     };
-    if (!scene.empty() && scene.find_first_not_of("0123456789") == std::string::npos)
-        runtime.LoadSceneNow(std::stoi(scene));
-    else
-        runtime.LoadSceneNow(scene);
+    LoadSceneNamed(runtime, scene);
     step();  // the level is built before the first frame
     RoundTrace watcher(trace);
     GameManager* round = GameManager::Instance();
@@ -59,7 +61,7 @@ RoundTrace::Summary AutoplayRound::Play(Engine::Runtime& runtime, AutoPlayer& bo
     double length = SongLength();
     double limit = runtime.gameTime() + (length > 0.0 ? length + kOverrun : kNoMusicLimit);
     double fellAt = -1.0;
-    while (!watcher.summary().finished) {
+    while (!watcher.summary().finished && !stopped_) {
         bot.Feed(input);
         step();
         watcher.Watch();

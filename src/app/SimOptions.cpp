@@ -16,8 +16,9 @@ std::string Plain(double number) {
     return text;
 }
 
-// A number between `low` and `high`, with a message that says so in words.
-CLI::Validator Between(double low, double high) {
+}  // namespace
+
+CLI::Validator SimOptions::Between(double low, double high) {
     return CLI::Validator(
         [low, high](std::string& text) -> std::string {
             double value = 0.0;
@@ -28,11 +29,10 @@ CLI::Validator Between(double low, double high) {
         "NUMBER");
 }
 
+namespace {
+
 void AddOptions(CLI::App& app, SimOptions& o) {
     app.add_option("--scene", o.scene, "scene to start, by build index or name")->capture_default_str();
-    app.add_option("--seconds", o.seconds, "game time to run, in seconds")
-        ->check(Between(0.0, 1e6))
-        ->capture_default_str();
     app.add_option("--data", o.data, "persistent data folder (default $XDG_DATA_HOME/molehop)");
     app.add_option("--events-log", o.eventsLog,
                    "analytics event log, JSON lines (default DATA/events.jsonl)");
@@ -42,24 +42,21 @@ void AddOptions(CLI::App& app, SimOptions& o) {
         ->capture_default_str();
     app.add_option("--ads-rewarded", o.adsRewarded, "how rewarded videos answer, when not as --ads says")
         ->check(CLI::IsMember({"fill", "nofill", "fail", "silent"}));
-    app.add_option("--song", o.song, "catalogue index of the song to play")->check(Between(0, 1e6));
+    app.add_option("--song", o.song, "catalogue index of the song to play")
+        ->check(SimOptions::Between(0, 1e6));
     app.add_flag("--autoplay", o.autoplay,
                  "a bot plays rounds of the play scene through the pointer, as a person would");
     app.add_option("--rounds", o.rounds, "rounds to play with --autoplay")
-        ->check(Between(1, 1e7))
+        ->check(SimOptions::Between(1, 1e7))
         ->capture_default_str();
     app.add_option("--seed", o.seed, "seed of the game's random numbers (lanes, hazards)")
-        ->check(Between(0, 4294967295.0));
+        ->check(SimOptions::Between(0, 4294967295.0));
     app.add_option("--trace", o.trace, "write what happens in each round here, one JSON object a line");
     app.add_option("--fps", o.fps, "frames per second of game time (default: what the game asks for)")
-        ->check(Between(1, 10000));
-    app.add_flag("--ads-demo", o.adsDemo,
-                 "4 s after start, ask for a rewarded video as a screen does and print what comes back");
+        ->check(SimOptions::Between(1, 10000));
     app.add_option(
         "--input", o.input,
         "scripted input: lines 'at SECONDS tap BUTTON-NAME' or 'at SECONDS press|drag|release X Y'");
-    app.add_flag("--list-songs", o.listSongs,
-                 "print the song catalogue, one 'song INDEX \"NAME\" UNLOCK-TYPE' a line");
 }
 
 // Checks that need more than the option's own text; the message names the option.
@@ -81,21 +78,27 @@ std::optional<std::string> Validate(const SimOptions& o) {
 
 }  // namespace
 
-std::optional<int> SimOptions::Parse(int argc, char** argv) {
-    CLI::App app("molehop-sim: the whole game on a manual clock, with no window and no sound", "molehop-sim");
+std::optional<SimOptions::Stop> SimOptions::Read(int argc, char** argv, const HostCommandLine& host) {
+    CLI::App app(host.description, host.program);
     AddOptions(app, *this);
+    if (host.addOptions) host.addOptions(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         std::fputs(app.help().c_str(), stdout);
-        return 0;
+        return Stop{0, ""};
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "molehop-sim: %s\n", e.what());
-        return 2;
+        return Stop{2, e.what()};
     }
-    if (auto problem = Validate(*this)) {
-        std::fprintf(stderr, "molehop-sim: %s\n", problem->c_str());
-        return 2;
-    }
+    auto problem = Validate(*this);
+    if (!problem && host.check) problem = host.check();
+    if (problem) return Stop{2, *problem};
     return std::nullopt;
+}
+
+std::optional<int> SimOptions::Parse(int argc, char** argv, const HostCommandLine& host) {
+    auto stop = Read(argc, argv, host);
+    if (!stop) return std::nullopt;
+    if (!stop->message.empty()) std::fprintf(stderr, "%s: %s\n", host.program.c_str(), stop->message.c_str());
+    return stop->exitCode;
 }

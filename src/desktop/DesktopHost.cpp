@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/HostDriving.h"
 #include "app/Scenes.h"
 #include "desktop/Mixer.h"
 #include "desktop/UiRenderer.h"
@@ -41,7 +42,7 @@ Engine::RuntimeOptions RuntimeOptionsOf(const DesktopOptions& options) {
     Engine::RuntimeOptions r;
     r.realClock = !options.manualClock;
     r.persistentDataPath = options.data;
-    r.seed = options.seed.value_or(0);
+    r.seed = options.seed.value_or(0u);
     return r;
 }
 
@@ -54,6 +55,11 @@ DesktopHost::DesktopHost(DesktopOptions options)
       runtime_(std::make_unique<Engine::Runtime>(RuntimeOptionsOf(options_))),
       pump_(window_) {
     RegisterGameScenes(*runtime_);
+    if (!options_.input.empty()) {
+        auto loaded = LoadInputScript(options_.input);
+        if (auto* problem = std::get_if<std::string>(&loaded)) throw std::invalid_argument(*problem);
+        script_ = std::move(std::get<ScriptedInput>(loaded));
+    }
     ApplyResolution();
     // The sound device, unless muted; a screenshot's manual clock has no use for it.
     if (!options_.mute && !options_.manualClock) {
@@ -87,15 +93,9 @@ void DesktopHost::ApplyResolution() {
 void DesktopHost::StartScene() {
     // The art worker need not be done: a scene that draws on its art waits for just what it uses (the art
     // is made once, behind thread-safe first uses), and the start scene uses none.
-    if (options_.song) Engine::PlayerPrefs::SetInt("musicplay0", *options_.song);
-    const std::string& scene = options_.scene;
-    if (scene.empty()) {
-        runtime_->LoadSceneNow(0);
-    } else if (std::all_of(scene.begin(), scene.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        runtime_->LoadSceneNow(std::stoi(scene));
-    } else {
-        runtime_->LoadSceneNow(scene);
-    }
+    if (auto problem = ApplyDrivingOptions(*runtime_, options_)) throw std::invalid_argument(*problem);
+    // The bot's rounds load the play scene themselves.
+    if (!options_.autoplay) LoadSceneNamed(*runtime_, options_.scene);
 }
 
 void DesktopHost::RouteDropdownPress() {
@@ -116,6 +116,13 @@ void DesktopHost::RouteDropdownPress() {
 
 bool DesktopHost::Frame(double seconds) {
     EventPump::Result events = pump_.Pump(runtime_->System<Engine::InputSystem>());
+    if (script_) {
+        if (auto error = script_->BeforeFrame(*runtime_)) {
+            std::fprintf(stderr, "molehop: --input %s: %s\n", options_.input.c_str(), error->c_str());
+            exitCode_ = 2;
+            quit_ = true;
+        }
+    }
     if (events.resized) ApplyResolution();
     if (events.focusChange >= 0 && options_.pauseOnFocusLoss)
         runtime_->SetApplicationPaused(events.focusChange == 1);
@@ -139,7 +146,7 @@ std::shared_ptr<Engine::Texture2D> DesktopHost::Capture() {
 }
 
 void DesktopHost::Pace(Clock::time_point frameStart) {
-    int fps = Engine::Application::targetFrameRate();
+    double fps = options_.fps > 0.0 ? options_.fps : Engine::Application::targetFrameRate();
     if (fps <= 0 && window_.vsync()) return;
     if (fps <= 0) fps = 60;
     auto next =
@@ -148,7 +155,8 @@ void DesktopHost::Pace(Clock::time_point frameStart) {
 }
 
 double DesktopHost::Step() const {
-    return runtime_->manualClock() ? 1.0 / 60.0 : 0.0;
+    if (!runtime_->manualClock()) return 0.0;
+    return options_.fps > 0.0 ? 1.0 / options_.fps : 1.0 / 60.0;
 }
 
 void DesktopHost::TapStart() {
@@ -168,14 +176,41 @@ int DesktopHost::Play() {
         Pace(start);
     }
     runtime_->NotifyQuit();
-    return 0;
+    return exitCode_;
+}
+
+int DesktopHost::Autoplay() {
+    bool shot = false;
+    auto frame = [&] {
+        auto start = Clock::now();
+        if (!Frame(Step())) return false;
+        if (ScreenshotDue()) {
+            shot = true;
+            return false;
+        }
+        if (!runtime_->manualClock()) Pace(start);
+        return true;
+    };
+    int exitCode = PlayAutoplayRounds(*runtime_, options_, "molehop", frame);
+    if (exitCode == 0 && !options_.screenshot.empty()) exitCode = shot ? WriteScreenshot() : Screenshot();
+    runtime_->NotifyQuit();
+    return exitCode != 0 ? exitCode : exitCode_;
+}
+
+bool DesktopHost::ScreenshotDue() const {
+    return !options_.screenshot.empty() && runtime_->gameTime() + 1e-9 >= options_.at;
 }
 
 int DesktopHost::Screenshot() {
     // Enough frames to reach the time, and a bound should the game stop time.
     int frames = static_cast<int>(options_.at / Step()) + 1;
-    for (int i = 0; i < frames && runtime_->gameTime() + 1e-9 < options_.at; ++i)
+    for (int i = 0; i < frames && !ScreenshotDue(); ++i)
         if (!Frame(Step())) break;
+    if (exitCode_ != 0) return exitCode_;
+    return WriteScreenshot();
+}
+
+int DesktopHost::WriteScreenshot() {
     auto picture = Capture();
     std::vector<std::uint8_t> png = Engine::ImageConversion::EncodeToPNG(*picture);
     std::ofstream out(options_.screenshot, std::ios::binary);
@@ -229,6 +264,7 @@ int DesktopHost::Bench() {
 int DesktopHost::Run() {
     StartScene();
     sceneLoaded_ = Mark();
+    if (options_.autoplay) return Autoplay();
     if (options_.tapStart) TapStart();
     started_ = Mark();
     if (!options_.screenshot.empty()) return Screenshot();

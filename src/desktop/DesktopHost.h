@@ -2,7 +2,9 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <optional>
 
+#include "app/ScriptedInput.h"
 #include "desktop/AudioDevice.h"
 #include "desktop/DesktopOptions.h"
 #include "desktop/EventPump.h"
@@ -27,7 +29,8 @@ public:
     // Plays, writes the screenshot or runs the benchmark, as the options say; the exit code.
     int Run();
 
-    // Loads the options' scene (throws std::invalid_argument for an unknown one).
+    // Applies the driving options and loads the options' scene (throws std::invalid_argument, with the
+    // message for the user, for an unknown scene or song).
     void StartScene();
     // One frame: events, the runtime's step (by `seconds` on a manual clock), drawing, presenting.
     // False once the game or the window asked to quit.
@@ -48,7 +51,11 @@ private:
     double Step() const;
     void TapStart();
     int Play();
+    // The bot plays the rounds; with --screenshot, until the picture is taken.
+    int Autoplay();
+    bool ScreenshotDue() const;
     int Screenshot();
+    int WriteScreenshot();
     int Bench();
 
     // When a stage of the start-up was done, for the benchmark's account of it.
@@ -67,6 +74,8 @@ private:
     AudioDevice* device_ = nullptr;
     std::unique_ptr<AudioDevice> ownedDevice_;
     EventPump pump_;
+    std::optional<ScriptedInput> script_;
+    int exitCode_ = 0;
     bool audible_ = false;
     bool quit_ = false;
     Mark hostMade_, sceneLoaded_, started_;

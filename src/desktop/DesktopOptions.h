@@ -1,15 +1,12 @@
 #pragma once
-#include <optional>
 #include <string>
+
+#include "app/SimOptions.h"
 
 namespace Desktop {
 
-// The desktop host's command line.
-struct DesktopOptions {
-    // A scene name or build index; empty: the game's start scene.
-    std::string scene;
-    std::optional<int> song;
-    std::string data;
+// The desktop host's command line: the driving options the simulator has too, and the window's own.
+struct DesktopOptions : SimOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
@@ -17,7 +14,6 @@ struct DesktopOptions {
     std::string screenshot;
     double at = 3.0;
     int benchFrames = 0;
-    std::optional<unsigned> seed;
     // Taps the middle of the window once the scene has shown: the play scene's start panel starts the
     // round, for screenshots and benchmarks of a round in play.
     bool tapStart = false;

@@ -20,12 +20,7 @@ TEST(AudioTest, SourcesPlayThroughTheMixerOnTheDeviceAtTheRealRate) {
     XvfbDisplay& display = XvfbDisplay::Shared();
     if (!display.running()) GTEST_SKIP() << "desktop tests need a display: " << display.error();
     TempFolder data;
-    Desktop::DesktopOptions options;
-    options.width = 320;
-    options.height = 180;
-    options.data = data.str();
-    options.pauseOnFocusLoss = false;
-    Desktop::DesktopHost host(options);
+    Desktop::DesktopHost host(TestWindowOptions(data, 320, 180));
     if (!host.audible()) GTEST_SKIP() << "no sound device, not even SDL's dummy one";
     ASSERT_NE(dynamic_cast<Desktop::Mixer*>(&host.runtime().System<Engine::AudioSystem>().backend()),
               nullptr);

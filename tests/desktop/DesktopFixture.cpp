@@ -20,6 +20,15 @@ void DesktopFixture::SetUp() {
     host_ = std::make_unique<Desktop::DesktopHost>(options);
 }
 
+Desktop::DesktopOptions TestWindowOptions(const TempFolder& data, int width, int height) {
+    Desktop::DesktopOptions options;
+    options.width = width;
+    options.height = height;
+    options.data = data.str();
+    options.pauseOnFocusLoss = false;
+    return options;
+}
+
 void DesktopFixture::TearDown() {
     host_.reset();
 }

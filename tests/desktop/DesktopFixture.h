@@ -34,6 +34,9 @@ protected:
     int scenes_ = 0;
 };
 
+// A host's options for a test window of that size with its own data folder, not paused by focus loss.
+Desktop::DesktopOptions TestWindowOptions(const TempFolder& data, int width, int height);
+
 // Channels within `tolerance` of each other.
 ::testing::AssertionResult Near(const Engine::Color32& actual, const Engine::Color32& expected,
                                 int tolerance = 4);

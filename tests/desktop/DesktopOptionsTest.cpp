@@ -35,6 +35,24 @@ TEST(DesktopOptionsTest, OptionsFillTheirFields) {
     EXPECT_EQ(Parse({}).height, 720);
 }
 
+// The window is driven by the simulator's options, read by the same parser.
+TEST(DesktopOptionsTest, TheSimulatorsDrivingOptionsMeanTheSameInTheWindow) {
+    std::string trace = testing::TempDir() + "desktop-options-trace.jsonl";
+    auto o = Parse({"--autoplay", "--rounds", "2", "--ads", "nofill", "--trace", trace, "--fps", "30"});
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.rounds, 2);
+    EXPECT_EQ(o.ads, "nofill");
+    EXPECT_EQ(o.trace, trace);
+    EXPECT_DOUBLE_EQ(o.fps, 30.0);
+    EXPECT_EQ(Parse({"--input", "session.txt"}).input, "session.txt");
+    try {
+        Parse({"--autoplay", "--input", "session.txt"});
+        ADD_FAILURE() << "accepted";
+    } catch (const Desktop::OptionsError& e) {
+        EXPECT_EQ(e.message, "--input and --autoplay both drive the pointer: give one");
+    }
+}
+
 TEST(DesktopOptionsTest, BadCommandLinesAreOneLineErrorsWithStatusTwo) {
     const std::vector<std::vector<std::string>> bad = {
         {"--windowed", "800"},
@@ -44,6 +62,8 @@ TEST(DesktopOptionsTest, BadCommandLinesAreOneLineErrorsWithStatusTwo) {
         {"--song", "-1"},
         {"--unknown"},
         {"--screenshot", "a.png", "--bench-frames", "10"},
+        {"--ads", "sometimes"},
+        {"--fps", "0"},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(args.front());

@@ -114,6 +114,10 @@ TEST(LayerTest, TheTableReadsAsTheDesignHasIt) {
              Case{"gameplay/Ball.cpp", "app/Scenes.h", false},
              Case{"engine/core/Runtime.cpp", "sdk/firebase/Firebase.h", false},
              Case{"desktop/Host.cpp", "app/Scenes.h", true},
+             Case{"sim/SimMain.cpp", "app/SimOptions.h", true},
+             Case{"sim/SimMain.cpp", "desktop/DesktopHost.h", false},
+             Case{"desktop/DesktopHost.cpp", "sim/AdsDemo.h", false},
+             Case{"app/Scenes.cpp", "sim/AdsDemo.h", false},
          }) {
         SCOPED_TRACE(std::string(c.from) + " includes " + c.header);
         EXPECT_EQ(table.MayInclude(c.from, c.header), c.allowed);

@@ -1,4 +1,4 @@
-#include "app/AdsDemo.h"
+#include "sim/AdsDemo.h"
 
 #include <cstdio>
 

@@ -1,0 +1,98 @@
+#include "app/HostDriving.h"
+
+#include <cstdio>
+
+#include "app/AutoPlayer.h"
+#include "app/AutoplayRound.h"
+#include "engine/core/Runtime.h"
+#include "gameplay/catalogue/PlayerPrefsController.h"
+#include "gameplay/catalogue/SongCatalogue.h"
+#include "sdk/common/EventLog.h"
+#include "sdk/ironsource/IronSourceAdUnits.h"
+#include "sdk/ironsource/IronSourceAgent.h"
+
+namespace {
+
+bool IsIndex(const std::string& scene) {
+    return !scene.empty() && scene.size() < 9 && scene.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Why `song` is not a song of the catalogue, if it is not.
+std::optional<std::string> CheckSong(int song) {
+    std::size_t songs = 0;
+    try {
+        songs = SongCatalogue::Load()->songs.size();
+    } catch (const CatalogueException& e) {
+        return std::string("the song catalogue cannot be read: ") + e.what();
+    }
+    if (static_cast<std::size_t>(song) < songs) return std::nullopt;
+    return "the catalogue has " + std::to_string(songs) + " songs, from 0";
+}
+
+}  // namespace
+
+bool HasSceneNamed(const Engine::Runtime& runtime, const std::string& scene) {
+    return IsIndex(scene) ? runtime.HasScene(std::stoi(scene)) : runtime.HasScene(scene);
+}
+
+void LoadSceneNamed(Engine::Runtime& runtime, const std::string& scene) {
+    if (IsIndex(scene))
+        runtime.LoadSceneNow(std::stoi(scene));
+    else
+        runtime.LoadSceneNow(scene);
+}
+
+std::optional<std::string> ApplyDrivingOptions(Engine::Runtime& runtime, const SimOptions& options) {
+    if (options.song >= 0) {
+        if (auto problem = CheckSong(options.song))
+            return "--song " + std::to_string(options.song) + ": " + *problem;
+        PlayerPrefsController::SetMusicPlay(options.song);
+    }
+    if (!options.eventsLog.empty()) Sdk::EventLog::Current()->SetPath(options.eventsLog);
+    IronSourceAgent::Current().SetMode(*ParseIronSourceMode(options.ads));
+    if (!options.adsRewarded.empty())
+        IronSourceAgent::Current().SetMode(IronSourceAdUnits::REWARDED_VIDEO,
+                                           *ParseIronSourceMode(options.adsRewarded));
+    if (!HasSceneNamed(runtime, options.scene)) return "--scene " + options.scene + ": no such scene";
+    return std::nullopt;
+}
+
+std::variant<ScriptedInput, std::string> LoadInputScript(const std::string& path) {
+    try {
+        return ScriptedInput::Load(path);
+    } catch (const ScriptError& e) {
+        std::string where = e.line() > 0 ? path + ":" + std::to_string(e.line()) : path;
+        return "--input " + where + ": " + e.what();
+    }
+}
+
+int PlayAutoplayRounds(Engine::Runtime& runtime, const SimOptions& options, const std::string& program,
+                       std::function<bool()> frame, std::function<void()> afterFrame) {
+    std::FILE* trace = options.trace.empty() ? nullptr : std::fopen(options.trace.c_str(), "w");
+    if (!options.trace.empty() && !trace) {
+        std::fprintf(stderr, "%s: --trace %s: cannot write there\n", program.c_str(), options.trace.c_str());
+        return 2;
+    }
+    AutoplayRound round;
+    round.scene = options.scene;
+    round.fps = options.fps;
+    round.trace = trace;
+    round.frame = std::move(frame);
+    round.afterFrame = std::move(afterFrame);
+    AutoPlayer bot;
+    int exitCode = 0;
+    for (int i = 0; i < options.rounds && !round.stopped(); ++i) {
+        RoundTrace::Summary summary = round.Play(runtime, bot);
+        if (round.stopped()) break;
+        if (summary.total == 0 && !summary.finished) {
+            std::fprintf(stderr, "%s: scene %s has no round to play\n", program.c_str(),
+                         options.scene.c_str());
+            exitCode = 2;
+            break;
+        }
+        std::printf("%s\n", RoundTrace::SummaryLine(summary, PlayerPrefsController::MusicPlay()).c_str());
+        std::fflush(stdout);
+    }
+    if (trace) std::fclose(trace);
+    return exitCode;
+}

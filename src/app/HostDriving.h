@@ -1,0 +1,32 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "app/ScriptedInput.h"
+#include "app/SimOptions.h"
+
+namespace Engine {
+class Runtime;
+}
+
+// What every host does with the driving options (SimOptions), so that the simulator and the window
+// mean the same by them. Messages are one line, naming the option, for the host to print after its name.
+
+// A scene of the command line: a build index when it is all digits, else a name.
+bool HasSceneNamed(const Engine::Runtime& runtime, const std::string& scene);
+void LoadSceneNamed(Engine::Runtime& runtime, const std::string& scene);
+
+// Applies --song, --events-log, --ads and --ads-rewarded to a runtime whose scenes are registered, and
+// checks --scene; why not, if they cannot be applied.
+std::optional<std::string> ApplyDrivingOptions(Engine::Runtime& runtime, const SimOptions& options);
+
+// The script of --input, or why it cannot be read.
+std::variant<ScriptedInput, std::string> LoadInputScript(const std::string& path);
+
+// Plays the rounds of --autoplay, one summary line each on standard output (after the round's trace
+// records, when --trace is given). `frame` runs one frame of the host and is false once the host stops;
+// empty: the runtime's own step at --fps. Returns the exit code; messages go to standard error.
+int PlayAutoplayRounds(Engine::Runtime& runtime, const SimOptions& options, const std::string& program,
+                       std::function<bool()> frame = {}, std::function<void()> afterFrame = {});

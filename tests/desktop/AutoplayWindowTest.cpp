@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "DesktopFixture.h"
+
+namespace Testing {
+
+// The window driven as the simulator is: the bot plays a round of the play scene, the trace records it,
+// and the screenshot is of the round in progress at its game time.
+TEST(AutoplayWindowTest, TheBotPlaysARoundInTheWindowWithItsTrace) {
+    XvfbDisplay& display = XvfbDisplay::Shared();
+    if (!display.running()) GTEST_SKIP() << "desktop tests need a display: " << display.error();
+    TempFolder data;
+    Desktop::DesktopOptions options = TestWindowOptions(data, 320, 180);
+    options.mute = true;
+    options.seed = 5;
+    options.scene = "2";
+    options.song = 0;
+    options.autoplay = true;
+    options.trace = (data.path() / "trace.jsonl").string();
+    options.screenshot = (data.path() / "round.png").string();
+    options.at = 8.0;
+    options.manualClock = true;
+    Desktop::DesktopHost host(options);
+    ASSERT_EQ(host.Run(), 0);
+
+    EXPECT_GT(std::filesystem::file_size(options.screenshot), 1000u);
+    std::ifstream trace(options.trace);
+    std::stringstream text;
+    text << trace.rdbuf();
+    EXPECT_NE(text.str().find("\"ev\":\"land\""), std::string::npos) << text.str().substr(0, 400);
+    EXPECT_EQ(text.str().find("\"ev\":\"fall\""), std::string::npos);
+    EXPECT_GE(host.runtime().gameTime(), 8.0 - 1e-6);
+}
+
+}  // namespace Testing
