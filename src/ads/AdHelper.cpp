@@ -6,6 +6,12 @@
 
 #include "ads/AdsIronSource.h"
 #include "ads/AdsLog.h"
+#include "engine/core/Debug.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Text.h"
 #include "services/AnalyticService.h"
 #include "services/Development.h"
 #include "services/UserPropertiesTracker.h"

@@ -1,6 +1,8 @@
 #include "app/CatalogueSetup.h"
 
-#include "engine/Engine.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "gameplay/catalogue/SongCatalogue.h"
 #include "gameplay/catalogue/SoundManager.h"
 

@@ -12,7 +12,19 @@
 #include "app/Scenes.h"
 #include "desktop/Mixer.h"
 #include "desktop/UiRenderer.h"
-#include "engine/Engine.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
+#include "engine/math/Math.h"
+#include "engine/platform/ImageConversion.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace Desktop {
 
