@@ -74,6 +74,20 @@ endfunction()
 # Headers are included as "<folder>/<Header>.h". A library exports only its own folders, through links
 # in <build dir>/include/<name>/, so a library sees the headers of itself and of what it links, not
 # all of src/.
+# The standard headers and glm that nearly every source of the game includes, precompiled once (with
+# the engine, the first library) and reused by every library compiled with the same flags. They are a third of what a source parses; the game's own headers stay out of it, so that a
+# missing include of one still fails to compile. The desktop host, built with flags of its own, parses
+# them itself.
+set(MOLEHOP_COMMON_HEADERS <algorithm> <functional> <map> <memory> <optional> <string> <string_view>
+    <unordered_map> <variant> <vector> <glm/glm.hpp> <glm/gtc/matrix_transform.hpp> <glm/gtc/quaternion.hpp>)
+function(molehop_precompile_common name)
+  if(name STREQUAL "engine")
+    target_precompile_headers(engine PRIVATE ${MOLEHOP_COMMON_HEADERS})
+  elseif(NOT name STREQUAL "desktop")
+    target_precompile_headers(${name} REUSE_FROM engine)
+  endif()
+endfunction()
+
 function(molehop_library name)
   cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS;EXCLUDE" ${ARGN})
   if(NOT ARG_FOLDERS)
@@ -103,6 +117,7 @@ function(molehop_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${root})
   target_compile_options(${name} PRIVATE ${MOLEHOP_WARNINGS})
+  molehop_precompile_common(${name})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   string(REGEX REPLACE "/.*" "" top_folder "${first_folder}")
   set_target_properties(${name} PROPERTIES MOLEHOP_LAYER ${layer} MOLEHOP_ROOT ${top_folder})
@@ -122,6 +137,14 @@ function(molehop_tests name)
   target_compile_options(${name} PRIVATE ${MOLEHOP_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gmock GTest::gtest_main PkgConfig::httplib)
+  # GoogleTest and the engine's umbrella header, which most tests use, are parsed once (with the engine's
+  # tests) for every test program compiled with the same flags; the desktop host's tests, built with
+  # flags of their own, parse them once for themselves.
+  if(name STREQUAL "engine_tests" OR name STREQUAL "desktop_tests")
+    target_precompile_headers(${name} PRIVATE <gmock/gmock.h> <gtest/gtest.h> <engine/Engine.h>)
+  else()
+    target_precompile_headers(${name} REUSE_FROM engine_tests)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "MOLEHOP_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS "${ARG_LABELS}")
 endfunction()
