@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -75,7 +77,9 @@ Routine SleepForever() {
     while (true) co_await WaitForSeconds{1e9f};
 }
 
-void BM_WaitingRoutines(benchmark::State& state) {
+// Routines that sleep far beyond the frame: a frame with them costs what the empty frame costs
+// (BM_FrameEmpty is its floor), whatever their number.
+void BM_SleepingRoutines(benchmark::State& state) {
     Runtime runtime;
     auto& host = GameObject::Create("host").AddComponent<OverridesNothing>();
     for (int i = 0; i < kCount; ++i) host.StartCoroutine(SleepForever());
@@ -83,21 +87,92 @@ void BM_WaitingRoutines(benchmark::State& state) {
     for (auto _ : state) runtime.Step();
     PerItem(state, "ns_per_routine", kCount);
 }
-BENCHMARK(BM_WaitingRoutines);
+BENCHMARK(BM_SleepingRoutines);
 
-// The floor: a plain scan of the wake times for the ones that are due.
-void BM_WaitingRoutines_Floor(benchmark::State& state) {
-    std::vector<double> wakeTimes(kCount, 1e9);
-    double now = 0.0;
-    for (auto _ : state) {
-        now += 1.0 / 60.0;
-        int due = 0;
-        for (double t : wakeTimes) due += t <= now;
-        benchmark::DoNotOptimize(due);
+// The work a resumed routine does: counts its frames in its own state.
+Routine CountEveryFrame(long& frames) {
+    while (true) {
+        ++frames;
+        co_await NextFrame{};
     }
-    PerItem(state, "ns_per_routine", kCount);
 }
-BENCHMARK(BM_WaitingRoutines_Floor);
+
+// A wait of 10 ms, which falls due in every frame of 1/60 s.
+Routine CountEveryWait(long& frames) {
+    while (true) {
+        ++frames;
+        co_await WaitForSeconds{0.01f};
+    }
+}
+
+// Resumes per frame (each item should resume in every frame), and ns per item.
+void ReportResumed(benchmark::State& state, long resumed, int count, std::int64_t frames) {
+    state.counters["resumed_per_frame"] = static_cast<double>(resumed) / static_cast<double>(frames);
+    PerItem(state, "ns_per_routine", count);
+}
+
+template <class Make>
+void BM_Routines(benchmark::State& state, Make make) {
+    const auto count = static_cast<int>(state.range(0));
+    Runtime runtime;
+    auto& host = GameObject::Create("host").AddComponent<OverridesNothing>();
+    std::vector<std::unique_ptr<long>> counters;
+    for (int i = 0; i < count; ++i) {
+        counters.push_back(std::make_unique<long>(0));
+        host.StartCoroutine(make(*counters.back()));
+    }
+    runtime.Step();
+    for (auto _ : state) runtime.Step();
+    long resumed = 0;
+    for (auto& c : counters) resumed += *c;
+    ReportResumed(state, resumed, count, state.iterations() + 1);  // the first frame too
+}
+BENCHMARK_CAPTURE(BM_Routines, ResumedEveryFrame, CountEveryFrame)->Arg(1000)->Arg(kCount);
+BENCHMARK_CAPTURE(BM_Routines, WaitFallingDue, CountEveryWait)->Arg(1000)->Arg(kCount);
+
+// The floor of both: the same count kept in a state of its own per item, the frame calling each
+// item through a plain function pointer, with the wait's due time checked and set again for the
+// timed one (a frame of the runtime holding nothing else is added, as the routines' frame has one).
+struct Counted {
+    long frames = 0;
+};
+struct Callback {
+    void (*call)(Counted&);
+    Counted* item;
+    double due;
+};
+
+void CountFrame(Counted& item) {
+    ++item.frames;
+}
+
+void BM_Routines_Floor(benchmark::State& state, bool timed) {
+    const auto count = static_cast<int>(state.range(0));
+    Runtime runtime;
+    std::vector<std::unique_ptr<Counted>> items;
+    std::vector<Callback> callbacks;
+    for (int i = 0; i < count; ++i) {
+        items.push_back(std::make_unique<Counted>());
+        callbacks.push_back({&CountFrame, items.back().get(), 0.0});
+    }
+    for (auto _ : state) {
+        runtime.Step();
+        const double now = runtime.gameTime();
+        for (Callback& c : callbacks) {
+            if (timed) {
+                if (c.due > now) continue;
+                c.due = now + 0.01;
+            }
+            c.call(*c.item);
+        }
+        benchmark::ClobberMemory();
+    }
+    long resumed = 0;
+    for (auto& item : items) resumed += item->frames;
+    ReportResumed(state, resumed, count, state.iterations());
+}
+BENCHMARK_CAPTURE(BM_Routines_Floor, ResumedEveryFrame, false)->Arg(1000)->Arg(kCount);
+BENCHMARK_CAPTURE(BM_Routines_Floor, WaitFallingDue, true)->Arg(1000)->Arg(kCount);
 
 // Running tweens moving objects along x; with `callbacks`, each also has an update callback too big
 // for std::function's inline storage.
@@ -127,25 +202,49 @@ void BM_RunningTweensWithUpdateCallbacks(benchmark::State& state) {
 }
 BENCHMARK(BM_RunningTweensWithUpdateCallbacks)->Arg(1000)->Arg(kCount);
 
-// The floor: each frame, the same eased positions set directly on the same kind of objects.
-void BM_RunningTweens_Floor(benchmark::State& state) {
+// An update callback's least form: a plain function and the same data the tweens' callbacks hold.
+struct UpdateCall {
+    void (*call)(const UpdateCall&);
+    long* sum;
+    std::array<long, 3> payload;
+};
+
+// The floor: each frame, the same eased positions set directly on the same kind of objects; with
+// `callbacks`, each object's callback then called through a plain function pointer.
+void RunTweensFloor(benchmark::State& state, bool callbacks) {
     const auto count = static_cast<int>(state.range(0));
     Runtime runtime;
+    long sum = 0;
     std::vector<Transform*> targets;
-    for (int i = 0; i < count; ++i) targets.push_back(&GameObject::Create("t").transform());
+    std::vector<UpdateCall> calls;
+    for (int i = 0; i < count; ++i) {
+        targets.push_back(&GameObject::Create("t").transform());
+        calls.push_back({[](const UpdateCall& c) { *c.sum += c.payload[0]; }, &sum, {i, i, i}});
+    }
     double elapsed = 0.0;
     for (auto _ : state) {
         elapsed += 1.0 / 60.0;
         const float s = EaseValue(Ease::OutQuad, static_cast<float>(elapsed / 1e6));
-        for (Transform* t : targets) {
-            Vector3 p = t->localPosition();
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            Vector3 p = targets[i]->localPosition();
             p.x = 10.0f * s;
-            t->SetLocalPosition(p);
+            targets[i]->SetLocalPosition(p);
+            if (callbacks) calls[i].call(calls[i]);
         }
     }
+    benchmark::DoNotOptimize(sum);
     PerItem(state, "ns_per_tween", count);
 }
+
+void BM_RunningTweens_Floor(benchmark::State& state) {
+    RunTweensFloor(state, false);
+}
 BENCHMARK(BM_RunningTweens_Floor)->Arg(1000)->Arg(kCount);
+
+void BM_RunningTweensWithUpdateCallbacks_Floor(benchmark::State& state) {
+    RunTweensFloor(state, true);
+}
+BENCHMARK(BM_RunningTweensWithUpdateCallbacks_Floor)->Arg(1000)->Arg(kCount);
 
 }  // namespace
 

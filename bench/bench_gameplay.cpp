@@ -2,11 +2,15 @@
 // included), and laying out one platform with the play scene's full pool.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/PlaySceneValues.h"
 #include "app/Scenes.h"
@@ -93,6 +97,51 @@ void BM_SetListTime(benchmark::State& state) {
 }
 BENCHMARK(BM_SetListTime)->Arg(3000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+std::string ReadWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Appends every number of `text` that ends at a `separator` (or at the end) to `out`.
+template <class T>
+void ParseEach(const std::string& text, char separator, std::vector<T>& out) {
+    for (const char *p = text.data(), *end = p + text.size(); p < end;) {
+        T value{};
+        auto [next, error] = std::from_chars(p, end, value);
+        if (error == std::errc()) out.push_back(value);
+        p = std::find(next, end, separator) + 1;
+    }
+}
+
+// The floor: the same two persistent files read, the beat times into a vector of floats and the type
+// codes into a vector of ints.
+void BM_SetListTime_Floor(benchmark::State& state) {
+    LongSong song(static_cast<int>(state.range(0)));
+    {
+        Runtime runtime(song.Options());
+        RegisterGameScenes(runtime);
+        LoadPlayScene(runtime);  // leaves the persistent copies
+    }
+    const auto beatPath = song.persistent / "long_beat.txt";
+    const auto typePath = song.persistent / "long_type.txt";
+    if (!std::filesystem::exists(beatPath) || !std::filesystem::exists(typePath)) {
+        state.SkipWithError("the round flow left no persistent copies");
+        return;
+    }
+    std::vector<float> times;
+    std::vector<int> types;
+    for (auto _ : state) {
+        times.clear();
+        types.clear();
+        ParseEach(ReadWhole(beatPath), '#', times);
+        ParseEach(ReadWhole(typePath), '\n', types);
+        benchmark::DoNotOptimize(times.data());
+        benchmark::DoNotOptimize(types.data());
+    }
+    state.counters["beats"] = static_cast<double>(times.size());
+}
+BENCHMARK(BM_SetListTime_Floor)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
 void BM_CreatePlatform(benchmark::State& state) {
     LongSong song(3000);
     Runtime runtime(song.Options());
@@ -114,6 +163,40 @@ void BM_CreatePlatform(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CreatePlatform)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The floor: one pooled object of the play scene's platforms taken, placed, switched on and named,
+// and another switched off, as a layout does at the least.
+void BM_CreatePlatform_Floor(benchmark::State& state) {
+    LongSong song(3000);
+    Runtime runtime(song.Options());
+    RegisterGameScenes(runtime);
+    MapManager& map = LoadPlayScene(runtime);
+    std::vector<GameObject*> pool;
+    for (const auto& object : runtime.objects())
+        if (object->name() == "Platform" || object->name().starts_with("Platform"))
+            pool.push_back(object.get());
+    if (pool.size() < 2) {
+        state.SkipWithError("no pooled platforms");
+        return;
+    }
+    for (GameObject* p : pool) p->SetActive(false);
+    std::size_t next = 0;
+    float z = 0.0f;
+    for (auto _ : state) {
+        runtime.Step(0.5);
+        state.SetIterationTime(Seconds([&] {
+            GameObject& platform = *pool[next];
+            pool[(next + pool.size() / 2) % pool.size()]->SetActive(false);
+            platform.transform().SetLocalPosition({1.0f, 0.0f, z += 4.0f});
+            platform.SetActive(true);
+            platform.SetName(std::to_string(next));
+            next = (next + 1) % pool.size();
+        }));
+    }
+    benchmark::DoNotOptimize(map.countPlatform);
+    state.counters["pool"] = static_cast<double>(pool.size());
+}
+BENCHMARK(BM_CreatePlatform_Floor)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

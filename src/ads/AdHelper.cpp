@@ -1,7 +1,6 @@
 #include "ads/AdHelper.h"
 
 #include <algorithm>
-#include <optional>
 #include <utility>
 
 #include "ads/AdsIronSource.h"
@@ -11,10 +10,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
-#include "engine/ui/Text.h"
-#include "services/AnalyticService.h"
+#include "sdk/common/EventLog.h"
 #include "services/Development.h"
-#include "services/UserPropertiesTracker.h"
 #include "services/startup/GameInitialManager.h"
 
 namespace Quorvale::Utils {
@@ -32,6 +29,16 @@ std::string NameAt(const std::vector<std::shared_ptr<AdsProvider>>& providers, i
 
 bool Within(const std::vector<std::shared_ptr<AdsProvider>>& providers, int index) {
     return index >= 0 && index < static_cast<int>(providers.size());
+}
+
+// "granted" or "failed": what the rewarded request `number` of this run answered its caller.
+void NoteAnswer(int number, RewardType type, const char* answer) {
+    Sdk::EventLog::Current()->Append({{"sdk", "game"},
+                                      {"type", "ad_answer"},
+                                      {"unit", "rewardedVideo"},
+                                      {"request", number},
+                                      {"answer", answer},
+                                      {"reward_name", AdHelper::ConvertTypeReward(type)}});
 }
 
 }  // namespace
@@ -209,18 +216,21 @@ void AdHelper::OnInterstitialRequestSuccess() {
 void AdHelper::OnInterstitialShowSuccess() {
     Log("Ads - OnInterstitialShowSuccess");
     StopCoroutine(TimeOutIntertitialRoutine);
+    adOnScreen = true;
     EventFullAds_Show(clickShowAdsType);
 }
 
 void AdHelper::OnInterstitialShowFailed() {
     Log("Ads - OnInterstitialShowFailed");
     StopCoroutine(TimeOutIntertitialRoutine);
+    adOnScreen = false;
     EventFullAds_Fail_Load();
 }
 
 void AdHelper::OnInterstitialClosed() {
     Log("Ads - OnInterstitialClosed");
     StopCoroutine(TimeOutIntertitialRoutine);
+    adOnScreen = false;
     if (Within(interstitialProviders, iInterstitalProvider)) EventFullAds_Finish(clickShowAdsType);
     // A copy: the callback may make a new request, which replaces the stored one.
     if (Callback watched = onIntertitialWatched) watched();
@@ -252,15 +262,21 @@ void AdHelper::ShowRewardVideo(RewardType type, Callback onWatched, Callback onF
 
     if (rewardRequest) rewardRequest->current = false;
     auto request = rewardRequest = std::make_shared<Request>();
-    onRewardVideoFailed = !onFailed ? Callback{} : [request, onFailed = std::move(onFailed)] {
-        if (request->current && !request->rewarded) onFailed();
+    int number = ++rewardRequests;
+    auto once = [request, number, type](Callback callback, const char* answer) -> Callback {
+        if (!callback) return {};
+        return [request, number, type, answer, callback = std::move(callback)] {
+            if (!request->current || request->answered) return;
+            request->answered = true;
+            NoteAnswer(number, type, answer);
+            callback();
+        };
     };
-    onRewardVideoWatched = !onWatched ? Callback{} : [request, onWatched = std::move(onWatched)] {
-        if (!request->current || request->rewarded) return;
-        request->rewarded = true;
-        onWatched();
-    };
+    onRewardVideoFailed = once(std::move(onFailed), "failed");
+    onRewardVideoWatched = once(std::move(onWatched), "granted");
     typeReward = type;
+    videoWatched = false;
+    StopCoroutine(lateRewardRoutine);
 
     if (rewardVideoProviders.empty()) {
         Log("Ads - There is no rewarded video provider");
@@ -334,6 +350,8 @@ Engine::Routine AdHelper::LoadingRewardVideoWait() {
 void AdHelper::OnRewardVideoOpened() {
     Log("Ads - OnRewardVideoOpened");
     openingRewardVideo = true;
+    videoWatched = false;
+    adOnScreen = true;
     StopCoroutine(TimeOutRewardAdsRoutine);
     EventVideoAds_Show(typeReward, clickShowAdsType);
 }
@@ -341,10 +359,25 @@ void AdHelper::OnRewardVideoOpened() {
 void AdHelper::OnRewardVideoClosed() {
     Log("Ads - OnRewardVideoClosed");
     StopCoroutine(TimeOutRewardAdsRoutine);
-    // The request ends before the caller hears of it, so that a request the callback makes stands.
-    Callback watched = std::exchange(onRewardVideoWatched, nullptr);
+    adOnScreen = false;
     openingRewardVideo = false;
-    if (watched) watched();
+    if (!videoWatched) {
+        // Closed before the network said it was watched (a skip): only a late reward can still grant.
+        if (onRewardVideoWatched) {
+            StopCoroutine(lateRewardRoutine);
+            lateRewardRoutine = StartCoroutine(LateRewardWait());
+        }
+        return;
+    }
+    // The request ends before the caller hears of it, so that a request the callback makes stands.
+    if (Callback watched = std::exchange(onRewardVideoWatched, nullptr)) watched();
+}
+
+Engine::Routine AdHelper::LateRewardWait() {
+    co_await Engine::WaitForSeconds{LateRewardSeconds};
+    Log("Ads - Rewarded video closed before it was watched: no reward");
+    onRewardVideoWatched = nullptr;
+    if (Callback failed = onRewardVideoFailed) failed();
 }
 
 void AdHelper::OnRewardedVideoAvailabilityChanged() {
@@ -359,13 +392,17 @@ void AdHelper::OnRewardedVideoAdStarted() {
 void AdHelper::OnRewardedVideoAdEnded() {
     Log("Ads - OnRewardedVideoAdEnded");
     StopCoroutine(TimeOutRewardAdsRoutine);
+    videoWatched = true;
     EventVideoAds_End();
 }
 
 void AdHelper::OnRewardVideoWatched() {
     Log("Ads - on reward video watched " + NameAt(rewardVideoProviders, iRewardVideoProvider));
     StopCoroutine(TimeOutRewardAdsRoutine);
-    if (!openingRewardVideo) return;
+    videoWatched = true;
+    bool late = lateRewardRoutine.running();  // the video was closed a moment ago, before its reward
+    if (!openingRewardVideo && !late) return;
+    StopCoroutine(lateRewardRoutine);
     openingRewardVideo = false;
     skipNextInterstitial = true;
     RewardType reward = typeReward;
@@ -449,142 +486,6 @@ void AdHelper::OnBannerAdClicked() {
 
 void AdHelper::OnBannerAdLoadFailed() {
     if (Callback failed = onBannerFailed) failed();
-}
-
-}  // namespace Quorvale::Utils
-
-namespace Quorvale::Utils {
-
-// ---- Ad event tracking
-
-namespace {
-
-// Adds 1 to one of the tracker's per-user ad counters, once the event is sent.
-template <class Counter>
-void Count(Counter counter) {
-    if (UserPropertiesTracker* tracker = UserPropertiesTracker::Instance()) counter(*tracker);
-}
-
-}  // namespace
-
-void AdHelper::SendAdEvent(const char* name, const Sdk::AnalyticEventData* data) {
-    std::optional<AnalyticEventData> eventData;
-    if (data) eventData = *data;
-    AnalyticService::Instance().LogEvent(name, eventData, ANALYTIC_MODULE::ALL_EXCLUDE_APPSFLYER);
-}
-
-std::string AdHelper::ConvertTypeReward(RewardType rewardType) {
-    switch (rewardType) {
-        case RewardType::Ruby:
-            return "Ruby";
-        case RewardType::Energy:
-            return "Energy";
-        case RewardType::Continue:
-            return "Continue";
-        case RewardType::MultiplyRewards:
-            return "MultiplyRewards";
-        case RewardType::Custom:
-            return "Custom";
-    }
-    return "";
-}
-
-std::string AdHelper::ConvertTypeClick(ClickShowAdsType clickShowAdsType) {
-    switch (clickShowAdsType) {
-        case ClickShowAdsType::IntertitialAds:
-            return "Intertitial";
-        case ClickShowAdsType::RewardVideoAds:
-            return "RewardAds";
-        case ClickShowAdsType::NoRewardCallIntertitial:
-            return "NoRewardCallIntertitial";
-    }
-    return "";
-}
-
-void AdHelper::EventFullAds_Enter() {
-    SendAdEvent("fullads_enter", nullptr);
-}
-
-void AdHelper::EventFullAds_Click() {
-    SendAdEvent("fullads_click", nullptr);
-    Count([](UserPropertiesTracker& tracker) { tracker.AddInterstitialClickCount(); });
-}
-
-void AdHelper::EventFullAds_Request() {
-    SendAdEvent("fullads_request", nullptr);
-}
-
-void AdHelper::EventFullAds_User_All_Show() {
-    SendAdEvent("fullads_user_all_show", nullptr);
-}
-
-void AdHelper::EventFullAds_Request_Finish() {
-    SendAdEvent("fullads_request_finish", nullptr);
-}
-
-void AdHelper::EventFullAds_Request_Fail(const std::string& error) {
-    Sdk::AnalyticEventData params{{"Error", error}};
-    SendAdEvent("fullads_request_fail", &params);
-}
-
-void AdHelper::EventFullAds_Show(ClickShowAdsType kind) {
-    Sdk::AnalyticEventData params{{"ClickType", ConvertTypeClick(kind)}};
-    SendAdEvent("fullads_show", &params);
-    Count([](UserPropertiesTracker& tracker) { tracker.AddInterstitialShowCount(); });
-}
-
-void AdHelper::EventFullAds_Finish(ClickShowAdsType kind) {
-    Sdk::AnalyticEventData params{{"ClickType", ConvertTypeClick(kind)}};
-    SendAdEvent("fullads_finish", &params);
-    Count([](UserPropertiesTracker& tracker) { tracker.AddInterstitialFinishCount(); });
-}
-
-void AdHelper::EventFullAds_Fail_Load() {
-    SendAdEvent("fullads_fail_load", nullptr);
-}
-
-void AdHelper::EventVideoAds_Enter() {
-    SendAdEvent("videoads_enter", nullptr);
-}
-
-void AdHelper::EventVideoAds_Click(RewardType rewardType) {
-    Sdk::AnalyticEventData params{{"reward", ConvertTypeReward(rewardType)}};
-    SendAdEvent("videoads_click", &params);
-    Count([](UserPropertiesTracker& tracker) { tracker.AddRewardVideoClickCount(); });
-}
-
-void AdHelper::EventVideoAds_Show(RewardType rewardType, ClickShowAdsType kind) {
-    allParamsDics.clear();
-    allParamsDics.emplace_back("reward", ConvertTypeReward(rewardType));
-    allParamsDics.emplace_back("ClickType", ConvertTypeClick(kind));
-    SendAdEvent("videoads_show", &allParamsDics);
-    Count([](UserPropertiesTracker& tracker) { tracker.AddRewardVideoShowCount(); });
-}
-
-void AdHelper::EventVideoAds_End() {
-    SendAdEvent("videoads_end", nullptr);
-}
-
-void AdHelper::EventVideoAds_Finish(RewardType rewardType, ClickShowAdsType kind) {
-    allParamsDics.clear();
-    allParamsDics.emplace_back("reward", ConvertTypeReward(rewardType));
-    allParamsDics.emplace_back("ClickType", ConvertTypeClick(kind));
-    SendAdEvent("videoads_finish", &allParamsDics);
-    Count([](UserPropertiesTracker& tracker) { tracker.AddRewardVideoFinishCount(); });
-}
-
-void AdHelper::EventVideoAds_Fail_Load() {
-    SendAdEvent("videoads_fail_load", nullptr);
-}
-
-void AdHelper::EventBannerAds_Show() {
-    SendAdEvent("bannerads_show", nullptr);
-    Count([](UserPropertiesTracker& tracker) { tracker.AddBannerAdsShowCount(); });
-}
-
-void AdHelper::EventBannerAds_Click() {
-    SendAdEvent("bannerads_click", nullptr);
-    Count([](UserPropertiesTracker& tracker) { tracker.AddBannerAdsClickCount(); });
 }
 
 }  // namespace Quorvale::Utils

@@ -26,9 +26,12 @@ namespace Quorvale::Utils {
 //
 // A request's callbacks stay bound to that request: once a newer request of the same kind replaces
 // them they never run, wherever a copy of them went (the fallback interstitial holds the rewarded
-// request's), and a rewarded request grants its reward at most once, whichever of the video's reward,
-// its close or the fallback interstitial's close comes first; a request that has rewarded does not
-// report a failure afterwards.
+// request's), and a rewarded request answers once: it grants its reward at most once, whichever of the
+// video's reward, its close or the fallback interstitial's close comes first, and it grants nothing
+// after it reported a failure. A video grants only once the network said it was watched (its reward or
+// its end); one closed before that (skipped) waits a moment for a late reward and then fails. What each
+// rewarded request answered its caller goes to the event log ("ad_answer" records of "game"), beside
+// the network's own record of its ads.
 class AdHelper : public Engine::MonoBehaviour {
 public:
     using Callback = std::function<void()>;
@@ -42,6 +45,8 @@ public:
     Callback onIntertitialWatched;
 
     static constexpr int NumberRetryIntertitial = 3;
+    // How long a video closed before it was watched waits for the network's late reward.
+    static constexpr float LateRewardSeconds = 2.0f;
 
     // The live coordinator; null, with an error in the log, when there is none.
     static AdHelper* Instance();
@@ -57,12 +62,14 @@ public:
                                 const std::string& placement, Callback onWatched, Callback onFailed);
     void HideBannerAds();
     void DestroyBannerAds() {}
-    // The first rewarded-video provider has a banner on screen; false without a provider.
+    // A banner can be asked for: the first rewarded-video provider has its banner unit set up.
     bool IsBannerReady();
 
     bool RewardVideoAvailable() const;
     int RewardVideoProviderCount() const { return static_cast<int>(rewardVideoProviders.size()); }
     bool LoadingRewardVideo() const { return openingRewardVideo; }
+    // A rewarded video or an interstitial is on screen, from its opening to its close.
+    bool AdOnScreen() const { return adOnScreen; }
     // A setting for callers; no request consults it.
     bool isAdsEnabled() const { return adsEnabled; }
     void SetIsAdsEnabled(bool enabled) { adsEnabled = enabled; }
@@ -107,12 +114,13 @@ private:
     // What binds callbacks to their request.
     struct Request {
         bool current = true;
-        bool rewarded = false;
+        bool answered = false;  // a rewarded request: its reward or its failure reached the caller
     };
 
     void Attach(AdsProvider::AdsEvent& event, void (AdHelper::*handler)());
     // Sends one ad event to analytics (never to AppsFlyer); `data` may be null.
     static void SendAdEvent(const char* name, const Sdk::AnalyticEventData* data);
+    const Sdk::AnalyticEventData* VideoAdParams(RewardType rewardType, ClickShowAdsType kind);
     void OnAdsProviderInitialized();
     void OnInterstitialRequest();
     void OnInterstitialFailed();
@@ -143,6 +151,7 @@ private:
     Engine::Routine TimeOutIntertitial();
     Engine::Routine TimeOutRewardAds(int generation);
     Engine::Routine LoadingRewardVideoWait();
+    Engine::Routine LateRewardWait();
 
     bool adsEnabled = false;
     std::map<std::string, std::shared_ptr<AdsProvider>> adsProvidersMap;
@@ -153,6 +162,8 @@ private:
     int iRewardVideoProvider = 0;
     RewardType typeReward = RewardType::Ruby;
     bool openingRewardVideo = false;
+    bool videoWatched = false;  // the network reported the current video's end or its reward
+    bool adOnScreen = false;
     int indexTimeout = 0;
     ClickShowAdsType clickShowAdsType = ClickShowAdsType::RewardVideoAds;
     Callback onBannerFailed;
@@ -161,6 +172,7 @@ private:
     Engine::Coroutine TimeOutIntertitialRoutine;
     Engine::Coroutine TimeOutRewardAdsRoutine;
     Engine::Coroutine loadingRewardVideoRoutine;
+    Engine::Coroutine lateRewardRoutine;
     static inline Engine::Ref<AdHelper> instance;
     bool initialized = false;
     int indexIntertitialAdsRetry = 0;
@@ -170,6 +182,7 @@ private:
         return params;
     }();
     std::shared_ptr<Request> rewardRequest;
+    int rewardRequests = 0;  // rewarded requests stored in this run
     std::shared_ptr<Request> interstitialRequest;
 };
 

@@ -304,7 +304,6 @@ void AdsIronSource::ShowBanner(const AdsBannerSize& size, AdsBannerPosition posi
     IronSourceBannerSize bannerSize(size.Width(), size.Height());
     auto where =
         position == AdsBannerPosition::TOP ? IronSourceBannerPosition::TOP : IronSourceBannerPosition::BOTTOM;
-    bannerLoaded = false;
     try {
         if (placementName)
             IronSource::Agent().loadBanner(bannerSize, where, *placementName);
@@ -316,18 +315,15 @@ void AdsIronSource::ShowBanner(const AdsBannerSize& size, AdsBannerPosition posi
 }
 
 void AdsIronSource::HideBannerAds() {
-    bannerLoaded = false;
     IronSource::Agent().hideBanner();
 }
 
 void AdsIronSource::DestroyBannerAds() {
-    bannerLoaded = false;
     IronSource::Agent().destroyBanner();
 }
 
 void AdsIronSource::BannerAdLoadedEvent() {
     Log("Ads - IronSource banner loaded");
-    bannerLoaded = true;
     OnBannerAdLoaded.Invoke();
 }
 

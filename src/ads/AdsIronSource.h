@@ -34,8 +34,8 @@ public:
     void DestroyBannerAds() override;
     bool IsInterstitialReady() override { return initialized; }
     bool IsRewardVideoReady() override { return initialized; }
-    // A banner has loaded and has not been hidden or destroyed since.
-    bool IsBannerReady() override { return bannerLoaded; }
+    // The banner unit is set up, so a banner can be asked for.
+    bool IsBannerReady() override { return initialized && isIniBannerAds; }
     bool IsRewardVideoAvailable() override;
 
     void InitInterstitialAds();
@@ -84,7 +84,6 @@ private:
     bool isIniBannerAds = false;
     bool isInitInterstitialAds = false;
     bool isInitRewardVideoAds = false;
-    bool bannerLoaded = false;
 };
 
 }  // namespace Quorvale::Utils

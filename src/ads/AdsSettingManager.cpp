@@ -64,6 +64,11 @@ void AdsSettingManager::ShowFullScreenVideoAds(int NumNodeDie, Callback successC
         ads->ShowInterstitial(std::move(successCallback), std::move(failCallback), clickShowAdsType);
 }
 
+bool AdsSettingManager::AdOnScreen() const {
+    AdHelper* ads = AdHelper::Instance();
+    return ads && ads->AdOnScreen();
+}
+
 void AdsSettingManager::ShowRewardVideoAds(Quorvale::Utils::RewardType type, Callback onWatched,
                                            Callback onFailed) {
     isShowDelayBetweenRVAndFS = false;

@@ -32,6 +32,8 @@ public:
                                 Quorvale::Utils::ClickShowAdsType clickShowAdsType);
     // Closes the rewarded-video gate for DelayBetweenRVAndFS seconds and asks for the rewarded video.
     void ShowRewardVideoAds(Quorvale::Utils::RewardType type, Callback onWatched, Callback onFailed);
+    // An ad is on screen (the coordinator's answer; false without a coordinator).
+    bool AdOnScreen() const;
     // Starts another first-show timer.
     void TimerShowFSBeforFirst();
 

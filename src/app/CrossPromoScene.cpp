@@ -1,5 +1,8 @@
 #include "app/CrossPromoScene.h"
 
+#include "app/StartScene.h"
+#include "services/settings/InitialSettingData.h"
+
 #include "crosspromo/CrossPromotionSample.h"
 #include "crosspromo/InHouseCrossPromotionHelper.h"
 #include "engine/core/GameObject.h"
@@ -27,6 +30,14 @@ void BuildCrossPromoScene() {
     auto& helper = Engine::GameObject::Create("InHouseCrossPromotionHelper")
                        .AddComponent<Quorvale::CrossPromotion::InHouseCrossPromotionHelper>();
     helper.isShowLog = true;
+    // Its secret keys are configuration, from the build settings like every other key.
+    if (auto settings = ReadBuildSettings()) {
+        helper.androidSecretKey = settings->cpro_android_secret_key;
+        helper.iosSecretKey = settings->cpro_ios_secret_key;
+    } else {
+        Engine::Debug::LogWarning("CrossPromoDemo: no build settings (" + BuildSettingsPath() +
+                                  "): the cross promotion runs without its keys");
+    }
 
     auto& sample = Engine::GameObject::Create("CrossPromotionSample")
                        .AddComponent<Quorvale::CrossPromotion::CrossPromotionSample>();

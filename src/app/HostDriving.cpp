@@ -8,8 +8,12 @@
 #include "gameplay/catalogue/PlayerPrefsController.h"
 #include "gameplay/catalogue/SongCatalogue.h"
 #include "sdk/common/EventLog.h"
+#include "sdk/common/ScriptLines.h"
+#include "sdk/firebase/FirebaseSubstitute.h"
+#include "sdk/firebase/RemoteConfigScript.h"
 #include "sdk/ironsource/IronSourceAdUnits.h"
 #include "sdk/ironsource/IronSourceAgent.h"
+#include "sdk/ironsource/IronSourceScript.h"
 
 namespace {
 
@@ -27,6 +31,19 @@ std::optional<std::string> CheckSong(int song) {
     }
     if (static_cast<std::size_t>(song) < songs) return std::nullopt;
     return "the catalogue has " + std::to_string(songs) + " songs, from 0";
+}
+
+// Runs `apply` on a substitute's script file; the message names the option, the file and the line.
+template <class Apply>
+std::optional<std::string> ApplyScript(const char* option, const std::string& path, Apply apply) {
+    if (path.empty()) return std::nullopt;
+    try {
+        apply(path);
+        return std::nullopt;
+    } catch (const Sdk::ScriptLineError& e) {
+        std::string where = e.line() > 0 ? path + ":" + std::to_string(e.line()) : path;
+        return std::string(option) + " " + where + ": " + e.what();
+    }
 }
 
 }  // namespace
@@ -53,6 +70,15 @@ std::optional<std::string> ApplyDrivingOptions(Engine::Runtime& runtime, const S
     if (!options.adsRewarded.empty())
         IronSourceAgent::Current().SetMode(IronSourceAdUnits::REWARDED_VIDEO,
                                            *ParseIronSourceMode(options.adsRewarded));
+    if (auto problem = ApplyScript("--ads-script", options.adsScript, [](const std::string& path) {
+            IronSourceScript::Load(path).ApplyTo(IronSourceAgent::Current());
+        }))
+        return problem;
+    if (auto problem =
+            ApplyScript("--remote-config-script", options.remoteConfigScript, [](const std::string& path) {
+                Firebase::RemoteConfigScript::Load(path, Firebase::FirebaseSubstitute::Current());
+            }))
+        return problem;
     if (!HasSceneNamed(runtime, options.scene)) return "--scene " + options.scene + ": no such scene";
     return std::nullopt;
 }

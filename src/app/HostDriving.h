@@ -18,8 +18,8 @@ class Runtime;
 bool HasSceneNamed(const Engine::Runtime& runtime, const std::string& scene);
 void LoadSceneNamed(Engine::Runtime& runtime, const std::string& scene);
 
-// Applies --song, --events-log, --ads and --ads-rewarded to a runtime whose scenes are registered, and
-// checks --scene; why not, if they cannot be applied.
+// Applies --song, --events-log, --ads, --ads-rewarded, --ads-script and --remote-config-script to a
+// runtime whose scenes are registered, and checks --scene; why not, if they cannot be applied.
 std::optional<std::string> ApplyDrivingOptions(Engine::Runtime& runtime, const SimOptions& options);
 
 // The script of --input, or why it cannot be read.

@@ -42,6 +42,12 @@ void AddOptions(CLI::App& app, SimOptions& o) {
         ->capture_default_str();
     app.add_option("--ads-rewarded", o.adsRewarded, "how rewarded videos answer, when not as --ads says")
         ->check(CLI::IsMember({"fill", "nofill", "fail", "silent"}));
+    app.add_option("--ads-script", o.adsScript,
+                   "each ad request's answer in turn, one a line ('rewarded skip 2', 'interstitial nofill'); "
+                   "past the script, ads answer as --ads says");
+    app.add_option("--remote-config-script", o.remoteConfigScript,
+                   "how Firebase answers: 'dependencies available|unavailable|pending', "
+                   "'fetch values|cancelled|faulted|throttled|failed|pending|silent', 'source FILE'");
     app.add_option("--song", o.song, "catalogue index of the song to play")
         ->check(SimOptions::Between(0, 1e6));
     app.add_flag("--autoplay", o.autoplay,

@@ -17,6 +17,8 @@ struct SimOptions {
     std::string eventsLog;              // the analytics event log; empty: events.jsonl in the data folder
     std::string ads = "fill";           // how the ad network answers: fill, nofill, fail or silent
     std::string adsRewarded;            // the rewarded videos only, when they answer otherwise than --ads
+    std::string adsScript;              // each ad request's answer, before --ads (IronSourceScript)
+    std::string remoteConfigScript;     // Firebase's dependency check and fetch (RemoteConfigScript)
     int song = -1;                      // catalogue index of the song to play; -1: the stored choice
     bool autoplay = false;              // the bot plays the rounds
     int rounds = 1;                     // rounds to play with --autoplay

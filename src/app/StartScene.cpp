@@ -83,6 +83,16 @@ void BuildLoadingCanvas() {
 
 }  // namespace
 
+std::shared_ptr<InitialSettingData> ReadBuildSettings() {
+    auto text = ReadText(BuildSettingsPath());
+    if (!text) return nullptr;
+    try {
+        return InitialSettingData::Parse(*text);
+    } catch (const std::exception&) {
+        return nullptr;  // start-up says what is wrong with the file
+    }
+}
+
 std::string BuildSettingsPath() {
     if (const char* named = std::getenv("MOLEHOP_BUILD_SETTINGS"); named && *named) return named;
     fs::path assets = fs::path(Engine::Application::streamingAssetsPath()).lexically_normal();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -38,6 +39,38 @@ const Clock::time_point kProgramStart = Clock::now();
 double Milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
+
+// The frames of a --bench-frames run: how long each took and what it drew.
+struct BenchRecord {
+    std::vector<double> times;
+    std::vector<int> drawCalls;
+    double triangles = 0.0;
+    Clock::time_point begin = Clock::now();
+
+    void Add(Clock::time_point frameStart, const GlRenderer& renderer) {
+        times.push_back(Milliseconds(Clock::now() - frameStart));
+        drawCalls.push_back(renderer.drawCalls());
+        triangles += static_cast<double>(renderer.triangles());
+    }
+
+    // One line: frames per second, the 99th percentile and median frame times, the draw calls a frame
+    // (median, least and most) and the mesh triangles a frame.
+    void Print(const char* what, int width, int height) const {
+        const double total = Milliseconds(Clock::now() - begin);
+        std::vector<double> sorted = times;
+        std::sort(sorted.begin(), sorted.end());
+        std::vector<int> calls = drawCalls;
+        std::sort(calls.begin(), calls.end());
+        const std::size_t n = sorted.size();
+        std::printf(
+            "molehop: bench %zu frames%s at %dx%d: %.1f fps, p99 %.2f ms, median %.2f ms, %d draw calls "
+            "(%d to %d), %.0f mesh triangles a frame\n",
+            n, what, width, height, n ? 1000.0 * static_cast<double>(n) / total : 0.0,
+            n ? sorted[std::min(n - 1, n * 99 / 100)] : 0.0, n ? sorted[n / 2] : 0.0, n ? calls[n / 2] : 0,
+            n ? calls.front() : 0, n ? calls.back() : 0, n ? triangles / static_cast<double>(n) : 0.0);
+        std::fflush(stdout);
+    }
+};
 
 Window::Settings WindowSettings(const DesktopOptions& options) {
     Window::Settings s;
@@ -193,9 +226,17 @@ int DesktopHost::Play() {
 
 int DesktopHost::Autoplay() {
     bool shot = false;
+    // With --bench-frames, the rounds' frames (at most that many) are drawn unpaced on the manual
+    // clock and measured.
+    std::optional<BenchRecord> bench;
+    if (options_.benchFrames > 0) bench.emplace();
     auto frame = [&] {
         auto start = Clock::now();
         if (!Frame(Step())) return false;
+        if (bench) {
+            bench->Add(start, renderer_);
+            if (static_cast<int>(bench->times.size()) >= options_.benchFrames) return false;
+        }
         if (ScreenshotDue()) {
             shot = true;
             return false;
@@ -204,6 +245,7 @@ int DesktopHost::Autoplay() {
         return true;
     };
     int exitCode = PlayAutoplayRounds(*runtime_, options_, "molehop", frame);
+    if (bench) bench->Print(" of autoplayed rounds", window_.drawableWidth(), window_.drawableHeight());
     if (exitCode == 0 && !options_.screenshot.empty()) exitCode = shot ? WriteScreenshot() : Screenshot();
     runtime_->NotifyQuit();
     return exitCode != 0 ? exitCode : exitCode_;
@@ -237,15 +279,12 @@ int DesktopHost::WriteScreenshot() {
 }
 
 int DesktopHost::Bench() {
-    std::vector<double> times;
-    times.reserve(static_cast<std::size_t>(options_.benchFrames));
-    double triangles = 0.0;
-    auto begin = Clock::now();
+    BenchRecord bench;
+    bench.times.reserve(static_cast<std::size_t>(options_.benchFrames));
     for (int i = 0; i < options_.benchFrames; ++i) {
         auto start = Clock::now();
         bool more = Frame();
-        times.push_back(Milliseconds(Clock::now() - start));
-        triangles += static_cast<double>(renderer_.triangles());
+        bench.Add(start, renderer_);
         if (i == 0) {
             auto now = Clock::now();
             std::printf(
@@ -259,17 +298,7 @@ int DesktopHost::Bench() {
         }
         if (!more) break;
     }
-    double total = Milliseconds(Clock::now() - begin);
-    std::vector<double> sorted = times;
-    std::sort(sorted.begin(), sorted.end());
-    double p99 = sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
-    std::printf(
-        "molehop: bench %zu frames at %dx%d: %.1f fps, p99 %.2f ms, median %.2f ms, %d draw calls, %.0f mesh "
-        "triangles a frame\n",
-        times.size(), window_.drawableWidth(), window_.drawableHeight(),
-        times.empty() ? 0.0 : 1000.0 * static_cast<double>(times.size()) / total, p99,
-        sorted.empty() ? 0.0 : sorted[sorted.size() / 2], renderer_.drawCalls(),
-        times.empty() ? 0.0 : triangles / static_cast<double>(times.size()));
+    bench.Print("", window_.drawableWidth(), window_.drawableHeight());
     return 0;
 }
 

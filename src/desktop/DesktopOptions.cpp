@@ -21,7 +21,8 @@ DesktopOptions ParseDesktopOptions(int argc, char** argv) {
             ->check(CLI::NonNegativeNumber);
         app.add_flag("--mute", options.mute, "no sound device");
         app.add_option("--bench-frames", options.benchFrames,
-                       "draw N frames unpaced, print frames per second and p99")
+                       "draw N frames unpaced, print frames per second and p99 (with --autoplay: the rounds' "
+                       "frames, at most N, on a clock of whole frames)")
             ->check(CLI::PositiveNumber);
         app.add_flag("--tap-start", options.tapStart,
                      "tap the middle of the window once the scene shows (starts a round of the play scene)");
@@ -40,7 +41,9 @@ DesktopOptions ParseDesktopOptions(int argc, char** argv) {
         return std::nullopt;
     };
     if (auto stop = options.Read(argc, argv, host)) throw OptionsError{stop->message, stop->exitCode};
-    options.manualClock = !options.screenshot.empty();
+    // A screenshot, and a benchmark of autoplayed rounds, step the game by whole frames of game time,
+    // so that they show the same game however fast the machine draws.
+    options.manualClock = !options.screenshot.empty() || (options.autoplay && options.benchFrames > 0);
     return options;
 }
 

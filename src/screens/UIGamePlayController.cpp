@@ -166,9 +166,9 @@ void UIGamePlayController::ShowPreGameOver() {
 
 Engine::Routine UIGamePlayController::preGameOver() {
     Show(panelContinue, true);
-    co_await Engine::WaitForSeconds{3.0f};
+    co_await Engine::WaitForSeconds{kOfferSeconds - kNoThanksShownFor};
     Show(btnNothank, true);
-    co_await Engine::WaitForSeconds{2.0f};
+    co_await Engine::WaitForSeconds{kNoThanksShownFor};
     preGameOverRoutine_ = {};
     if (!viewVideoContineu) GameOver();
 }
@@ -176,6 +176,7 @@ Engine::Routine UIGamePlayController::preGameOver() {
 void UIGamePlayController::StopOffer() {
     if (preGameOverRoutine_.running()) StopCoroutine(preGameOverRoutine_);
     preGameOverRoutine_ = {};
+    StopCoroutine(continueVideoWait_);
 }
 
 void UIGamePlayController::btnContinueClick() {
@@ -183,6 +184,22 @@ void UIGamePlayController::btnContinueClick() {
     AskRewardedVideo();
     viewVideoContineu = true;
     SendEventFirebase::ButtonClick("btnContinue");
+    // A watched video or a failure may have answered already; a second tap waits for the first request.
+    if (viewVideoContineu && !resultsShown_ && !continueVideoWait_.running())
+        continueVideoWait_ = StartCoroutine(WaitForContinueVideo());
+}
+
+// The player waits for the continue video no longer than the offer itself lasts: when no ad has come
+// on screen by then (a silent or failing network answers much later), or one closed without a reward,
+// the results come.
+Engine::Routine UIGamePlayController::WaitForContinueVideo() {
+    co_await Engine::WaitForSeconds{kOfferSeconds};
+    Engine::WaitUntil adGone{[] {
+        AdsSettingManager* ads = AdsSettingManager::Instance();
+        return !ads || !ads->AdOnScreen();
+    }};
+    co_await adGone;
+    if (viewVideoContineu) GameOver();
 }
 
 void UIGamePlayController::btnNothankClick() {
@@ -220,11 +237,17 @@ void UIGamePlayController::OnCompleteVideoAds() {
 
 void UIGamePlayController::onCompleteFailed() {
     Debug::Log("onCompleteFailed");
+    bool continuing = viewVideoContineu;
     viewVideoUnlockSong = false;
     viewVideoContineu = false;
+    if (!continuing) return;
+    StopCoroutine(continueVideoWait_);
+    // A live offer stays for the player to try again or decline; one whose time is over ends now.
+    if (!preGameOverRoutine_.running()) GameOver();
 }
 
 void UIGamePlayController::GameContinue() {
+    StopCoroutine(continueVideoWait_);
     Show(_continuePanel, true);
     Show(panelContinue, false);
     StopOffer();

@@ -51,6 +51,9 @@ public:
     Engine::Ref<Engine::GameObject> posDiamondUI;
 
     static constexpr const char* kListSceneName = "ListSong";
+    // The continue offer's own time, and the no-thanks button's share at its end.
+    static constexpr float kOfferSeconds = 5.0f;
+    static constexpr float kNoThanksShownFor = 2.0f;
 
     float fillPersent = 0.0f;  // share of the song completed, 0 to 1
     int score = 0;
@@ -105,6 +108,7 @@ public:
 
 private:
     Engine::Routine preGameOver();
+    Engine::Routine WaitForContinueVideo();
     void StopOffer();
     void AskRewardedVideo();
     // True when a control already asked for a scene in this frame: only the first one loads.
@@ -112,6 +116,7 @@ private:
     void NoteSceneRequest();
 
     Engine::Coroutine preGameOverRoutine_;
+    Engine::Coroutine continueVideoWait_;
     bool started_ = false;
     bool continueOffered_ = false;
     bool resultsShown_ = false;

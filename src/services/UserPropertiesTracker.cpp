@@ -21,6 +21,7 @@ void UserPropertiesTracker::Awake() {
         return;
     }
     instance = this;
+    curTotalTime = Now();  // the session's total time counts from launch, when the start scene makes this
     for (const char* key : {"ab",
                             "uid",
                             "bannerads_click",

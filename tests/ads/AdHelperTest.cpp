@@ -1,7 +1,13 @@
 #include <gmock/gmock.h>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "ads/AdsTest.h"
+#include "sdk/common/EventLog.h"
 #include "sdk/firebase/FirebaseSubstitute.h"
+#include "sdk/ironsource/IronSourceScript.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -78,8 +84,10 @@ TEST_F(AdHelperTest, APlayedRewardedVideoRewardsOnceAndReportsEachStep) {
 }
 
 // However the network orders the reward and the close, and whether the rewarded time-out fired first
-// (a video opening 4 s late), one request grants its reward once and never fails after it.
-TEST_F(AdHelperTest, ARewardIsGrantedOnceWhateverTheOrderOfRewardCloseAndTimeOut) {
+// (a video opening 4 s late), one request answers once. Only a video the network says was watched (its
+// end or its reward) grants: one the viewer skips fails 2 s after its close, unless its reward comes
+// meanwhile.
+TEST_F(AdHelperTest, ARewardedRequestAnswersOnceAndGrantsOnlyForAWatchedVideo) {
     struct Case {
         const char* name;
         IronSourceOutcome show;
@@ -93,6 +101,13 @@ TEST_F(AdHelperTest, ARewardIsGrantedOnceWhateverTheOrderOfRewardCloseAndTimeOut
         {"opened after the time-out, reward after close",
          Outcome::Fill().After(4.0).RewardAfterClose(2.0),
          {"watched @125"}},
+        {"skipped 2 s in", Outcome::Fill().Skip(2.0), {"failed @66"}},
+        {"skipped, rewarded 1 s after the close",
+         Outcome::Fill().Skip(2.0).RewardAfterClose(1.0),
+         {"watched @56"}},
+        {"skipped, rewarded 3 s after the close",
+         Outcome::Fill().Skip(2.0).RewardAfterClose(3.0),
+         {"failed @66"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,6 +174,57 @@ TEST_F(AdHelperTest, AnInterstitialThatAppearsAfterTheTimeOutGaveUpStillRewardsI
     ads->ShowInterstitial(Hear("watched"), Hear("failed"), ClickShowAdsType::IntertitialAds);
     Run(22.0);
     EXPECT_THAT(heard, ElementsAre("failed @145", "watched @216"));
+}
+
+// An ad script answers a session's requests in turn: a skipped video fails, the next one is watched,
+// the third fails to show and its fallback interstitial grants; each request's steps go to the event log.
+TEST_F(AdHelperTest, AnAdScriptAnswersEachRequestInTurn) {
+    IronSourceScript::Parse(
+        "rewarded skip 1\n"
+        "rewarded fill\n"
+        "rewarded showfail 524\n"
+        "interstitial fill click\n")
+        .ApplyTo(sdk());
+    Start();
+    std::vector<std::string> outcomes;
+    for (int i = 0; i < 3; ++i) {
+        heard.clear();
+        RequestReward();
+        Run(9.0);
+        ASSERT_EQ(heard.size(), 1u) << i;
+        outcomes.push_back(heard[0].substr(0, heard[0].find(' ')));
+    }
+    EXPECT_THAT(outcomes, ElementsAre("failed", "watched", "watched"));
+    std::vector<std::string> steps;
+    std::ifstream log(Sdk::EventLog::Current()->path());
+    for (std::string line; std::getline(log, line);) {
+        auto record = nlohmann::json::parse(line);
+        if (record["sdk"] == "ironsource")
+            steps.push_back(record["unit"].get<std::string>() + "#" +
+                            std::to_string(record["request"].get<int>()) + " " +
+                            record["step"].get<std::string>());
+    }
+    EXPECT_THAT(steps,
+                ElementsAre("interstitial#1 loaded", "rewardedVideo#1 loaded", "rewardedVideo#1 opened",
+                            "rewardedVideo#1 skipped", "rewardedVideo#2 loaded", "rewardedVideo#2 opened",
+                            "rewardedVideo#2 ended", "rewardedVideo#2 rewarded", "rewardedVideo#2 closed",
+                            "rewardedVideo#3 loaded", "rewardedVideo#3 show_failed", "interstitial#1 opened",
+                            "interstitial#1 clicked", "rewardedVideo#4 loaded", "interstitial#1 ended",
+                            "interstitial#1 closed", "interstitial#2 loaded"));
+}
+
+// The fallback interstitial of a rewarded request shows only after its time-out gave up: the caller,
+// told of the failure, is granted nothing when it closes.
+TEST_F(AdHelperTest, NothingIsGrantedAfterARewardedRequestReportedItsFailure) {
+    sdk().SetMode(kRewarded, IronSourceMode::NoFill);
+    auto loads = Failures(15);
+    loads.push_back(Outcome::Fill().After(1.0));
+    sdk().ScriptLoads(kInterstitial, loads);
+    Start();
+    RequestReward();
+    Run(22.0);
+    EXPECT_THAT(heard, ElementsAre("failed @145"));
+    EXPECT_EQ(CountOf(Events(), "fullads_finish [ClickType=NoRewardCallIntertitial]"), 1);  // it did play
 }
 
 TEST_F(AdHelperTest, ASecondInterstitialRequestReplacesTheFirstsCallbacksAndTimeOut) {
@@ -262,10 +328,26 @@ TEST_F(AdHelperTest, ABannerComesFromTheRewardedProviderAt350By100AndReportsItsS
     Run(1.0);
     EXPECT_THAT(sdk().journal().Calls("loadBanner"), ElementsAre("loadBanner 350x100 TOP home"));
     EXPECT_THAT(Events(), ElementsAre("bannerads_show", "bannerads_click"));
-    EXPECT_TRUE(ads->IsBannerReady());
     EXPECT_THAT(heard, IsEmpty());  // IronSource never reports a banner watched
     ads->SetNoAds(true);
     EXPECT_FALSE(ads->isAdsEnabled());
+}
+
+// Ready means a banner can be asked for, whether or not one is on screen; not while the banner unit is
+// switched off in the build settings.
+TEST_F(AdHelperTest, ABannerIsReadyOnceTheBannerUnitIsSetUp) {
+    Start();
+    EXPECT_TRUE(ads->IsBannerReady());
+    ads->ShowBannerAds(AdsBannerSize::BANNER, AdsBannerPosition::BOTTOM, nullptr, nullptr);
+    Run(1.0);
+    ads->HideBannerAds();
+    EXPECT_TRUE(ads->IsBannerReady());
+
+    RestartRuntime(DefaultOptions());
+    auto settings = std::make_shared<InitialSettingData>();
+    settings->is_banner_active = false;
+    Start(settings);
+    EXPECT_FALSE(ads->IsBannerReady());
 }
 
 TEST_F(AdHelperTest, PauseReachesTheNetworkAndAMissingCoordinatorIsAnError) {

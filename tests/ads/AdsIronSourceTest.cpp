@@ -147,9 +147,8 @@ TEST_F(AdsIronSourceTest, EveryBannerPositionButTopIsTheBottom) {
         EXPECT_THAT(sdk().calls(), ElementsAre(call)) << position;
     }
     Run(0.6);
-    EXPECT_TRUE(provider->IsBannerReady());
     provider->HideBannerAds();
-    EXPECT_FALSE(provider->IsBannerReady());
+    EXPECT_TRUE(provider->IsBannerReady());  // a banner can still be asked for
 
     raised.clear();
     sdk().FailCall("loadBanner");

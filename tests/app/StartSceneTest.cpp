@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/Scenes.h"
+#include "crosspromo/InHouseCrossPromotionHelper.h"
 #include "sdk/firebase/FirebaseSubstitute.h"
 #include "services/AnalyticService.h"
 #include "services/FirebaseManager.h"
@@ -49,6 +50,20 @@ protected:
 
     fs::path settings_;
 };
+
+TEST_F(StartSceneTest, TheCrossPromotionTakesItsKeysFromTheBuildSettingsAndLogsNeither) {
+    std::ofstream(settings_)
+        << R"({"cpro_android_secret_key": "cprosecret-5be1", "cpro_ios_secret_key": "cproios-93c0"})";
+    runtime().LoadSceneNow("CrossPromoDemo");
+    ASSERT_TRUE(StepUntil([&] { return log().Contains("[CrossPromotionSample] reward video watched"); }));
+    auto& helper = Quorvale::CrossPromotion::InHouseCrossPromotionHelper::Instance();
+    EXPECT_EQ(helper.androidSecretKey, "cprosecret-5be1");
+    EXPECT_EQ(helper.iosSecretKey, "cproios-93c0");
+    EXPECT_EQ(helper.GetSecretKey(), "cprosecret-5be1");  // not running on iOS
+    EXPECT_TRUE(log().Contains("[CrossPromotion: ] params 2 "));
+    EXPECT_FALSE(log().Contains("cprosecret-5be1"));
+    EXPECT_FALSE(log().Contains("cproios-93c0"));
+}
 
 TEST_F(StartSceneTest, AWholeStartUpWritesNoKeyOrTokenInAnyLogLineOrTheEventLog) {
     fs::create_directories(data_.path() / "firebase-messages");

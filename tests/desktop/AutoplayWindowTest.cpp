@@ -37,4 +37,27 @@ TEST(AutoplayWindowTest, TheBotPlaysARoundInTheWindowWithItsTrace) {
     EXPECT_GE(host.runtime().gameTime(), 8.0 - 1e-6);
 }
 
+// --bench-frames with --autoplay measures the round's frames, stepped by whole frames of game time.
+TEST(AutoplayWindowTest, ABenchmarkOfTheRoundMeasuresItsFramesOnAFrameClock) {
+    XvfbDisplay& display = XvfbDisplay::Shared();
+    if (!display.running()) GTEST_SKIP() << "desktop tests need a display: " << display.error();
+    TempFolder data;
+    Desktop::DesktopOptions options = TestWindowOptions(data, 320, 180);
+    options.mute = true;
+    options.scene = "2";
+    options.song = 0;
+    options.autoplay = true;
+    options.benchFrames = 30;
+    options.manualClock = true;
+    Desktop::DesktopHost host(options);
+    testing::internal::CaptureStdout();
+    const int status = host.Run();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("molehop: bench 30 frames of autoplayed rounds at 320x180: "), std::string::npos)
+        << out;
+    EXPECT_NE(out.find(" draw calls ("), std::string::npos) << out;
+    EXPECT_NEAR(host.runtime().gameTime(), 30.0 / 60.0, 0.1);
+}
+
 }  // namespace Testing

@@ -31,6 +31,9 @@ TEST(DesktopOptionsTest, OptionsFillTheirFields) {
     EXPECT_EQ(shot.screenshot, "out.png");
     EXPECT_DOUBLE_EQ(shot.at, 1.5);
     EXPECT_TRUE(shot.manualClock);  // a screenshot is taken at a game time, on a fixed step
+    // A benchmark of autoplayed rounds shows the same game however fast the machine draws.
+    EXPECT_TRUE(Parse({"--autoplay", "--bench-frames", "100"}).manualClock);
+    EXPECT_FALSE(Parse({"--bench-frames", "100"}).manualClock);
     EXPECT_EQ(Parse({}).width, 1280);
     EXPECT_EQ(Parse({}).height, 720);
 }
@@ -45,6 +48,9 @@ TEST(DesktopOptionsTest, TheSimulatorsDrivingOptionsMeanTheSameInTheWindow) {
     EXPECT_EQ(o.trace, trace);
     EXPECT_DOUBLE_EQ(o.fps, 30.0);
     EXPECT_EQ(Parse({"--input", "session.txt"}).input, "session.txt");
+    auto scripted = Parse({"--ads-script", "ads.txt", "--remote-config-script", "firebase.txt"});
+    EXPECT_EQ(scripted.adsScript, "ads.txt");
+    EXPECT_EQ(scripted.remoteConfigScript, "firebase.txt");
     try {
         Parse({"--autoplay", "--input", "session.txt"});
         ADD_FAILURE() << "accepted";

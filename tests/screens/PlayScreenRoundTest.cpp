@@ -3,6 +3,7 @@
 #include "PlayScreenFixture.h"
 #include "engine/Engine.h"
 #include "gameplay/catalogue/PlayerPrefsController.h"
+#include "sdk/ironsource/IronSourceAdUnits.h"
 
 using namespace Engine;
 using ::testing::ElementsAre;
@@ -113,24 +114,44 @@ TEST_F(PlayScreenRoundTest, NoThanksShowsTheResultsOnceAndTheOfferRoutineDoesNot
     EXPECT_TRUE(Visible(screen_->panelReplay));
 }
 
-TEST_F(PlayScreenRoundTest, AVideoThatFailsAfterTheOfferEndedLeavesTheOfferUsable) {
-    network().SetMode(IronSourceMode::NoFill);
-    Tap("PanelStart");
-    SteerAway();
-    ASSERT_TRUE(RunUntil([&] { return Visible(screen_->panelContinue); }, 10.0));
-    Tap("btnContinue");
-    EXPECT_TRUE(screen_->viewVideoContineu);
-    // The offer's time runs out while the video is asked for: no results.
-    StepFrames(60 * 6);
-    EXPECT_FALSE(screen_->resultsShown());
-    // The coordinator gives up after its time-outs; the offer stays, and "no thanks" still ends the round.
-    ASSERT_TRUE(RunUntil([&] { return !screen_->viewVideoContineu; }, 20.0));
-    EXPECT_EQ(log().Count("onCompleteFailed"), 1);
-    EXPECT_FALSE(screen_->resultsShown());
-    EXPECT_TRUE(Visible(screen_->panelContinue));
-    Tap("btnNothank");
-    EXPECT_TRUE(screen_->resultsShown());
-    EXPECT_EQ(Count("song_end"), 1);
+// A continue video that fails, or never comes, leaves no dead end: the results come at the latest the
+// offer's own time after the tap, and nothing the network does later continues the round. A video the
+// player skips fails while the offer is still live: the offer stays usable until its own end.
+TEST_F(PlayScreenRoundTest, AContinueVideoThatFailsOrNeverComesEndsInResultsWithinTheOffersTime) {
+    struct Case {
+        const char* name;
+        IronSourceMode mode;
+        std::vector<IronSourceOutcome> rewardedShows;
+        bool failsWhileOfferIsLive;
+    };
+    const Case cases[] = {
+        {"no fill", IronSourceMode::NoFill, {}, false},
+        {"every show fails", IronSourceMode::Fail, {}, false},
+        {"silent network", IronSourceMode::Silent, {}, false},
+        {"video skipped", IronSourceMode::Fill, {IronSourceOutcome::Fill().Skip(0.5)}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestartRuntime(DefaultOptions());
+        SetUp();
+        network().SetMode(c.mode);
+        network().ScriptShows(IronSourceAdUnits::REWARDED_VIDEO, c.rewardedShows);
+        Tap("PanelStart");
+        SteerAway();
+        ASSERT_TRUE(RunUntil([&] { return Visible(screen_->panelContinue); }, 10.0));
+        double tapped = Time::time();
+        Tap("btnContinue");
+        if (c.failsWhileOfferIsLive) {
+            ASSERT_TRUE(RunUntil([&] { return !screen_->viewVideoContineu; }, 4.0));
+            EXPECT_TRUE(Visible(screen_->panelContinue));
+            EXPECT_FALSE(screen_->resultsShown());
+        }
+        ASSERT_TRUE(RunToResults(UIGamePlayController::kOfferSeconds + 0.2));
+        EXPECT_LE(Time::time() - tapped, UIGamePlayController::kOfferSeconds + 0.2);
+        StepFrames(60 * 25);  // the coordinator's own time-outs and fallback run out
+        EXPECT_FALSE(Visible(screen_->_continuePanel));
+        EXPECT_EQ(Count("song_end"), 1);
+    }
 }
 
 TEST_F(PlayScreenRoundTest, TheContinueOfferIsMadeOncePerRound) {

@@ -3,8 +3,12 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "sdk/common/CallJournal.h"
 #include "sdk/firebase/FirebaseAnalytics.h"
 #include "sdk/firebase/FirebaseApp.h"
 #include "sdk/firebase/FirebaseMessaging.h"
@@ -71,6 +75,27 @@ TEST_F(FirebaseSubstituteTest, DependencyCheckAnswersOnAWorkerThreadOrWhenReleas
     EXPECT_TRUE(sdk().ReleaseDependencyCheck());
     ASSERT_TRUE(Ends(held));
     EXPECT_EQ(held.Result(), DependencyStatus::UnavailableMissing);
+}
+
+// A fetch started from the dependency check's continuation completes after that continuation, however
+// long the continuation takes: the results reach the main thread in the order the work was started.
+TEST_F(FirebaseSubstituteTest, WorkRunsOneAtATimeInTheOrderItWasHandedOver) {
+    std::mutex mutex;
+    std::vector<std::string> order;
+    auto note = [&](std::string what) {
+        std::lock_guard lock(mutex);
+        order.push_back(std::move(what));
+    };
+    FirebaseApp::CheckAndFixDependenciesAsync().ContinueWith([&](Task<DependencyStatus>) {
+        FirebaseRemoteConfig::DefaultInstance().FetchAsync(std::chrono::hours(0)).ContinueWith([&](Task<>) {
+            note("fetch ended");
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        note("check's continuation ended");
+    });
+    ASSERT_TRUE(sdk().WaitForWorkers(10.0));
+    std::lock_guard lock(mutex);
+    EXPECT_THAT(order, ElementsAre("check's continuation ended", "fetch ended"));
 }
 
 TEST_F(FirebaseSubstituteTest, FetchedValuesReplaceDefaultsOnlyOnceActivated) {
@@ -229,6 +254,17 @@ TEST_F(FirebaseSubstituteTest, AnalyticsGoesToTheEventLogOnlyWhileCollectionIsOn
     EXPECT_THAT(
         sdk().journal.Calls("Analytics.LogEvent"),
         ElementsAre("Analytics.LogEvent before", "Analytics.LogEvent song_end [level=4, name=Intro]"));
+}
+
+// A long session's journal keeps its latest calls only, in order.
+TEST_F(FirebaseSubstituteTest, TheJournalKeepsTheLatestCalls) {
+    Sdk::CallJournal journal;
+    for (std::size_t i = 0; i < Sdk::CallJournal::kKept + 5; ++i) journal.Record("call " + std::to_string(i));
+    const std::vector<std::string> calls = journal.calls();
+    ASSERT_EQ(calls.size(), Sdk::CallJournal::kKept);
+    EXPECT_EQ(calls.front(), "call 5");
+    EXPECT_EQ(calls.back(), "call " + std::to_string(Sdk::CallJournal::kKept + 4));
+    EXPECT_EQ(journal.Count("call 1"), 10 + 100);  // 10-19 and 100-199 (call 1 went)
 }
 
 }  // namespace

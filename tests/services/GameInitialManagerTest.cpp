@@ -54,6 +54,29 @@ TEST_F(GameInitialManagerTest, StartsEveryServiceInOrderAndLogsTheFetchedValues)
     EXPECT_EQ(start_->InitSettingData()->appsflyer_dev_key, "af-KEY-2222");
 }
 
+// Holds up the dependency check's worker right after it started the fetch, so that a fetch answered on
+// a thread of its own would end first.
+class SlowAfterFetchStarts : public Engine::LogSink {
+public:
+    void Write(Engine::LogType, std::string_view message) override {
+        if (message.find("RemoteConfig configured and ready!") != std::string_view::npos)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+};
+
+TEST_F(GameInitialManagerTest, TheDefaultsAreSetBeforeTheFetchedValuesAreRead) {
+    WriteRemoteConfig(R"({"zel_test_value": "from file"})");
+    auto slow = std::make_shared<SlowAfterFetchStarts>();
+    Engine::Debug::AddSink(slow);
+    Build({.settings = Testing::kSettings});
+    bool read = StepFinely([&] { return log().Contains("Get Remote Config ==>"); });
+    Engine::Debug::RemoveSink(slow);
+    ASSERT_TRUE(read);
+    EXPECT_LT(LineOf("GameInitialManager->SetDefaultValueForRemoteConfig"),
+              LineOf("GameInitialManager->OnRemoteConfigFetchComplete:True"));
+    EXPECT_EQ(log().Count("Get Remote Config ==>from file,1,2,not setup variable"), 1);
+}
+
 TEST_F(GameInitialManagerTest, UnreadableSettingsStartFirebaseOnlyAndSayWhyAfterATenthOfASecond) {
     struct Case {
         std::string name;

@@ -50,19 +50,29 @@ TEST_F(UserPropertiesTrackerTest, PropertiesOfTrackedKeysOnly) {
                             "Analytics.SetUserProperty session_duration=40"));
 }
 
-TEST_F(UserPropertiesTrackerTest, PausesAddTheTimeSinceThePreviousResume) {
+// The tracker is made with the start scene, at launch (real time 0 of the runtime).
+TEST_F(UserPropertiesTrackerTest, PausesAddTheTimeSinceLaunchThenSinceThePreviousResume) {
     AdvanceRealTime(5.0);
-    runtime().SetApplicationPaused(true);  // the first measurement only starts the clock
-    EXPECT_FLOAT_EQ(Engine::PlayerPrefs::GetFloat("total_time"), 0.0f);
+    float launchToPause = static_cast<float>(runtime().realtimeSinceStartup());
+    runtime().SetApplicationPaused(true);
+    EXPECT_NEAR(Engine::PlayerPrefs::GetFloat("total_time"), launchToPause, 1e-3);
     AdvanceRealTime(100.0);  // paused time does not count
     runtime().SetApplicationPaused(false);
     AdvanceRealTime(12.5);
     runtime().SetApplicationPaused(true);
-    EXPECT_FLOAT_EQ(Engine::PlayerPrefs::GetFloat("total_time"), 12.5f);
+    EXPECT_NEAR(Engine::PlayerPrefs::GetFloat("total_time"), launchToPause + 12.5f, 1e-3);
     runtime().SetApplicationPaused(false);
     AdvanceRealTime(2.0);
-    runtime().SetApplicationPaused(true);
-    EXPECT_FLOAT_EQ(Engine::PlayerPrefs::GetFloat("total_time"), 14.5f);
+    runtime().NotifyQuit();
+    EXPECT_NEAR(Engine::PlayerPrefs::GetFloat("total_time"), launchToPause + 14.5f, 1e-3);
+}
+
+TEST_F(UserPropertiesTrackerTest, ASessionWithoutAPauseCountsFromLaunchToQuit) {
+    AdvanceRealTime(205.0);
+    float session = static_cast<float>(runtime().realtimeSinceStartup());
+    runtime().NotifyQuit();
+    EXPECT_NEAR(Engine::PlayerPrefs::GetFloat("total_time"), session, 1e-3);
+    EXPECT_GT(session, 205.0f);
 }
 
 TEST_F(UserPropertiesTrackerTest, PlayTimeOfASongIsAddedAtItsEnd) {

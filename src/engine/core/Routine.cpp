@@ -33,14 +33,6 @@ void Coroutine::Awaiter::await_suspend(Routine::Handle h) const noexcept {
 
 namespace detail {
 
-void Suspend(Routine::Handle h, RoutineState::Wait wait, double until) {
-    RoutineState* state = h.promise().state;
-    state->leaf = h;
-    state->wait = wait;
-    state->until = until;
-    state->suspendedFrame = Runtime::Current().frameCount();
-}
-
 void SuspendUntil(Routine::Handle h, bool (*test)(const void*), const void* predicate) {
     Suspend(h, RoutineState::Wait::Until);
     h.promise().state->test = test;

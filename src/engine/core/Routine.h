@@ -87,7 +87,7 @@ struct RoutineState {
     MonoBehaviour* owner = nullptr;
     std::shared_ptr<LiveFlag> ownerAlive;
     Wait wait = Wait::None;
-    int suspendedFrame = 0;
+    int suspendedFrame = 0;  // the frame in which it last waited
     double until = 0.0;
     // A WaitUntil's predicate, which stays in the awaiting routine's frame while it waits.
     bool (*test)(const void* predicate) = nullptr;
@@ -127,7 +127,13 @@ private:
 };
 
 namespace detail {
-void Suspend(Routine::Handle h, RoutineState::Wait wait, double until = 0.0);
+// The scheduler notes the frame of the wait when the routine hands control back.
+inline void Suspend(Routine::Handle h, RoutineState::Wait wait, double until = 0.0) {
+    RoutineState* state = h.promise().state;
+    state->leaf = h;
+    state->wait = wait;
+    state->until = until;
+}
 void SuspendUntil(Routine::Handle h, bool (*test)(const void*), const void* predicate);
 void SuspendOn(Routine::Handle h, std::shared_ptr<RoutineState> other);
 double GameTimeNow();

@@ -1,9 +1,11 @@
 #include "engine/core/RoutineScheduler.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Debug.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
 namespace Engine {
@@ -15,11 +17,11 @@ bool Later(const auto& a, const auto& b) {
     return a.due > b.due || (a.due == b.due && a.sequence > b.sequence);
 }
 
-bool IsTimer(RoutineState::Wait wait) {
-    return wait == RoutineState::Wait::GameTime || wait == RoutineState::Wait::RealTime;
+bool ByStart(const auto& a, const auto& b) {
+    return a.sequence < b.sequence;
 }
 
-// For the routines that are checked every frame; timers come out of their heaps only when due.
+// For a walked routine whose timed wait, if any, is due.
 bool Ready(const RoutineState& s, int frame) {
     if (frame <= s.suspendedFrame) return false;  // never twice in one frame
     switch (s.wait) {
@@ -55,20 +57,22 @@ Coroutine RoutineScheduler::Start(MonoBehaviour& owner, Routine routine) {
     ++live_;
     ++owner.routineCount_;
     Coroutine handle(state);
-    Resume(std::move(state));  // runs at once up to its first wait
+    // It runs at once up to its first wait.
+    starting_.push_back(state.get());
+    const bool waits = Run(*state, Runtime::Current().frameCount());
+    starting_.pop_back();
+    if (waits) Place(std::move(state));
     return handle;
 }
 
-void RoutineScheduler::Resume(StatePtr state) {
-    RoutineState& s = *state;
-    s.running = true;
+bool RoutineScheduler::Run(RoutineState& s, int frame) {
+    // What the last wait held goes now; the wait that ends this run sets its own.
+    if (s.wait == RoutineState::Wait::Other) s.other.reset();
     s.wait = RoutineState::Wait::None;
-    s.test = nullptr;
-    s.other.reset();
-    running_.push_back(state);
+    s.running = true;
     s.leaf.resume();
-    running_.pop_back();
     s.running = false;
+    s.suspendedFrame = frame;
     if (auto error = s.routine.handle().promise().exception) {
         s.routine.handle().promise().exception = nullptr;
         LogRoutineException(error);
@@ -76,21 +80,41 @@ void RoutineScheduler::Resume(StatePtr state) {
     }
     if (s.finished || s.stopRequested) {
         Finish(s);
-        return;
+        return false;
     }
-    Place(std::move(state));
+    return true;
+}
+
+bool RoutineScheduler::Sleeps(const RoutineState& s) const {
+    switch (s.wait) {
+        case RoutineState::Wait::GameTime:
+            return s.until > gameTime_ + kNearSeconds;
+        case RoutineState::Wait::RealTime:
+            return s.until > realTime_ + kNearSeconds;
+        default:
+            return false;
+    }
+}
+
+void RoutineScheduler::PushTimer(StatePtr state) {
+    TimerHeap& heap = state->wait == RoutineState::Wait::GameTime ? gameTimers_ : realTimers_;
+    state->inTimerHeap = true;
+    const double due = state->until;
+    const std::uint64_t sequence = state->sequence;
+    heap.push_back({due, sequence, std::move(state)});
+    std::push_heap(heap.begin(), heap.end(), Later<Timer, Timer>);
 }
 
 void RoutineScheduler::Place(StatePtr state) {
-    RoutineState& s = *state;
-    if (!IsTimer(s.wait)) {
-        polled_.push_back(std::move(state));
+    if (Sleeps(*state)) {
+        PushTimer(std::move(state));
         return;
     }
-    TimerHeap& heap = s.wait == RoutineState::Wait::GameTime ? gameTimers_ : realTimers_;
-    s.inTimerHeap = true;
-    heap.push_back({s.until, s.sequence, std::move(state)});
-    std::push_heap(heap.begin(), heap.end(), Later<Timer, Timer>);
+    const std::uint64_t sequence = state->sequence;
+    if (!waiting_.empty() && waiting_.back().sequence > sequence) unsorted_ = true;
+    const double due = state->until;
+    const RoutineState::Wait wait = state->wait;
+    waiting_.push_back({std::move(state), sequence, due, wait});
 }
 
 void RoutineScheduler::Finish(RoutineState& state) {
@@ -115,14 +139,17 @@ void RoutineScheduler::Stop(const Coroutine& routine) {
 
 template <class F>
 void RoutineScheduler::ForEachWaiting(F&& visit) {
-    // Copies: finishing a frame runs destructors that may start or stop routines.
-    std::vector<StatePtr> all(polled_.begin(), polled_.end());
+    // Copies: finishing a frame runs destructors that may start or stop routines. Those being started
+    // are held alive further up the stack.
+    std::vector<StatePtr> all;
+    for (const Waiting& w : waiting_)
+        if (w.state) all.push_back(w.state);  // entries the walk has moved on are empty
     for (auto& t : gameTimers_) all.push_back(t.state);
     for (auto& t : realTimers_) all.push_back(t.state);
-    for (auto& c : candidates_)
-        if (c) all.push_back(c);
-    all.insert(all.end(), running_.begin(), running_.end());
+    const std::vector<RoutineState*> starting = starting_;
     for (auto& state : all)
+        if (!state->finished) visit(*state);
+    for (RoutineState* state : starting)
         if (!state->finished) visit(*state);
 }
 
@@ -137,8 +164,8 @@ void RoutineScheduler::StopAll(const MonoBehaviour* owner) {
     });
 }
 
-void RoutineScheduler::TakeDue(TimerHeap& heap, double now, int frame) {
-    while (!heap.empty() && heap.front().due <= now + kTimeTolerance) {
+void RoutineScheduler::DrawNear(TimerHeap& heap, double now) {
+    while (!heap.empty() && heap.front().due <= now + kNearSeconds) {
         std::pop_heap(heap.begin(), heap.end(), Later<Timer, Timer>);
         Timer timer = std::move(heap.back());
         heap.pop_back();
@@ -146,55 +173,83 @@ void RoutineScheduler::TakeDue(TimerHeap& heap, double now, int frame) {
         s.inTimerHeap = false;
         if (s.finished) {
             --staleTimers_;
-        } else if (frame <= s.suspendedFrame) {
-            heldBack_.push_back(std::move(timer));  // suspended in this very frame: next frame
-        } else {
-            candidates_.push_back(std::move(timer.state));
+            continue;
         }
+        nearing_.push_back({std::move(timer.state), timer.sequence, timer.due, s.wait});
     }
-    for (auto& timer : heldBack_) {
-        timer.state->inTimerHeap = true;
-        heap.push_back(std::move(timer));
-        std::push_heap(heap.begin(), heap.end(), Later<Timer, Timer>);
+}
+
+void RoutineScheduler::MergeNearing() {
+    std::sort(nearing_.begin(), nearing_.end(), ByStart<Waiting, Waiting>);
+    if (waiting_.empty() || waiting_.back().sequence < nearing_.front().sequence) {
+        std::move(nearing_.begin(), nearing_.end(), std::back_inserter(waiting_));
+    } else {
+        merged_.clear();
+        std::merge(std::make_move_iterator(waiting_.begin()), std::make_move_iterator(waiting_.end()),
+                   std::make_move_iterator(nearing_.begin()), std::make_move_iterator(nearing_.end()),
+                   std::back_inserter(merged_), ByStart<Waiting, Waiting>);
+        waiting_.swap(merged_);
+        merged_.clear();
     }
-    heldBack_.clear();
+    nearing_.clear();
+}
+
+bool RoutineScheduler::Visit(std::size_t i, int frame, double gameTime, double realTime) {
+    const Waiting& entry = waiting_[i];
+    // A timed wait that is not due yet waits on without a look at its routine.
+    if ((entry.wait == RoutineState::Wait::GameTime && entry.due > gameTime + kTimeTolerance) ||
+        (entry.wait == RoutineState::Wait::RealTime && entry.due > realTime + kTimeTolerance))
+        return true;
+    RoutineState& s = *entry.state;
+    if (s.finished) return false;
+    if (!s.ownerAlive->alive) {
+        Finish(s);
+        return false;
+    }
+    bool ready = false;
+    try {
+        ready = Ready(s, frame);
+    } catch (...) {
+        LogRoutineException(std::current_exception());
+        Finish(s);
+        return false;
+    }
+    if (!ready) return true;
+    // The entry stays in place while the routine runs (routines it starts may grow the list).
+    if (!Run(s, frame)) return false;
+    Waiting& after = waiting_[i];
+    if (Sleeps(s)) {
+        PushTimer(std::move(after.state));
+        return false;
+    }
+    after.wait = s.wait;
+    after.due = s.until;
+    return true;
 }
 
 void RoutineScheduler::Tick(int frame, double gameTime, double realTime) {
     // A frame stepped from inside a routine resumes nothing: the outer frame's pass is under way.
     if (ticking_) return;
     ticking_ = true;
-    candidates_.clear();
-    candidates_.swap(polled_);
-    TakeDue(gameTimers_, gameTime, frame);
-    TakeDue(realTimers_, realTime, frame);
-    std::sort(candidates_.begin(), candidates_.end(),
-              [](const StatePtr& a, const StatePtr& b) { return a->sequence < b->sequence; });
+    gameTime_ = gameTime;
+    realTime_ = realTime;
+    if (unsorted_) std::sort(waiting_.begin(), waiting_.end(), ByStart<Waiting, Waiting>);
+    unsorted_ = false;
+    DrawNear(gameTimers_, gameTime);
+    DrawNear(realTimers_, realTime);
+    if (!nearing_.empty()) MergeNearing();
 
-    // Nothing else adds to the candidates: what resumes here files itself in polled_ or a heap, for
-    // the next frame.
-    for (std::size_t i = 0; i < candidates_.size(); ++i) {
-        StatePtr state = std::move(candidates_[i]);
-        RoutineState& s = *state;
-        if (s.finished) continue;
-        if (!s.ownerAlive->alive) {
-            Finish(s);
-            continue;
-        }
-        bool ready = false;
-        try {
-            ready = IsTimer(s.wait) || Ready(s, frame);
-        } catch (...) {
-            LogRoutineException(std::current_exception());
-            Finish(s);
-            continue;
-        }
-        if (ready)
-            Resume(std::move(state));
-        else
-            polled_.push_back(std::move(state));
+    // One walk in start order, closing up behind it. Routines started meanwhile are filed after
+    // `count` and wait for the next frame.
+    const std::size_t count = waiting_.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!Visit(i, frame, gameTime, realTime)) continue;
+        if (kept != i) waiting_[kept] = std::move(waiting_[i]);
+        ++kept;
     }
-    candidates_.clear();  // keeps its capacity for the next frame
+    waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(kept),
+                   waiting_.begin() + static_cast<std::ptrdiff_t>(count));
     DropStaleTimers();
     ticking_ = false;
 }
@@ -210,12 +265,13 @@ void RoutineScheduler::DropStaleTimers() {
 
 void RoutineScheduler::Clear() {
     ForEachWaiting([&](RoutineState& state) { Finish(state); });
-    polled_.clear();
+    waiting_.clear();
+    nearing_.clear();
     gameTimers_.clear();
     realTimers_.clear();
-    candidates_.clear();
     live_ = 0;
     staleTimers_ = 0;
+    unsorted_ = false;
 }
 
 }  // namespace Engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -17,9 +19,19 @@ float BoxGap(const Vector3& p, const Vector3& h) {
     return glm::length(glm::max(glm::abs(p) - h, Vector3(0.0f)));
 }
 
-// The least box gap along the segment from `from` to `to`. The gap is convex along a segment, so a
-// ternary search finds its minimum.
-float LeastGap(const Vector3& from, const Vector3& to, const Vector3& h) {
+// A lower bound of the box gap along the segment from `from` to `to`: on each axis, the least gap
+// of the segment's span on that axis.
+float LeastGapBound(const Vector3& from, const Vector3& to, const Vector3& h) {
+    const Vector3 lo = glm::min(from, to), hi = glm::max(from, to);
+    const Vector3 nearest = glm::max(glm::max(lo, -hi), Vector3(0.0f));  // 0 where the span holds 0
+    return BoxGap(nearest, h);
+}
+
+// The least box gap along the segment from `from` to `to`, when it may be within `reach` (else a
+// bound beyond it). The gap is convex along a segment, so a ternary search finds its minimum.
+float LeastGap(const Vector3& from, const Vector3& to, const Vector3& h, float reach) {
+    // Most colliders are far from a moving body: their bound says so without the search.
+    if (const float bound = LeastGapBound(from, to, h); bound > reach) return bound;
     float lo = 0.0f, hi = 1.0f;
     for (int i = 0; i < 40; ++i) {
         float m1 = lo + (hi - lo) / 3.0f, m2 = hi - (hi - lo) / 3.0f;
@@ -96,14 +108,20 @@ void PhysicsWorld::MoveBodies(float deltaTime) {
 }
 
 std::vector<PhysicsWorld::Contact> PhysicsWorld::FindBegunContacts() {
+    // The bodies by their objects: a world holds few, and a look at this list costs far less than
+    // asking each object above every collider for its components.
+    std::vector<std::pair<const GameObject*, Rigidbody*>> bodies;
+    bodies_.ForEach([&](Rigidbody& body) { bodies.emplace_back(&body.gameObject(), &body); });
     std::vector<Probe> probes;
     colliders_.ForEach([&](Collider& collider) {
         if (!collider.participating()) return;
         Probe probe{&collider, nullptr, collider.worldShape()};
         for (Transform* t = &collider.transform(); t; t = t->parent()) {
-            if (auto* body = t->gameObject().GetComponent<Rigidbody>()) {
+            for (const auto& [object, body] : bodies) {
+                if (object != &t->gameObject()) continue;
                 if (!probe.body) probe.body = body;
                 probe.sweep += body->stepDisplacement_;
+                break;  // the first body of an object, as GetComponent finds it
             }
         }
         probes.push_back(probe);
@@ -125,7 +143,7 @@ std::vector<PhysicsWorld::Contact> PhysicsWorld::FindBegunContacts() {
             Vector3 now = p.shape.centre - q.shape.centre;
             Vector3 before = now - (p.sweep - q.sweep);
             bool overlapping = BoxGap(now, extents) <= reach;
-            bool touched = overlapping || (before != now && LeastGap(before, now, extents) <= reach);
+            bool touched = overlapping || (before != now && LeastGap(before, now, extents, reach) <= reach);
 
             auto known = std::find_if(contacts_.begin(), contacts_.end(),
                                       [&](const Contact& c) { return c.Is(p.collider, q.collider); });

@@ -1,5 +1,7 @@
 #include "engine/platform/Handheld.h"
 
+#include <deque>
+
 #include "engine/core/Runtime.h"
 
 namespace Engine {
@@ -7,7 +9,8 @@ namespace Engine {
 namespace {
 
 struct VibrationLog {
-    std::vector<int> durations;
+    std::deque<int> durations;
+    int count = 0;
 };
 
 VibrationLog& Log() {
@@ -17,15 +20,19 @@ VibrationLog& Log() {
 }  // namespace
 
 void Handheld::Vibrate(int milliseconds) {
-    Log().durations.push_back(milliseconds);
+    VibrationLog& log = Log();
+    if (log.durations.size() == Handheld::kKept) log.durations.pop_front();
+    log.durations.push_back(milliseconds);
+    ++log.count;
 }
 
 std::vector<int> Handheld::vibrations() {
-    return Log().durations;
+    const VibrationLog& log = Log();
+    return {log.durations.begin(), log.durations.end()};
 }
 
 int Handheld::vibrationCount() {
-    return static_cast<int>(Log().durations.size());
+    return Log().count;
 }
 
 }  // namespace Engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 namespace Engine {
@@ -8,10 +9,13 @@ namespace Engine {
 class Handheld {
 public:
     static constexpr int kDefaultVibrationMilliseconds = 400;
+    // How many of the latest durations are kept.
+    static constexpr std::size_t kKept = 256;
 
     static void Vibrate(int milliseconds = kDefaultVibrationMilliseconds);
-    // Durations of the vibrations asked for since the runtime started, oldest first.
+    // Durations of the latest vibrations asked for (at most kKept), oldest first.
     static std::vector<int> vibrations();
+    // How many were asked for since the runtime started.
     static int vibrationCount();
 };
 

@@ -4,12 +4,13 @@ namespace Sdk {
 
 void CallJournal::Record(std::string call) {
     std::lock_guard lock(mutex_);
+    if (calls_.size() == kKept) calls_.pop_front();
     calls_.push_back(std::move(call));
 }
 
 std::vector<std::string> CallJournal::calls() const {
     std::lock_guard lock(mutex_);
-    return calls_;
+    return {calls_.begin(), calls_.end()};
 }
 
 std::vector<std::string> CallJournal::Calls(const std::string& prefix) const {

@@ -150,17 +150,12 @@ FirebaseSubstitute::FirebaseSubstitute() {
 }
 
 FirebaseSubstitute::~FirebaseSubstitute() {
-    stopping_ = true;
-    // Workers may start further workers (a continuation added to an ended task): join until none is left.
-    while (true) {
-        std::vector<std::thread> running;
-        {
-            std::lock_guard lock(mutex_);
-            running.swap(workers_);
-        }
-        if (running.empty()) break;
-        for (auto& worker : running) worker.join();
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;  // what is queued still runs; nothing new is taken
     }
+    workQueued_.notify_all();
+    if (worker_.joinable()) worker_.join();
     current_ = nullptr;
 }
 
@@ -184,18 +179,31 @@ void FirebaseSubstitute::Configure(const std::function<void(Script&)>& change) {
 void FirebaseSubstitute::RunOnWorker(std::function<void()> work) {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
-    ++busyWorkers_;
-    workers_.emplace_back([this, work = std::move(work)] {
+    work_.push_back(std::move(work));
+    ++unfinishedWork_;
+    if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+    workQueued_.notify_one();
+}
+
+void FirebaseSubstitute::Work() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        workQueued_.wait(lock, [this] { return !work_.empty() || stopping_; });
+        if (work_.empty()) return;
+        auto work = std::move(work_.front());
+        work_.pop_front();
+        lock.unlock();
         work();
-        std::lock_guard done(mutex_);
-        if (--busyWorkers_ == 0) workersIdle_.notify_all();
-    });
+        work = nullptr;  // what it holds goes before the work counts as done
+        lock.lock();
+        if (--unfinishedWork_ == 0) workersIdle_.notify_all();
+    }
 }
 
 bool FirebaseSubstitute::WaitForWorkers(double seconds) {
     std::unique_lock lock(mutex_);
     return workersIdle_.wait_for(lock, std::chrono::duration<double>(seconds),
-                                 [this] { return busyWorkers_ == 0; });
+                                 [this] { return unfinishedWork_ == 0; });
 }
 
 std::chrono::system_clock::time_point FirebaseSubstitute::Now(const Script& script) const {

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,8 +22,10 @@
 namespace Firebase {
 
 // The local Firebase of one runtime: what the SDK calls do here, the script tests give them, and the
-// journal of every call. The dependency check and fetches complete on worker threads, as on a phone;
-// messages and the registration token are raised on the main thread.
+// journal of every call. The dependency check and fetches complete off the main thread, as on a phone,
+// on one worker that takes the work in the order it was handed over (so the dependency check's results
+// reach the main thread before those of the fetch it started); messages and the registration token are
+// raised on the main thread.
 class FirebaseSubstitute {
 public:
     enum class FetchOutcome {
@@ -81,6 +84,7 @@ public:
     // The SDK calls' side.
     Task<DependencyStatus> StartDependencyCheck();
     Task<> StartFetch(std::chrono::duration<double> cacheExpiration);
+    // Queues `work` for the worker, which runs each piece to its end before the next.
     void RunOnWorker(std::function<void()> work);
     Task<> Subscribe(const std::string& topic);
     std::atomic<bool> tokenRegistrationOnInit{false};
@@ -96,6 +100,7 @@ private:
     void AnswerFetch(Task<> task, Script script, std::chrono::duration<double> cacheExpiration);
     std::string ReadSource(const Script& script);
     void PollMessageFolder();
+    void Work();
     void DeliverToken();
 
     mutable std::mutex mutex_;
@@ -106,8 +111,10 @@ private:
         std::chrono::duration<double> cacheExpiration;
     };
     std::optional<HeldFetch> heldFetch_;
-    std::vector<std::thread> workers_;
-    int busyWorkers_ = 0;  // guarded by mutex_
+    std::thread worker_;
+    std::deque<std::function<void()>> work_;  // guarded by mutex_
+    int unfinishedWork_ = 0;                  // queued or running; guarded by mutex_
+    std::condition_variable workQueued_;
     std::condition_variable workersIdle_;
     std::atomic<bool> stopping_{false};
     std::atomic<bool> appReady_{false};

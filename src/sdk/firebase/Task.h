@@ -12,12 +12,12 @@ namespace Firebase {
 enum class TaskStatus { Pending, RanToCompletion, Canceled, Faulted };
 
 namespace detail {
-// Runs `work` on a worker thread of the SDK (joined when the runtime ends).
+// Queues `work` for the SDK's worker thread (joined when the runtime ends).
 void RunOnWorker(std::function<void()> work);
 }  // namespace detail
 
-// The result of an asynchronous SDK call. Continuations run on a worker thread: on the thread that
-// ends the task, or on a new one when the task had already ended.
+// The result of an asynchronous SDK call. Continuations run off the main thread: on the thread that
+// ends the task, or queued for the SDK's worker when the task had already ended.
 template <class T = std::monostate>
 class Task {
 public:

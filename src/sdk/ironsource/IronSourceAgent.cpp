@@ -6,6 +6,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/platform/AdvertisingIdentifier.h"
+#include "sdk/common/EventLog.h"
 #include "sdk/ironsource/IronSourceAdUnits.h"
 
 namespace {
@@ -19,6 +20,10 @@ const IronSourceError kAlreadyShowing(520, "Another ad is showing");
 
 const char* ToString(IronSourceBannerPosition position) {
     return position == IronSourceBannerPosition::TOP ? "TOP" : "BOTTOM";
+}
+
+bool IsLoadStep(std::string_view step) {
+    return step == "loaded" || step == "load_failed" || step == "load_unanswered";
 }
 
 }  // namespace
@@ -48,6 +53,22 @@ void IronSourceAgent::Record(std::string call) {
 
 double IronSourceAgent::Now() const {
     return Engine::Runtime::Current().realtimeSinceStartup();
+}
+
+void IronSourceAgent::Note(Unit unit, const char* step, nlohmann::ordered_json more) {
+    static constexpr std::string_view kUnits[] = {
+        IronSourceAdUnits::INTERSTITIAL, IronSourceAdUnits::REWARDED_VIDEO, IronSourceAdUnits::BANNER};
+    int index = static_cast<int>(unit);
+    // A load serves the next show of its unit; a banner's load is its request.
+    int request = requests_[index] + (IsLoadStep(step) && unit != Unit::Banner ? 1 : 0);
+    nlohmann::ordered_json record{
+        {"sdk", "ironsource"}, {"type", "ad"}, {"unit", kUnits[index]}, {"request", request}, {"step", step}};
+    for (auto& [key, value] : more.items()) record[key] = value;
+    Sdk::EventLog::Current()->Append(std::move(record));
+}
+
+void IronSourceAgent::NoteError(Unit unit, const char* step, const IronSourceError& error) {
+    Note(unit, step, {{"code", error.getCode()}});
 }
 
 void IronSourceAgent::Deliver(double delay, std::function<void()> action) {
@@ -158,7 +179,10 @@ void IronSourceAgent::loadInterstitial() {
     Record("loadInterstitial");
     UnitState& s = state(Unit::Interstitial);
     if (!s.initialized) {
-        Deliver(0.0, [this] { events_.onInterstitialAdLoadFailedEvent.Invoke(kNotInitialized); });
+        Deliver(0.0, [this] {
+            NoteError(Unit::Interstitial, "load_failed", kNotInitialized);
+            events_.onInterstitialAdLoadFailedEvent.Invoke(kNotInitialized);
+        });
         return;
     }
     if (s.stock == Stock::Loading) return;  // the outstanding load answers
@@ -171,13 +195,17 @@ void IronSourceAgent::loadInterstitial() {
     if (outcome.kind == IronSourceOutcome::Kind::Fill) {
         Deliver(outcome.after, [this, &s] {
             s.stock = Stock::Ready;
+            Note(Unit::Interstitial, "loaded");
             events_.onInterstitialAdReadyEvent.Invoke();
         });
     } else if (outcome.kind == IronSourceOutcome::Kind::Fail) {
         Deliver(outcome.after, [this, &s, error = outcome.error] {
             s.stock = Stock::Empty;
+            NoteError(Unit::Interstitial, "load_failed", error);
             events_.onInterstitialAdLoadFailedEvent.Invoke(error);
         });
+    } else {
+        Note(Unit::Interstitial, "load_unanswered");
     }
 }
 
@@ -188,6 +216,7 @@ bool IronSourceAgent::isInterstitialReady() {
 
 void IronSourceAgent::showInterstitial() {
     Record("showInterstitial");
+    ++requests_[static_cast<int>(Unit::Interstitial)];
     UnitState& s = state(Unit::Interstitial);
     std::optional<IronSourceError> refusal;
     if (show_)
@@ -195,7 +224,10 @@ void IronSourceAgent::showInterstitial() {
     else if (s.stock != Stock::Ready)
         refusal = kNoAdToShow;
     if (refusal) {
-        Deliver(0.0, [this, error = *refusal] { events_.onInterstitialAdShowFailedEvent.Invoke(error); });
+        Deliver(0.0, [this, error = *refusal] {
+            NoteError(Unit::Interstitial, "show_failed", error);
+            events_.onInterstitialAdShowFailedEvent.Invoke(error);
+        });
         return;
     }
     s.stock = Stock::Empty;
@@ -208,14 +240,18 @@ void IronSourceAgent::LoadRewardedVideo() {
     UnitState& s = state(Unit::RewardedVideo);
     if (!s.initialized || s.stock != Stock::Empty) return;
     IronSourceOutcome outcome = NextLoad(Unit::RewardedVideo);
+    s.stock = Stock::Loading;
     if (outcome.kind == IronSourceOutcome::Kind::Silent) {
-        s.stock = Stock::Loading;
+        Note(Unit::RewardedVideo, "load_unanswered");
         return;
     }
-    s.stock = Stock::Loading;
     bool fill = outcome.kind == IronSourceOutcome::Kind::Fill;
-    Deliver(outcome.after, [this, &s, fill] {
+    Deliver(outcome.after, [this, &s, fill, error = outcome.error] {
         s.stock = fill ? Stock::Ready : Stock::Empty;
+        if (fill)
+            Note(Unit::RewardedVideo, "loaded");
+        else
+            NoteError(Unit::RewardedVideo, "load_failed", error);
         events_.onRewardedVideoAvailabilityChangedEvent.Invoke(fill);
     });
 }
@@ -227,6 +263,7 @@ bool IronSourceAgent::isRewardedVideoAvailable() {
 
 void IronSourceAgent::showRewardedVideo() {
     Record("showRewardedVideo");
+    ++requests_[static_cast<int>(Unit::RewardedVideo)];
     UnitState& s = state(Unit::RewardedVideo);
     std::optional<IronSourceError> refusal;
     if (!s.initialized)
@@ -236,7 +273,11 @@ void IronSourceAgent::showRewardedVideo() {
     else if (s.stock != Stock::Ready)
         refusal = kNoAdToShow;
     if (refusal) {
-        Deliver(0.0, [this, error = *refusal] { events_.onRewardedVideoAdShowFailedEvent.Invoke(error); });
+        Deliver(0.0, [this, error = *refusal] {
+            NoteError(Unit::RewardedVideo, "show_failed", error);
+            events_.onRewardedVideoAdShowFailedEvent.Invoke(error);
+            LoadRewardedVideo();  // the network loads again when it had none to show
+        });
         return;
     }
     s.stock = Stock::Empty;
@@ -257,6 +298,7 @@ void IronSourceAgent::StartShow(Unit unit) {
             break;
         case IronSourceOutcome::Kind::Fail:
             Deliver(outcome.after, [this, unit, error = outcome.error] {
+                NoteError(unit, "show_failed", error);
                 if (unit == Unit::Interstitial) {
                     events_.onInterstitialAdShowFailedEvent.Invoke(error);
                 } else {
@@ -266,7 +308,8 @@ void IronSourceAgent::StartShow(Unit unit) {
             });
             break;
         case IronSourceOutcome::Kind::Silent:
-            break;  // the ad is spent and nothing is ever heard of it
+            Note(unit, "show_unanswered");  // the ad is spent and nothing is ever heard of it
+            break;
     }
 }
 
@@ -274,11 +317,14 @@ void IronSourceAgent::Open() {
     Show& show = *show_;
     show.open = true;
     show.endsAt = Now() + show.outcome.watch;
+    if (show.outcome.skipAfter >= 0.0 && show.outcome.skipAfter < show.outcome.watch)
+        show.skipsAt = Now() + show.outcome.skipAfter;
     bool rewarded = show.unit == Unit::RewardedVideo;
     show.screen = std::make_unique<IronSourceAdScreen>(
         rewarded ? "Simulated rewarded video" : "Simulated interstitial", [this] { Tap(); },
         [this] { Close(); });
     show.screen->ShowCountdown(show.outcome.watch);
+    Note(show.unit, "opened");
     bool clicked = show.outcome.clicked;
     if (rewarded) {
         events_.onRewardedVideoAdOpenedEvent.Invoke();
@@ -292,6 +338,7 @@ void IronSourceAgent::Open() {
 
 void IronSourceAgent::Tap() {
     if (!show_ || !show_->open) return;
+    Note(show_->unit, "clicked");
     if (show_->unit == Unit::RewardedVideo)
         events_.onRewardedVideoAdClickedEvent.Invoke(IronSourcePlacement());
     else
@@ -308,6 +355,7 @@ void IronSourceAgent::EndCountdown() {
     if (reward == IronSourceOutcome::Reward::Default)
         reward = rewarded ? IronSourceOutcome::Reward::AtEnd : IronSourceOutcome::Reward::Never;
     show.screen->ShowClose(rewarded ? "Reward earned" : "Thanks for watching");
+    Note(unit, "ended");
     if (rewarded) events_.onRewardedVideoAdEndedEvent.Invoke();
     if (reward == IronSourceOutcome::Reward::AtEnd) Reward(unit);
 }
@@ -320,18 +368,22 @@ void IronSourceAgent::FinishShow() {
     Show show = std::move(*show_);
     show_.reset();
     show.screen.reset();
+    Note(show.unit, show.skipped ? "skipped" : "closed");
     if (show.unit == Unit::RewardedVideo)
         events_.onRewardedVideoAdClosedEvent.Invoke();
     else
         events_.onInterstitialAdClosedEvent.Invoke();
-    if (show.ended && show.outcome.reward == IronSourceOutcome::Reward::AfterClose)
+    if ((show.ended || show.skipped) && show.outcome.reward == IronSourceOutcome::Reward::AfterClose)
         Deliver(show.outcome.rewardLag, [this, unit = show.unit] { Reward(unit); });
     if (show.unit == Unit::RewardedVideo) LoadRewardedVideo();
 }
 
 void IronSourceAgent::Reward(Unit unit) {
+    IronSourcePlacement placement;
+    Note(unit, "rewarded",
+         {{"reward_name", placement.getRewardName()}, {"reward_amount", placement.getRewardAmount()}});
     if (unit == Unit::RewardedVideo)
-        events_.onRewardedVideoAdRewardedEvent.Invoke(IronSourcePlacement());
+        events_.onRewardedVideoAdRewardedEvent.Invoke(placement);
     else
         events_.onInterstitialAdRewardedEvent.Invoke();
 }
@@ -351,22 +403,32 @@ void IronSourceAgent::LoadBanner(const IronSourceBannerSize& size, IronSourceBan
                                  std::string placement) {
     Record("loadBanner " + std::to_string(size.getWidth()) + "x" + std::to_string(size.getHeight()) + " " +
            ToString(position) + placement);
+    ++requests_[static_cast<int>(Unit::Banner)];
     if (!state(Unit::Banner).initialized) {
-        Deliver(0.0, [this] { events_.onBannerAdLoadFailedEvent.Invoke(kNotInitialized); });
+        Deliver(0.0, [this] {
+            NoteError(Unit::Banner, "load_failed", kNotInitialized);
+            events_.onBannerAdLoadFailedEvent.Invoke(kNotInitialized);
+        });
         return;
     }
     IronSourceOutcome outcome = NextLoad(Unit::Banner);
     if (outcome.kind == IronSourceOutcome::Kind::Fill) {
         Deliver(outcome.after, [this, clicked = outcome.clicked] {
             bannerShown_ = true;
+            Note(Unit::Banner, "loaded");
             events_.onBannerAdLoadedEvent.Invoke();
             if (!clicked) return;
+            Note(Unit::Banner, "clicked");
             events_.onBannerAdClickedEvent.Invoke();
             events_.onBannerAdLeftApplicationEvent.Invoke();
         });
     } else if (outcome.kind == IronSourceOutcome::Kind::Fail) {
-        Deliver(outcome.after,
-                [this, error = outcome.error] { events_.onBannerAdLoadFailedEvent.Invoke(error); });
+        Deliver(outcome.after, [this, error = outcome.error] {
+            NoteError(Unit::Banner, "load_failed", error);
+            events_.onBannerAdLoadFailedEvent.Invoke(error);
+        });
+    } else {
+        Note(Unit::Banner, "load_unanswered");
     }
 }
 
@@ -386,6 +448,9 @@ void IronSourceAgent::Pump() {
     if (show_ && show_->open) {
         if (!show_->screen->alive()) {
             FinishShow();  // the panel was taken away: the ad is gone
+        } else if (!show_->ended && show_->skipsAt >= 0.0 && Now() + 1e-6 >= show_->skipsAt) {
+            show_->skipped = true;  // the viewer closes the ad before its end
+            FinishShow();
         } else if (!show_->ended) {
             double left = show_->endsAt - Now();
             if (left <= 1e-6)

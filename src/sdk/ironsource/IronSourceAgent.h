@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Runtime.h"
 #include "sdk/common/CallJournal.h"
 #include "sdk/ironsource/IronSourceAdScreen.h"
@@ -29,7 +31,10 @@ public:
 // the simulated full-screen panel (IronSourceAdScreen) with a countdown: a rewarded video reports its
 // reward when the countdown ends; the ad closes when the player clicks close, or by itself a moment
 // later where no player is (the headless host, tests). Every call is recorded in order; the app key is
-// kept in memory only, never recorded or logged.
+// kept in memory only, never recorded or logged. What the network answers each ad request (its loads,
+// then its show's steps to the close) also goes to the event log, as "ad" records of "ironsource"; a
+// request is a show of an interstitial or a rewarded video (the loads before it count for it) or a
+// banner load, numbered per ad unit from 1.
 class IronSourceAgent final {
     friend class IronSourceConfig;
 
@@ -106,7 +111,9 @@ private:
         bool open = false;
         bool ended = false;
         bool closing = false;
+        bool skipped = false;
         double endsAt = 0.0;
+        double skipsAt = -1.0;
         double closesAt = 0.0;
         std::unique_ptr<IronSourceAdScreen> screen;
     };
@@ -132,6 +139,9 @@ private:
     void FinishShow();
     void Reward(Unit unit);
     void LoadBanner(const IronSourceBannerSize& size, IronSourceBannerPosition position, std::string call);
+    // One step of the current request of `unit` in the event log; `more` adds fields.
+    void Note(Unit unit, const char* step, nlohmann::ordered_json more = nlohmann::ordered_json::object());
+    void NoteError(Unit unit, const char* step, const IronSourceError& error);
 
     IronSourceEvents events_;
     IronSourceConfig config_;
@@ -145,4 +155,5 @@ private:
     std::set<std::string> failing_;
     std::vector<Delivery> deliveries_;
     long nextSequence_ = 0;
+    int requests_[3] = {0, 0, 0};  // requests made of each unit
 };

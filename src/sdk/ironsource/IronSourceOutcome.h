@@ -23,7 +23,9 @@ struct IronSourceOutcome {
     double closeAfter = 1.0;  // a show that closes itself: the wait after the countdown
     bool clicked = false;     // a show: the player taps the ad once it opens; a banner: once it loads
     Reward reward = Reward::Default;
-    double rewardLag = 0.0;  // Reward::AfterClose: the wait between the close and the reward
+    double rewardLag = 0.0;   // Reward::AfterClose: the wait between the close and the reward
+    double skipAfter = -1.0;  // a show: the viewer closes the ad this long after it opens, before its
+                              // countdown ends (no end, no reward at the end); negative: no skip
 
     static IronSourceOutcome Fill() { return {}; }
     static IronSourceOutcome Fail(int code, std::string description) {
@@ -61,6 +63,9 @@ struct IronSourceOutcome {
     }
     IronSourceOutcome NoReward() const {
         return With([](auto& o) { o.reward = Reward::Never; });
+    }
+    IronSourceOutcome Skip(double seconds) const {
+        return With([&](auto& o) { o.skipAfter = seconds; });
     }
 
 private:

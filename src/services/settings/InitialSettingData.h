@@ -6,8 +6,8 @@
 #include "engine/platform/JsonUtility.h"
 
 // The build settings (BuildGame/BuildSetting.json), read by field name. Fields the text does not hold
-// keep the defaults below. The three account keys are configuration: they come only from the file and
-// are never logged.
+// keep the defaults below. The account keys (IronSource, AppsFlyer, the cross promotion's secret keys)
+// are configuration: they come only from the file and are never logged.
 struct InitialSettingData {
     std::string android_product_name;
     std::string android_company_name;
@@ -32,6 +32,8 @@ struct InitialSettingData {
     std::string ironsrc_ios_key;
     std::string appsflyer_dev_key;
     std::string appsflyer_ios_itune_app_id;
+    std::string cpro_android_secret_key;  // the cross promotion's secret key on every platform but iOS
+    std::string cpro_ios_secret_key;
     bool enable_appsflyer = true;
     bool enable_log_analytics = true;
     bool enable_gm_tool = false;
@@ -48,5 +50,5 @@ MOLEHOP_JSON_RECORD(InitialSettingData, android_product_name, android_company_na
                     android_script_mac, is_banner_active, is_intertitial_reward_active, android_name_apk,
                     ios_product_name, ios_company_name, ios_bundle_id, ios_build_version,
                     ios_scripting_define_symbol, ios_team_developer_id, ironsrc_android_key, ironsrc_ios_key,
-                    appsflyer_dev_key, appsflyer_ios_itune_app_id, enable_appsflyer, enable_log_analytics,
-                    enable_gm_tool)
+                    appsflyer_dev_key, appsflyer_ios_itune_app_id, cpro_android_secret_key,
+                    cpro_ios_secret_key, enable_appsflyer, enable_log_analytics, enable_gm_tool)

@@ -216,6 +216,46 @@ TEST_F(RoutineTest, RoutinesDueInOneFrameResumeInStartOrderWhateverTheyWaitOn) {
     EXPECT_EQ(runtime().routines().count(), 0u);
 }
 
+// Long sleeps wait apart from the routines looked at every frame until their time comes near; routines
+// started from inside a routine are filed behind the one that started them. Either way start order holds.
+TEST_F(RoutineTest, LongSleepersAndRoutinesStartedInsideRoutinesKeepStartOrder) {
+    std::vector<std::string> woke;
+    auto sleeper = [](std::vector<std::string>& w, std::string id) -> Routine {
+        co_await WaitForSeconds{2.0f};
+        w.push_back(id);
+    };
+    auto watcher = [](std::vector<std::string>& w, std::string id) -> Routine {
+        WaitUntil late{[] { return Time::time() >= 2.0f - 1e-4f; }};
+        co_await late;
+        w.push_back(id);
+    };
+    auto next = [](std::vector<std::string>& w, std::string id) -> Routine {
+        co_await NextFrame{};
+        w.push_back(id);
+    };
+    host.StartCoroutine(sleeper(woke, "sleeper 0"));
+    host.StartCoroutine(watcher(woke, "watcher 1"));
+    host.StartCoroutine(sleeper(woke, "sleeper 2"));
+    runtime().RunFor(2.1);
+    EXPECT_EQ(woke, (std::vector<std::string>{"sleeper 0", "watcher 1", "sleeper 2"}));
+
+    woke.clear();
+    // Started in this order: outer, then inner from inside it, which is filed first.
+    auto outer = [](Host& h, std::vector<std::string>& w, auto inner) -> Routine {
+        h.StartCoroutine(inner(w, "inner"));
+        co_await NextFrame{};
+        w.push_back("outer");
+    };
+    auto starter = [](Host& h, std::vector<std::string>& w, auto outerRoutine, auto inner) -> Routine {
+        h.StartCoroutine(outerRoutine(h, w, inner));
+        co_await NextFrame{};
+    };
+    host.StartCoroutine(starter(host, woke, outer, next));
+    StepFrames(3);
+    EXPECT_EQ(woke, (std::vector<std::string>{"outer", "inner"}));
+    EXPECT_EQ(runtime().routines().count(), 0u);
+}
+
 TEST_F(RoutineTest, ManyLongSleepersStartedAndStoppedLeaveNothingBehind) {
     for (int round = 0; round < 50; ++round) {
         std::vector<Coroutine> handles;

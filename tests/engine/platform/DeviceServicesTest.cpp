@@ -41,6 +41,16 @@ TEST_F(DeviceServicesTest, VibrationsAreRecordedForTheRuntime) {
     EXPECT_EQ(Handheld::vibrationCount(), 0);
 }
 
+TEST_F(DeviceServicesTest, ALongSessionKeepsTheLatestVibrationsAndCountsThemAll) {
+    const int asked = static_cast<int>(Handheld::kKept) + 10;
+    for (int i = 0; i < asked; ++i) Handheld::Vibrate(i);
+    EXPECT_EQ(Handheld::vibrationCount(), asked);
+    const std::vector<int> kept = Handheld::vibrations();
+    ASSERT_EQ(kept.size(), Handheld::kKept);
+    EXPECT_EQ(kept.front(), 10);
+    EXPECT_EQ(kept.back(), asked - 1);
+}
+
 TEST_F(DeviceServicesTest, TheDesktopAdvertisingIdentifierArrivesNextFrameAndStaysTheSame) {
     Ask();
     EXPECT_TRUE(answers.empty());  // never within the call
