@@ -68,26 +68,28 @@ function(molehop_check_links name)
   endforeach()
 endfunction()
 
+# The standard headers and glm that nearly every source of the game includes, precompiled once with
+# the engine (the first library) and reused by every library compiled with the same flags; the desktop
+# host, built with flags of its own, has its own copy. The game's and the engine's headers stay out of
+# it, so that a missing include of one of them still fails to compile.
+set(MOLEHOP_COMMON_HEADERS <algorithm> <array> <chrono> <cmath> <coroutine> <cstdint> <cstdio> <cstring> <deque>
+    <filesystem> <fstream> <functional> <map> <memory> <mutex> <optional> <span> <stdexcept> <string>
+    <string_view> <unordered_map> <utility> <variant> <vector> <glm/glm.hpp> <glm/gtc/matrix_transform.hpp>
+    <glm/gtc/quaternion.hpp>)
+function(molehop_precompile_common name)
+  if(name STREQUAL "engine" OR name STREQUAL "desktop")
+    target_precompile_headers(${name} PRIVATE ${MOLEHOP_COMMON_HEADERS})
+  else()
+    target_precompile_headers(${name} REUSE_FROM engine)
+  endif()
+endfunction()
+
 # molehop_library(<name> [FOLDERS <folders below src/>...] [DEPS <targets>...] [EXCLUDE <file names>...])
 # One static library from every .cpp of its folders (default: the calling folder) but the excluded ones
 # (programs' mains) and those of sub-folders that are libraries of their own (with a CMakeLists.txt).
 # Headers are included as "<folder>/<Header>.h". A library exports only its own folders, through links
 # in <build dir>/include/<name>/, so a library sees the headers of itself and of what it links, not
 # all of src/.
-# The standard headers and glm that nearly every source of the game includes, precompiled once (with
-# the engine, the first library) and reused by every library compiled with the same flags. They are a third of what a source parses; the game's own headers stay out of it, so that a
-# missing include of one still fails to compile. The desktop host, built with flags of its own, parses
-# them itself.
-set(MOLEHOP_COMMON_HEADERS <algorithm> <functional> <map> <memory> <optional> <string> <string_view>
-    <unordered_map> <variant> <vector> <glm/glm.hpp> <glm/gtc/matrix_transform.hpp> <glm/gtc/quaternion.hpp>)
-function(molehop_precompile_common name)
-  if(name STREQUAL "engine")
-    target_precompile_headers(engine PRIVATE ${MOLEHOP_COMMON_HEADERS})
-  elseif(NOT name STREQUAL "desktop")
-    target_precompile_headers(${name} REUSE_FROM engine)
-  endif()
-endfunction()
-
 function(molehop_library name)
   cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS;EXCLUDE" ${ARGN})
   if(NOT ARG_FOLDERS)
