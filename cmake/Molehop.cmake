@@ -71,12 +71,16 @@ endfunction()
 # The standard headers and glm that nearly every source of the game includes, precompiled once with
 # the engine (the first library) and reused by every library compiled with the same flags; the desktop
 # host, built with flags of its own, has its own copy. The game's and the engine's headers stay out of
-# it, so that a missing include of one of them still fails to compile.
+# it, so that a missing include of one of them still fails to compile. The fuzz build instruments some
+# libraries and not others, so their flags differ: it shares nothing.
 set(MOLEHOP_COMMON_HEADERS <algorithm> <array> <chrono> <cmath> <coroutine> <cstdint> <cstdio> <cstring> <deque>
     <filesystem> <fstream> <functional> <map> <memory> <mutex> <optional> <span> <stdexcept> <string>
     <string_view> <unordered_map> <utility> <variant> <vector> <glm/glm.hpp> <glm/gtc/matrix_transform.hpp>
     <glm/gtc/quaternion.hpp>)
 function(molehop_precompile_common name)
+  if(MOLEHOP_FUZZ)
+    return()
+  endif()
   if(name STREQUAL "engine" OR name STREQUAL "desktop")
     target_precompile_headers(${name} PRIVATE ${MOLEHOP_COMMON_HEADERS})
   else()
