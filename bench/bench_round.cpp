@@ -115,7 +115,8 @@ void BM_PlaySceneFrame(benchmark::State& state) {
     state.counters["alive"] = ball->_isAlive ? 1 : 0;
     state.counters["song_s"] = game.runtime.gameTime();
 }
-// 90 s of a 180 s song, from its 60th second.
+// 90 s of a 180 s song, from its 60th second. The round's logic per frame (the ball on the music clock,
+// the judging, the layout, the contacts, the bot's input) and the scene's animation: 50 µs at most.
 BENCHMARK(BM_PlaySceneFrame)->Iterations(5400)->Unit(benchmark::kMicrosecond);
 
 // The floor: the engine's frame with as many objects as the play scene has mid-song (as many of them

@@ -1,20 +1,28 @@
-// Songs: rendering MIDI with FluidSynth beside the fluidsynth command-line renderer on the same file,
-// soundfont and sample rate; all shipped songs rendered in parallel; importing a 3-minute song.
+// Songs: beat tracking scored on the evaluation set, ours beside aubio's; rendering MIDI with FluidSynth
+// beside the fluidsynth command-line renderer on the same file, soundfont and sample rate; all shipped songs
+// rendered in parallel; importing a 3-minute song.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "AubioTracker.h"
+#include "BeatBench.h"
+#include "BeatEval.h"
+#include "BeatTracker.h"
 #include "Composer.h"
 #include "SongImporter.h"
 #include "SongRenderer.h"
+#include "engine/platform/AudioDecoder.h"
+#include "engine/platform/File.h"
 
 namespace fs = std::filesystem;
 
@@ -136,7 +144,69 @@ void BM_ImportThreeMinuteSong(benchmark::State& state) {
     }
 }
 
+// The evaluation set composed and rendered once; then both trackers track and are scored on every
+// piece. The table of scores is printed once, the mean F-measures are the counters.
+void BM_BeatTrackingEvalSet(benchmark::State& state) {
+    auto pieces = BeatBench::ReadList(MOLEHOP_SOURCE_DIR "/songs/beat-eval/pieces.txt");
+    std::string folder = (Folder() / "beat-eval").string();
+    auto audio = BeatBench::Prepare(pieces, folder);
+    std::vector<BeatBench::Result> results;
+    for (auto _ : state) {
+        results.clear();
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            results.push_back(BeatBench::Score(pieces[i], audio[i], folder));
+    }
+    std::ostringstream table;
+    BeatBench::Print(results, table);
+    std::fputs(table.str().c_str(), stdout);
+    double ours = 0, aubio = 0;
+    for (const auto& r : results) ours += r.ours.fMeasure, aubio += r.aubio.fMeasure;
+    state.counters["ours_meanF"] = ours / static_cast<double>(results.size());
+    state.counters["aubio_meanF"] = aubio / static_cast<double>(results.size());
+}
+
+// Tracking the beats of a 3-minute song, ours and (the floor: the same work by a tracker that looks
+// at each hop once) aubio's.
+const std::vector<float>& ThreeMinutes(int& rate) {
+    static int sampleRate = 0;
+    static const std::vector<float> mono = [] {
+        ComposeOptions options;
+        options.seed = 11;
+        options.bpm = 120;
+        options.bars = 89;
+        options.style = "pop";
+        std::string midi = (Folder() / "track.mid").string(), ogg = (Folder() / "track.ogg").string();
+        Composer::Compose(options).Save(midi);
+        SongRenderer::Render(midi, ogg, {});
+        std::vector<std::uint8_t> bytes;
+        Engine::File::ReadAllBytes(ogg, bytes, Engine::FileLimits::kAudio);
+        auto clip = Engine::AudioDecoder::Decode(bytes, "track");
+        sampleRate = clip->frequency();
+        return BeatEval::Mono(clip->data(), clip->channels());
+    }();
+    rate = sampleRate;
+    return mono;
+}
+
+void BM_TrackThreeMinutesOurs(benchmark::State& state) {
+    int rate = 0;
+    const auto& mono = ThreeMinutes(rate);
+    for (auto _ : state) benchmark::DoNotOptimize(BeatTracker::Analyse(mono, rate).beats.data());
+    state.counters["audio_s"] = static_cast<double>(mono.size()) / rate;
+}
+
+void BM_TrackThreeMinutesAubioFloor(benchmark::State& state) {
+    int rate = 0;
+    const auto& mono = ThreeMinutes(rate);
+    for (auto _ : state) benchmark::DoNotOptimize(AubioTracker::Analyse(mono, rate).beats.data());
+    state.counters["audio_s"] = static_cast<double>(mono.size()) / rate;
+}
+
 }  // namespace
+
+BENCHMARK(BM_BeatTrackingEvalSet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_TrackThreeMinutesOurs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_TrackThreeMinutesAubioFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 BENCHMARK(BM_RenderSynthesisOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_RenderToOgg)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -1,5 +1,6 @@
 #include "app/CatalogueSetup.h"
 
+#include "app/SoundEffects.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -16,6 +17,7 @@ void EnsureSoundManager() {
     auto& player = object.AddComponent<SoundManager>();
     player.music = music;
     player.buttonClick = effects;
+    player._clipEffect = MakeSoundEffects();
     try {
         // Music is decoded only when a host that plays sound asks for its samples.
         player.dataSong = SongCatalogue::Load();

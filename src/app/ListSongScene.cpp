@@ -9,6 +9,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
@@ -121,7 +122,8 @@ std::shared_ptr<Template> SongRow() {
             auto& disc = AddButton(row, "btnPlayMusic", nullptr, {-440.0f, 0.0f}, {160.0f, 160.0f});
             disc.gameObject().AddComponent<AutoRound>();
             item.btnPlayMusic = disc;
-            item.txtName = AddText(row, "txtName", "", 56, {-80.0f, 40.0f}, {560.0f, 80.0f});
+            item.txtName = AddText(row, "txtName", "", 56, {-140.0f, 40.0f}, {440.0f, 80.0f});
+            item.txtInfo = AddText(row, "txtInfo", "", 30, {170.0f, 40.0f}, {180.0f, 60.0f});
             // The second line: the best score under the name, then the stars of an unlocked song or the
             // video label of a locked one (never both), clear of the heart.
             item.txtScore = AddText(row, "txtScore", "0", 44, {-260.0f, -45.0f}, {200.0f, 60.0f});
@@ -137,7 +139,20 @@ std::shared_ptr<Template> SongRow() {
             auto& video =
                 AddText(row, "txtViewVideo", "WATCH A VIDEO TO UNLOCK", 30, {30.0f, -45.0f}, {380.0f, 60.0f});
             item.txtViewVideo = video.gameObject();
-            item.btnLike = AddButton(row, "btnLike", nullptr, {280.0f, 0.0f}, {90.0f, 90.0f});
+            // The difficulty, after the stars: a tap picks the next one.
+            auto& difficulty =
+                AddButton(row, "btnDifficulty", ListSongArt::Panel(Color(0.16f, 0.18f, 0.26f, 0.9f)),
+                          {170.0f, -45.0f}, {170.0f, 60.0f});
+            item.btnDifficulty = difficulty;
+            item.txtDifficulty = AddText(difficulty.gameObject(), "Label", "NORMAL", 28, {0.0f, 0.0f},
+                                         {170.0f, 60.0f}, TextAnchor::MiddleCenter);
+            item.btnLike = AddButton(row, "btnLike", nullptr, {300.0f, 0.0f}, {90.0f, 90.0f});
+            auto& remove = AddButton(row, "btnRemove", ListSongArt::Panel(Color(0.45f, 0.16f, 0.16f, 0.9f)),
+                                     {440.0f, 82.0f}, {150.0f, 40.0f});
+            AddText(remove.gameObject(), "Label", "REMOVE", 22, {0.0f, 0.0f}, {150.0f, 40.0f},
+                    TextAnchor::MiddleCenter);
+            item.btnRemove = remove;
+            remove.gameObject().SetActive(false);
             item.btnPlayGame = AddButton(row, "btnPlayGame", nullptr, {440.0f, 0.0f}, {180.0f, 120.0f});
         }});
 }
@@ -151,6 +166,38 @@ std::shared_ptr<Template> PolicyRow() {
                                                    AddText(row, "Label", "Privacy policy", 44, {0.0f, 0.0f},
                                                            {kRowWidth, kRowHeight}, TextAnchor::MiddleCenter);
                                                }});
+}
+
+// The row that adds the player's own music: a hint (then the import's progress and outcome) and the
+// progress bar along its bottom.
+std::shared_ptr<Template> AddMusicRow() {
+    return std::make_shared<Template>(
+        Template{"ItemAddMusic", [](GameObject& row) {
+                     Place(row, {0.0f, 0.0f}, {kRowWidth, kRowHeight});
+                     row.AddComponent<Image>().SetSprite(ListSongArt::Panel(Color(0.18f, 0.3f, 0.26f, 0.9f)));
+                     row.AddComponent<Button>();
+                     AddText(row, "Title", "+ ADD YOUR MUSIC", 52, {0.0f, 40.0f}, {kRowWidth, 80.0f},
+                             TextAnchor::MiddleCenter);
+                     AddText(row, "Label", "Drop an audio file on this window, or tap here", 30,
+                             {0.0f, -30.0f}, {kRowWidth, 60.0f}, TextAnchor::MiddleCenter);
+                     auto& bar = AddImage(row, "Bar", ListSongArt::Panel(Color(0.4f, 0.85f, 0.55f, 1.0f)),
+                                          {-kRowWidth / 2, -kRowHeight / 2 + 14.0f}, {0.0f, 16.0f});
+                     if (auto* rect = bar.gameObject().GetComponent<RectTransform>())
+                         rect->SetPivot({0.0f, 0.5f});
+                     bar.SetRaycastTarget(false);
+                     bar.gameObject().SetActive(false);
+                 }});
+}
+
+std::shared_ptr<Template> PickFileRow() {
+    return std::make_shared<Template>(Template{
+        "ItemPickFile", [](GameObject& row) {
+            Place(row, {0.0f, 0.0f}, {kRowWidth, kRowHeight});
+            row.AddComponent<Image>().SetSprite(ListSongArt::Panel(Color(0.14f, 0.24f, 0.21f, 0.9f)));
+            row.AddComponent<Button>();
+            AddText(row, "Label", "", 40, {0.0f, 0.0f}, {kRowWidth - 80.0f, kRowHeight},
+                    TextAnchor::MiddleCenter);
+        }});
 }
 
 void TopBar(GameObject& canvas, ListSongController& screen) {
@@ -177,6 +224,11 @@ void TopBar(GameObject& canvas, ListSongController& screen) {
     dropdown.AddOptions(std::vector<std::string>{"All songs", "Free", "Video"});
     dropdown.RefreshShownValue();
     screen.dropdown = dropdown;
+    auto& sync = AddButton(bar, "btnSync", ListSongArt::Panel(Color(0.15f, 0.17f, 0.25f)), {-400.0f, -40.0f},
+                           {260.0f, 90.0f});
+    AddText(sync.gameObject(), "Label", "Audio sync", 40, {0.0f, 0.0f}, {240.0f, 80.0f},
+            TextAnchor::MiddleCenter);
+    sync.onClick().AddListener([] { SceneManager::LoadScene("Calibration"); });
 }
 
 // The scroll view under the top bar; its content holds the rows.
@@ -220,7 +272,7 @@ std::string PrivacyPolicyUrl() {
     std::string path = Application::configFilePath("MOLEHOP_LINKS", "links.json");
     std::vector<std::uint8_t> bytes;
     try {
-        if (File::ReadAllBytes(path, bytes)) throw JsonException("cannot be read");
+        if (File::ReadAllBytes(path, bytes, FileLimits::kSmallText)) throw JsonException("cannot be read");
         return JsonUtility::FromJson<Links>(std::string(bytes.begin(), bytes.end())).privacy_policy_url;
     } catch (const JsonException& e) {
         Debug::LogError("Links " + path + ": " + e.what());
@@ -252,6 +304,8 @@ void BuildListSongScene() {
     screen.panelLoadding_AD = LoadingPanel(canvas, screen);
     screen.itemSong = SongRow();
     screen.itemPolicy = PolicyRow();
+    screen.itemAddMusic = AddMusicRow();
+    screen.itemPickFile = PickFileRow();
     screen.spBtnPlay = ListSongArt::PlayButton(false);
     screen.spBtnRewars = ListSongArt::PlayButton(true);
     screen.spCD = ListSongArt::Disc(false);
@@ -261,5 +315,6 @@ void BuildListSongScene() {
     screen.spBgSongFree = ListSongArt::RowBackground(false);
     screen.spBgSongVideo = ListSongArt::RowBackground(true);
     screen.spStarRankItemSong = ListSongArt::Star(true);
+    screen.spStarUnlit = ListSongArt::Star(false);
     screen.privacyPolicyUrl = PrivacyPolicyUrl();
 }

@@ -98,7 +98,9 @@ void RoundTrace::WatchLayout(MapManager& map) {
         if (!platform) continue;
         const MoleInfo& mole = map._listMoleInfo[platforms_];
         auto* motion = platform->GetComponent<MoveToLeftRight>();
-        json record = Position(platform->transform().position());
+        // Where it was laid out: a moving platform may have moved since, within the frame.
+        Engine::Transform* parent = platform->transform().parent();
+        json record = Position(parent ? parent->TransformPoint(mole.Position) : mole.Position);
         record.update({{"index", platforms_},
                        {"indexTime", mole.IndexTime},
                        {"lane", mole.IndexLand},
@@ -177,7 +179,12 @@ void RoundTrace::WatchPlatforms(PlayerManager& ball) {
         ++summary_.landed;
         GameObject* platform = MapManager::Instance()->GetNextPlatformGO(static_cast<int>(i));
         float ballX = ball._player ? ball._player->position().x : 0.0f;
+        // The music position the landing was judged at (it saved it), not the one after the frame.
+        SoundManager* sound = SoundManager::Instance();
         Write("land", {{"platform", i},
+                       {"music", sound ? sound->saveTime : MusicTime()},
+                       {"heard", MusicTime()},
+                       {"frame", Engine::Runtime::Current().unscaledTime()},
                        {"ballX", ballX},
                        {"platformX", platform ? platform->transform().position().x : 0.0f}});
     }

@@ -15,7 +15,9 @@ class PlayerManager;
 // Watches one round of the play scene from outside, frame by frame, and writes what happened as JSON
 // lines: the level as it is laid out (platforms, stars, barriers, the boss, the end rocket), every
 // landing and fall, the pick-ups, the continue and the end. It only reads the scene's objects and
-// the managers' public state; nothing it does changes the game.
+// the managers' public state; nothing it does changes the game. A landing's "music" is the position it
+// was judged at (the music heard then, as the host reports it); "heard" is the music heard once the frame
+// has been shown, and "frame" the frame's unscaled time.
 class RoundTrace {
 public:
     struct Summary {

@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 
+#include "app/CalibrationScene.h"
 #include "app/CrossPromoScene.h"
 #include "app/ListSongScene.h"
 #include "app/PlayScene.h"
@@ -13,6 +14,7 @@ void RegisterGameScenes(Engine::Runtime& runtime) {
     runtime.RegisterScene(2, "Game Play", [] { BuildPlayScene(PlayTheme::Meadow()); });
     runtime.RegisterScene(3, "Game Play theme Sea", [] { BuildPlayScene(PlayTheme::Sea()); });
     RegisterCrossPromoScene(runtime);
+    RegisterCalibrationScene(runtime);
 }
 
 void PrepareGameArt() {

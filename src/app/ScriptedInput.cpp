@@ -12,6 +12,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 
+#include "gameplay/catalogue/SongImports.h"
+
 using namespace Engine;
 using namespace Engine::UI;
 
@@ -87,11 +89,13 @@ ScriptedInput ScriptedInput::Parse(const std::string& text) {
             throw fail("expected 'at SECONDS tap NAME' or 'at SECONDS press|drag|release X Y'");
         if (action.at < last) throw fail("the time " + time + " is before the line above");
         last = action.at;
-        if (verb == "tap") {
+        if (verb == "tap" || verb == "drop") {
             std::string rest;
             std::getline(words, rest);
             action.target = Trimmed(rest);
-            if (action.target.empty()) throw fail("tap needs a widget name");
+            action.kind = verb == "tap" ? Kind::Tap : Kind::Drop;
+            if (action.target.empty())
+                throw fail(verb + (verb == "tap" ? " needs a widget name" : " needs a file"));
         } else if (verb == "press" || verb == "drag" || verb == "release") {
             action.kind = verb == "press" ? Kind::Press : verb == "drag" ? Kind::Drag : Kind::Release;
             std::string x, y, extra;
@@ -101,7 +105,7 @@ ScriptedInput ScriptedInput::Parse(const std::string& text) {
                 throw fail(verb + " needs two numbers, X and Y in pixels");
             action.point = {static_cast<float>(px), static_cast<float>(py)};
         } else {
-            throw fail("unknown action '" + verb + "' (tap, press, drag or release)");
+            throw fail("unknown action '" + verb + "' (tap, press, drag, release or drop)");
         }
         script.actions_.push_back(std::move(action));
     }
@@ -133,6 +137,9 @@ std::optional<std::string> ScriptedInput::BeforeFrame(Runtime& runtime) {
             case Kind::Release:
                 steps_.push_back({Step::Op::Move, action.point});
                 steps_.push_back({Step::Op::Release, action.point});
+                break;
+            case Kind::Drop:
+                SongImports::Import(action.target);
                 break;
         }
     }

@@ -28,6 +28,7 @@ private:
 //     at 6 press 540 900                   the pointer, in screen pixels from the bottom-left corner
 //     at 6.1 drag 540 700
 //     at 6.2 release 540 700
+//     at 8 drop /home/me/song.ogg          a file dropped on the window (the rest of the line)
 // A tap presses at the widget's centre and releases a frame later; a widget of a scroll view that lies
 // outside the view is first dragged into it, as a player scrolls the list.
 class ScriptedInput {
@@ -41,7 +42,7 @@ public:
     bool finished() const { return next_ >= actions_.size() && steps_.empty(); }
 
 private:
-    enum class Kind { Tap, Press, Drag, Release };
+    enum class Kind { Tap, Press, Drag, Release, Drop };
     struct Action {
         int line = 0;
         double at = 0.0;

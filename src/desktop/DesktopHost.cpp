@@ -1,7 +1,6 @@
 #include "desktop/DesktopHost.h"
 
 #include <SDL.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "app/HostDriving.h"
 #include "app/Scenes.h"
 #include "desktop/Mixer.h"
+#include "desktop/StorageNotice.h"
 #include "desktop/UiRenderer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -26,6 +26,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "gameplay/catalogue/SongImports.h"
 
 namespace Desktop {
 
@@ -122,6 +123,11 @@ DesktopHost::DesktopHost(DesktopOptions options)
                                       "); playing silently");
         }
     }
+    std::string songtool = SongImportRunner::FindSongtool();
+    if (!songtool.empty()) {
+        imports_ = std::make_unique<SongImportRunner>(songtool, Engine::Application::persistentDataPath());
+        imports_->Install();
+    }
     hostMade_ = Mark();
 }
 
@@ -141,6 +147,7 @@ void DesktopHost::StartScene() {
     if (auto problem = ApplyDrivingOptions(*runtime_, options_)) throw std::invalid_argument(*problem);
     // The bot's rounds load the play scene themselves.
     if (!options_.autoplay) LoadSceneNamed(*runtime_, options_.scene);
+    StorageNotice::Create();
 }
 
 void DesktopHost::RouteDropdownPress() {
@@ -168,6 +175,7 @@ bool DesktopHost::Frame(double seconds) {
             quit_ = true;
         }
     }
+    for (const std::string& file : events.dropped) SongImports::Import(file);
     if (events.resized) ApplyResolution();
     if (events.focusChange >= 0 && options_.pauseOnFocusLoss)
         runtime_->SetApplicationPaused(events.focusChange == 1);
@@ -230,18 +238,21 @@ int DesktopHost::Autoplay() {
     // clock and measured.
     std::optional<BenchRecord> bench;
     if (options_.benchFrames > 0) bench.emplace();
+    std::optional<Clock::time_point> start;
+    // Paced before the frame rather than after it, so that the round's trace, written after each frame,
+    // reads the music heard as the frame is shown.
     auto frame = [&] {
-        auto start = Clock::now();
+        if (start && !runtime_->manualClock()) Pace(*start);
+        start = Clock::now();
         if (!Frame(Step())) return false;
         if (bench) {
-            bench->Add(start, renderer_);
+            bench->Add(*start, renderer_);
             if (static_cast<int>(bench->times.size()) >= options_.benchFrames) return false;
         }
         if (ScreenshotDue()) {
             shot = true;
             return false;
         }
-        if (!runtime_->manualClock()) Pace(start);
         return true;
     };
     int exitCode = PlayAutoplayRounds(*runtime_, options_, "molehop", frame);

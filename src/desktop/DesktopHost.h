@@ -9,6 +9,7 @@
 #include "desktop/DesktopOptions.h"
 #include "desktop/EventPump.h"
 #include "desktop/GlRenderer.h"
+#include "desktop/SongImportRunner.h"
 #include "desktop/Window.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Texture2D.h"
@@ -75,6 +76,8 @@ private:
     std::unique_ptr<AudioDevice> ownedDevice_;
     EventPump pump_;
     std::optional<ScriptedInput> script_;
+    // Imports the music files dropped on the window.
+    std::unique_ptr<SongImportRunner> imports_;
     int exitCode_ = 0;
     bool audible_ = false;
     bool quit_ = false;

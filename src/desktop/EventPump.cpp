@@ -66,6 +66,12 @@ EventPump::Result EventPump::Pump(Engine::InputSystem& input) {
 
 void EventPump::Handle(const SDL_Event& event, Engine::InputSystem& input, Result& result) {
     switch (event.type) {
+        case SDL_DROPFILE:
+            if (event.drop.file) {
+                result.dropped.emplace_back(event.drop.file);
+                SDL_free(event.drop.file);
+            }
+            break;
         case SDL_QUIT:
             result.quit = true;
             break;

@@ -1,6 +1,9 @@
 #pragma once
 #include <SDL_events.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/input/KeyCode.h"
 #include "engine/math/Math.h"
 
@@ -22,6 +25,8 @@ public:
         bool resized = false;
         // Focus lost (true) or found again (false), when it changed.
         int focusChange = -1;
+        // Files dropped on the window.
+        std::vector<std::string> dropped;
     };
 
     explicit EventPump(Window& window) : window_(window) {}

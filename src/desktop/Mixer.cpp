@@ -26,6 +26,11 @@ void Mixer::SetLatency(double seconds) {
     latency_ = std::max(0.0, seconds);
 }
 
+double Mixer::OutputLatency() const {
+    std::lock_guard lock(mutex_);
+    return latency_;
+}
+
 double Mixer::ClipRate(const Voice& v) const {
     return v.clip->frequency() > 0 ? v.clip->frequency() : sampleRate_;
 }

@@ -39,6 +39,7 @@ public:
     bool VoiceActive(VoiceId voice) const override;
     // Forgets the voices that have been heard to their end.
     void Advance(double realSeconds) override;
+    double OutputLatency() const override;
 
     int activeVoiceCount() const;
 

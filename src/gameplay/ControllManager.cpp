@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
+#include "gameplay/catalogue/SoundManager.h"
 #include "screens/UIGamePlayController.h"
 
 using Engine::GameObject;
@@ -20,6 +21,7 @@ void ControllManager::OnTriggerEnter(Engine::Collider& other) {
     GameObject& object = other.gameObject();
     bool diamond = object.CompareTag("Diamond");
     if (!diamond && !object.CompareTag("Star")) return;
+    SoundManager::Play(diamond ? SoundEffect::Diamond : SoundEffect::Star);
     if (auto* screen = UIGamePlayController::Instance()) screen->AddScore(5);
     if (auto* screen = UIGamePlayController::Instance(); screen && diamond)
         screen->AddDiamond(1, object.transform().position());

@@ -35,6 +35,8 @@ void GameManager::Start() {
 }
 
 void GameManager::StartGame() {
+    // The music player outlives the scene: the last round's landing is not this round's.
+    if (SoundManager* sound = SoundManager::Instance()) sound->saveTime = 0.0f;
     // The music and the forward movement start in the same frame: that keeps the ball on the beats.
     if (PlayerManager* ball = PlayerManager::Instance()) {
         ball->GetNextPlatform();
@@ -105,6 +107,7 @@ void GameManager::ShakeCamera() {
 }
 
 void GameManager::Explode(const Engine::Vector3& at) {
+    SoundManager::Play(SoundEffect::Bomb);
     if (fxExpolosion) Engine::Instantiate(*fxExpolosion, at, Engine::IdentityRotation());
 }
 

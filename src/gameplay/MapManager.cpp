@@ -1,7 +1,10 @@
 #include "gameplay/MapManager.h"
 
+#include <filesystem>
+
 #include "engine/animation/AnimationCurve.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -70,8 +73,12 @@ void MapManager::SetListTime(float gameSpeed) {
         GeneratePositionPlatform();
         return;
     }
-    _typeFileName = song->name_type;
-    _beatTimeFileName = song->name_beat;
+    // The chosen difficulty's level, or Normal's where a song has none of its own.
+    _difficulty = PlayerPrefsController::Difficulty(song->id);
+    std::string suffix = PlayerPrefsController::LevelSuffix(_difficulty);
+    if (!suffix.empty() && !LevelFileExists(song->name_beat + suffix)) suffix.clear();
+    _typeFileName = song->name_type + suffix;
+    _beatTimeFileName = song->name_beat + suffix;
     ReadLevelFile(_beatTimeFileName, true);
     ReadLevelFile(_typeFileName, false);
     if (_listPlatformType.size() != _listTime.size())
@@ -82,6 +89,13 @@ void MapManager::SetListTime(float gameSpeed) {
     if (countPlatform == 0)
         Debug::LogError("MapManager: song \"" + song->s_Name + "\" has no platform (" + _beatTimeFileName +
                         ", " + _typeFileName + "); there is nothing to play");
+}
+
+bool MapManager::LevelFileExists(const std::string& fileName) {
+    std::error_code ignored;
+    return IOFileController::HasPersistentData(fileName) ||
+           std::filesystem::is_regular_file(
+               IOFileController::PathOf(Engine::Application::streamingAssetsPath(), fileName), ignored);
 }
 
 void MapManager::ReadLevelFile(const std::string& fileName, bool isBeatFile) {
@@ -138,7 +152,11 @@ int MapManager::GetNextIndexlandMole(int indexTime, int indexMole) {
         checkMoveNext = true;
         if (indexMole > 0) _listMoleInfo[static_cast<std::size_t>(indexMole - 1)].isMove = false;
     } else if (gap < kLongGap) {
-        if (gap > kHazardGap && !checkMoveNext) checkIsmove = true;
+        // Easy sets no hazard on these gaps, Hard on all of them.
+        float hazardGap = _difficulty == SongDifficulty::Easy   ? kLongGap
+                          : _difficulty == SongDifficulty::Hard ? kShortGap
+                                                                : kHazardGap;
+        if (gap > hazardGap && !checkMoveNext) checkIsmove = true;
         // At most one lane away from the previous one.
         int p = _perindexLand;
         lane = p < 0    ? Engine::Random::Range(-1, 1)
@@ -147,7 +165,12 @@ int MapManager::GetNextIndexlandMole(int indexTime, int indexMole) {
         checkMoveNext = false;
     } else {
         if (!checkMoveNext) checkIsmove = true;
-        lane = Engine::Random::Range(-1, 2);
+        // Easy never asks for a jump across two lanes.
+        int p = _perindexLand;
+        lane = _difficulty != SongDifficulty::Easy ? Engine::Random::Range(-1, 2)
+               : p < 0                             ? Engine::Random::Range(-1, 1)
+               : p == 0                            ? Engine::Random::Range(-1, 2)
+                                                   : Engine::Random::Range(0, 2);
         checkMoveNext = false;
     }
     _perindexLand = lane;
@@ -161,12 +184,32 @@ GameObject* MapManager::TakeFromPool(const char* kind) {
     return object;
 }
 
+float MapManager::LayoutMusicTime() const {
+    // The first platforms are laid out before the music starts; each later one when the ball lands on
+    // the platform _numStartPlatform records back, at that platform's beat less the judging lead.
+    int landed = _indexCreatePlatform - _numStartPlatform;
+    if (landed < 0 || landed >= static_cast<int>(_listMoleInfo.size())) return 0.0f;
+    int beat = _listMoleInfo[static_cast<std::size_t>(landed)].IndexTime;
+    if (beat < 0 || beat >= static_cast<int>(_listTime.size())) return 0.0f;
+    PlayerManager* ball = PlayerManager::Instance();
+    return _listTime[static_cast<std::size_t>(beat)] - (ball ? ball->_timeDelayTrigger : 0.0f);
+}
+
+void MapManager::EndPauses(float now) {
+    if (!checkDiamond && now >= _diamondPauseEnd) checkDiamond = true;
+    if (!checkBarrier && now >= _barrierPauseEnd) checkBarrier = true;
+}
+
 void MapManager::CreatePlatform() {
     if (PlayerManager* ball = PlayerManager::Instance()) _aniPlayCurve = ball->AniCuve;
     if (_indexCreatePlatform >= static_cast<int>(_listMoleInfo.size())) return;
+    // The pauses run on the music's timeline, not on frames, so a seed lays out the same hazards at
+    // every frame rate.
+    const float now = LayoutMusicTime();
+    EndPauses(now);
     const MoleInfo mole = _listMoleInfo[static_cast<std::size_t>(_indexCreatePlatform)];
     temp1 = mole.IndexTime - _indexCreateStar;
-    CreateStars(mole);
+    CreateStars(mole, now);
     _prePositionMole = mole.Position;
     _indexCreateStar = mole.IndexTime + 1;
 
@@ -181,7 +224,7 @@ void MapManager::CreatePlatform() {
         if (platform->transform().childCount() > 3)
             if (auto* label = platform->transform().GetChild(3).gameObject().GetComponent<Engine::TextMesh>())
                 label->SetText(std::to_string(index));
-        PlaceHazard(*platform, mole, index);
+        PlaceHazard(*platform, mole, index, now);
     }
 
     // The boss fires while the second platform after its warning is laid out.
@@ -193,7 +236,7 @@ void MapManager::CreatePlatform() {
         Engine::Instantiate(*rocket, &platform->transform());
 }
 
-void MapManager::CreateStars(const MoleInfo& mole) {
+void MapManager::CreateStars(const MoleInfo& mole, float now) {
     const Vector3 from = _prePositionMole;
     const Vector3& to = mole.Position;
     const float span = to.z - from.z;
@@ -212,12 +255,12 @@ void MapManager::CreateStars(const MoleInfo& mole) {
         _listStar.emplace_back(star);
         if (diamond) {
             checkDiamond = false;
-            Invoke([this] { checkDiamond = true; }, kDiamondPause);
+            _diamondPauseEnd = now + kDiamondPause;
         }
     }
 }
 
-void MapManager::PlaceHazard(GameObject& platform, const MoleInfo& mole, int platformIndex) {
+void MapManager::PlaceHazard(GameObject& platform, const MoleInfo& mole, int platformIndex, float now) {
     if (platformIndex < kFirstHazardPlatform || !mole.isMove || !checkBarrier) return;
     if (platformIndex >= kFirstMovingPlatform && Engine::Random::Range(0, 4) == 1) {
         if (auto* motion = platform.GetComponent<MoveToLeftRight>()) motion->isMove = true;
@@ -225,7 +268,7 @@ void MapManager::PlaceHazard(GameObject& platform, const MoleInfo& mole, int pla
         RandomBarrier(mole.Position);
     }
     checkBarrier = false;
-    Invoke([this] { checkBarrier = true; }, kBarrierPause);
+    _barrierPauseEnd = now + kBarrierPause;
 }
 
 GameObject* MapManager::GetNextPlatformGO(int index) const {

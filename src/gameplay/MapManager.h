@@ -13,6 +13,7 @@
 #include "gameplay/MoleInfo.h"
 #include "gameplay/PosAllPlatform.h"
 #include "gameplay/SceneSingleton.h"
+#include "gameplay/catalogue/PlayerPrefsController.h"
 
 namespace Engine {
 class SpriteRenderer;
@@ -40,6 +41,8 @@ public:
     int totalPlatform = 0;                            // type codes read
     int countPlatform = 0;                            // platform records
     bool checkIsmove = false;
+    // The difficulty the level was built at (the song's chosen one).
+    SongDifficulty _difficulty = SongDifficulty::Normal;
     bool checkMoveNext = false;
 
     // Spawner.
@@ -76,6 +79,10 @@ public:
 
     // Lays out the next platform with its stars and its hazard, if any record is left.
     void CreatePlatform();
+    // The music time at which the next layout is due: 0 for the platforms laid out before the start,
+    // else the beat of the landing that asks for it less the ball's judging lead. The diamond and
+    // barrier pauses are measured on it.
+    float LayoutMusicTime() const;
     Engine::GameObject* GetNextPlatformGO(int index) const;
     std::vector<Engine::Ref<Engine::GameObject>>& ListPlatform() { return _listPlatform; }
     void SetListPlatform(std::vector<Engine::Ref<Engine::GameObject>> list) {
@@ -90,9 +97,14 @@ public:
 
 private:
     void ReadLevelFile(const std::string& fileName, bool isBeatFile);
+    // A level file in the persistent or the packaged data folder.
+    static bool LevelFileExists(const std::string& fileName);
     Engine::GameObject* TakeFromPool(const char* kind);
-    void CreateStars(const MoleInfo& mole);
-    void PlaceHazard(Engine::GameObject& platform, const MoleInfo& mole, int platformIndex);
+    void EndPauses(float now);
+    void CreateStars(const MoleInfo& mole, float now);
+    void PlaceHazard(Engine::GameObject& platform, const MoleInfo& mole, int platformIndex, float now);
 
     std::vector<Engine::Ref<Engine::GameObject>> _listPlatform;
+    float _diamondPauseEnd = 0.0f;  // music times at which checkDiamond and checkBarrier return
+    float _barrierPauseEnd = 0.0f;
 };

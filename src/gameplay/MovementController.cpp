@@ -1,5 +1,7 @@
 #include "gameplay/MovementController.h"
 
+#include <algorithm>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -13,6 +15,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Shortcuts.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/catalogue/SoundManager.h"
 
 namespace {
 
@@ -26,18 +29,34 @@ void MovementController::Start() {
     _rig = GetComponent<Engine::Rigidbody>();
     if (_rig) _rig->SetUseGravity(false);
     if (moleBoss && moleBoss->transform().parent()) origin = moleBoss->transform().parent()->localPosition();
+    _startZ = transform().position().z;
+}
+
+void MovementController::Update() {
+    if (!_moving) return;
+    SoundManager* sound = SoundManager::Instance();
+    if (!sound || !sound->MusicRunning()) return;
+    // The physics step has moved the body by its velocity; the music clock says where it is. Computed in
+    // double from the clock each frame, so no error adds up over the song. Before the music reaches
+    // 0 (a calibrated offset at the start) the carrier waits at the start.
+    Engine::Vector3 at = transform().position();
+    at.z = static_cast<float>(_startZ + std::max(0.0, sound->MusicClock()) * _gameSpeed);
+    transform().SetPosition(at);
 }
 
 void MovementController::StartMovement() {
+    _moving = true;
     if (_rig) _rig->SetVelocity({0.0f, 0.0f, _gameSpeed});
 }
 
 void MovementController::StopMovement() {
+    _moving = false;
     if (_rig) _rig->SetVelocity({0.0f, 0.0f, 0.0f});
 }
 
 void MovementController::ChangeSpeedMovemnt(float speed, bool isMove) {
     _gameSpeed = speed;
+    _moving = isMove;
     if (_rig) _rig->SetVelocity({0.0f, 0.0f, isMove ? speed : 0.0f});
 }
 
@@ -49,11 +68,13 @@ void MovementController::SetBossColours() {
 void MovementController::AppearBoss(const Engine::Vector3& targetShoot) {
     target = targetShoot;
     SetBossColours();
+    SoundManager::Play(SoundEffect::BossAppear);
     if (portal) portal->SetActive(true);
     if (moleBoss) moleBoss->SetActive(true);
 }
 
 void MovementController::Shoot() {
+    SoundManager::Play(SoundEffect::BossShot);
     if (fxShoot) {
         Engine::GameObject& shot = Engine::Instantiate(*fxShoot, parentLaser.get());
         int muzzle = checkDirection ? 1 : 0;

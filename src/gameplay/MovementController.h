@@ -14,7 +14,10 @@ class Transform;
 }  // namespace Engine
 
 // On the ball's carrier: moves it forward at the game speed, and drives the boss that comes out of a
-// portal, fires at the track and fades away.
+// portal, fires at the track and fades away. While the music plays, the forward position is a function
+// of the music clock (its start position + clock × speed), so the ball reaches each beat's distance when
+// the listener hears the beat, at any frame rate and however long the song; without music the body's
+// velocity carries it.
 class MovementController : public SceneSingleton<MovementController> {
 public:
     float _gameSpeed = 0.0f;
@@ -31,6 +34,7 @@ public:
     Engine::Vector3 target{0.0f};
 
     void Start() override;
+    void Update() override;
 
     void StartMovement();
     void StopMovement();
@@ -45,4 +49,7 @@ public:
 
 private:
     void SetBossColours();
+
+    bool _moving = false;
+    double _startZ = 0.0;  // the carrier's z at music time 0
 };

@@ -89,6 +89,7 @@ void PlayerManager::Judge() {
 
 void PlayerManager::Fall() {
     _isAlive = false;
+    SoundManager::Play(SoundEffect::Fall);
     bool sea = Engine::SceneManager::GetActiveScene().name == "Game Play theme Sea";
     Engine::DOLocalMoveY(transform(), sea ? -4.0f : -1.46f, 0.5f);
     if (GameManager* round = GameManager::Instance()) round->EndGame(false);
@@ -98,6 +99,7 @@ void PlayerManager::Fall() {
 void PlayerManager::HitPlatfrom() {
     if (Engine::Transform* carrier = transform().parent()) posDie = carrier->position();
     if (SoundManager* sound = SoundManager::Instance()) sound->SaveTime();
+    SoundManager::Play(SoundEffect::Land);
     Engine::Handheld::Vibrate(15);
     if (_nextPlatform)
         if (auto* platform = _nextPlatform->GetComponent<Platfrom>())
@@ -133,6 +135,7 @@ void PlayerManager::PlayHop() {
 }
 
 void PlayerManager::StartGame() {
+    SoundManager::Play(SoundEffect::Hop);
     _isStart = true;
     _isAlive = true;
 }
@@ -165,6 +168,7 @@ void PlayerManager::ShowContinue() {
 
 void PlayerManager::ContinueGame() {
     PlayHop();
+    SoundManager::Play(SoundEffect::Hop);
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayMusic();
     isHitPlatform = false;
     _isStart = true;

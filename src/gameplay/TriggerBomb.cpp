@@ -11,7 +11,7 @@
 
 void TriggerBomb::OnTriggerEnter(Engine::Collider& other) {
     if (!other.gameObject().CompareTag("Player")) return;
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundEffect(2);
+    SoundManager::Play(SoundEffect::Bomb);
     if (fxBomb) Engine::Instantiate(*fxBomb, transform().position(), Engine::IdentityRotation());
     gameObject().SetActive(false);
     if (CameraShake* shake = CameraShake::Instance()) shake->Shake();

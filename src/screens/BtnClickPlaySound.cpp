@@ -12,6 +12,7 @@
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
 #include "engine/ui/PointerEventData.h"
+#include "gameplay/catalogue/SoundManager.h"
 
 void BtnClickPlaySound::Start() {
     if (!GetComponent<Engine::Animator>()) return;
@@ -24,6 +25,7 @@ void BtnClickPlaySound::StartIdle() {
 }
 
 void BtnClickPlaySound::OnPointerDown(Engine::UI::PointerEventData&) {
+    SoundManager::Play(SoundEffect::Click);
     ScaleTo(0.85f);
 }
 

@@ -27,6 +27,10 @@ public:
     Engine::Ref<Engine::GameObject> txtViewVideo;      // shown for locked songs
     Engine::Ref<Engine::GameObject> effBtnPlay;        // highlight of the previewing row
     std::vector<Engine::Ref<Engine::UI::Image>> rank;  // the three star images
+    Engine::Ref<Engine::UI::Button> btnDifficulty;     // cycles Easy, Normal and Hard
+    Engine::Ref<Engine::UI::Text> txtDifficulty;       // the chosen difficulty
+    Engine::Ref<Engine::UI::Text> txtInfo;             // tempo and length
+    Engine::Ref<Engine::UI::Button> btnRemove;         // shown for the player's own songs
 
     // The picture of a button of the row (the image on the button's object); null when it has none.
     static Engine::UI::Image* ImageOf(const Engine::Ref<Engine::UI::Button>& button);

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
@@ -32,11 +33,16 @@ public:
     Engine::Ref<Engine::GameObject> content_AD;    // the scrolling list's content; rows are its children
     std::shared_ptr<Engine::Template> itemSong;    // a song row, with an ItemSong
     std::shared_ptr<Engine::Template> itemPolicy;  // the privacy row, with a button on its root
+    // The "Add your music" row: a button on its root, a "Label" text and a "Bar" image (the progress).
+    std::shared_ptr<Engine::Template> itemAddMusic;
+    // A music file to pick, under the "Add your music" row: a button on its root and a "Label" text.
+    std::shared_ptr<Engine::Template> itemPickFile;
     std::shared_ptr<Engine::Sprite> spBtnPlay, spBtnRewars;  // play button: free / locked
     std::shared_ptr<Engine::Sprite> spCD, spCdRewars;        // disc: free / locked
     std::shared_ptr<Engine::Sprite> spHeartLike, spHeartNolike;
     std::shared_ptr<Engine::Sprite> spBgSongFree, spBgSongVideo;  // row background: free / locked
     std::shared_ptr<Engine::Sprite> spStarRankItemSong;           // a lit star
+    std::shared_ptr<Engine::Sprite> spStarUnlit;
     Engine::Ref<Engine::UI::Dropdown> dropdown;
     std::string privacyPolicyUrl;  // the privacy-policy page (configuration)
 
@@ -50,6 +56,7 @@ public:
     int idSongPlay = 0;
     int idSongReward = 0;
     bool checkViewVideo = false;
+    int importsSeen = 0;  // finished imports already shown in the list
 
     void Start() override;
     void Update() override;
@@ -60,6 +67,9 @@ public:
     void btnLikeClick(Engine::GameObject& row);
     void btnCenterClick();
     void btnItemPolicyClick();
+    void btnDifficultyClick(Engine::GameObject& row);
+    void btnRemoveClick(Engine::GameObject& row);
+    void btnAddMusicClick();
     void SetDropdownIndex(int index);
 
     void OnCompleteVideoAds();
@@ -69,11 +79,16 @@ public:
 private:
     void BuildList();
     void FillRow(ItemSong& item);
+    // The parts of a row that follow the chosen difficulty: its name, best score and stars.
+    void ShowDifficulty(ItemSong& item);
+    void ShowImport();
+    Engine::Ref<Engine::GameObject> addMusicRow;
+    std::vector<std::string> pickFiles;  // shown under the "Add your music" row while picking
     void HookRow(ItemSong& item);
     void ShowSelectedName();
     bool HasMusic(int index) const;
-    // The row at this child index of the content; null for the privacy row or an index past the end.
-    ItemSong* RowAt(int childIndex) const;
+    // The row of the song at this catalogue index; null when none shows it.
+    ItemSong* RowAt(int songIndex) const;
     Engine::Routine PreviewSelected();
     Engine::Routine Loadding();
 };

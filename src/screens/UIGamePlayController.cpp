@@ -264,6 +264,7 @@ void UIGamePlayController::GameOver() {
     if (resultsShown_) return;
     resultsShown_ = true;
     Debug::Log("GameOver");
+    SoundManager::Play(fillPersent >= 1.0f ? SoundEffect::Win : SoundEffect::Lose);
     if (song) SendEventFirebase::song_fail(song->s_Name, song->id, song->typeSong, score, score);
     viewVideoContineu = false;
     StopOffer();

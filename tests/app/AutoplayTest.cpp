@@ -54,6 +54,7 @@ TEST_F(AutoplayTest, TheBotWinsARoundAndTheTraceAgreesWithTheLevel) {
     EXPECT_GT(map_->countPlatform, 50);
 
     double t = 0.0;
+    int moving = 0;
     int platforms = 0, stars = 0, lands = 0, ends = 0, pickups = 0;
     for (const json& line : lines) {
         SCOPED_TRACE(line.dump());
@@ -68,9 +69,9 @@ TEST_F(AutoplayTest, TheBotWinsARoundAndTheTraceAgreesWithTheLevel) {
             EXPECT_EQ(line["indexTime"], mole.IndexTime);
             EXPECT_EQ(line["lane"], mole.IndexLand);
             EXPECT_EQ(line["z"].get<float>(), mole.Position.z);
-            if (!line["moving"].get<bool>()) {
-                EXPECT_EQ(line["x"].get<float>(), mole.Position.x);
-            }
+            // Where it was laid out, on its lane, even when it has started to move since.
+            EXPECT_EQ(line["x"].get<float>(), mole.Position.x);
+            if (line["moving"].get<bool>()) ++moving;
             ++platforms;
         } else if (ev == "star") {
             EXPECT_EQ(line["index"], stars++);
@@ -98,6 +99,7 @@ TEST_F(AutoplayTest, TheBotWinsARoundAndTheTraceAgreesWithTheLevel) {
         }
     }
     EXPECT_EQ(platforms, map_->countPlatform);
+    EXPECT_GT(moving, 0);  // the level has moving platforms to check
     EXPECT_EQ(stars, static_cast<int>(map_->_listStar.size()));
     EXPECT_EQ(lands, map_->countPlatform);
     EXPECT_EQ(ends, 1);

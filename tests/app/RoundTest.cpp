@@ -1,9 +1,13 @@
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "RoundFixture.h"
 #include "engine/Engine.h"
 #include "gameplay/catalogue/PlayerPrefsController.h"
+#include "screens/UIGamePlayController.h"
 
 using namespace Engine;
 
@@ -142,6 +146,21 @@ TEST_F(RoundTest, FollowingEveryMoleWithTheFingerWinsTheLevel) {
     EXPECT_EQ(carrierSpeed(), 0.0f);
 }
 
+TEST_F(RoundTest, ARoundThatFallsBeforeItsFirstLandingKeepsNothingOfTheRoundBefore) {
+    // The music player outlives the scene: the round before ended 60 s into its song.
+    sound_->saveTime = 60.0f;
+    round_->StartGame();
+    input().PressPointer(Screen(0.5f));
+    StepFrames(1);
+    input().MovePointer(Screen(1.0f));  // far off the centre lane of the first platform
+    ASSERT_TRUE(RunUntil([&] { return !ball_->_isAlive; }, 5.0));
+    EXPECT_EQ(ball_->_indexNextPlatform, 1);
+    EXPECT_EQ(UIGamePlayController::Instance()->fillPersent, 0.0f);
+    round_->ContinueGame();
+    EXPECT_EQ(sound_->music->time(), 0.0f);
+    EXPECT_EQ(movement_->transform().position(), Vector3(0.0f));
+}
+
 TEST_F(RoundTest, AContinueRewindsTheMusicAndReplaysTheMissedHop) {
     round_->StartGame();
     ASSERT_TRUE(RunUntil([&] { return !ball_->_isAlive; }));
@@ -243,3 +262,52 @@ TEST_F(OddLevelTest, ALongerTypeFileNeverLoadsABeatThatIsNotThere) {
 }
 
 }  // namespace
+
+TEST_F(OddLevelTest, LandingsStayOnTheBeatThroughATenMinuteSongAtAnyFrameRate) {
+    // A beat every 0.6 to 0.9 s for ten minutes, every beat a platform.
+    std::string beats, types;
+    std::vector<double> times;
+    for (double t = 1.0; t < 595.0; t += 0.6 + 0.1 * static_cast<double>(times.size() % 4)) {
+        times.push_back(t);
+        beats += std::to_string(t) + "#";
+        types += "1\n";
+    }
+    for (double fps : {24.0, 97.3}) {
+        SCOPED_TRACE(fps);
+        LoadLevel(beats, types);
+        TestMode();
+        round_->StartGame();
+        int aimed = ball_->_indexNextPlatform, landings = 0;
+        double worstEarly = 0.0, worstLate = 0.0;
+        const int frames = static_cast<int>(610.0 * fps);
+        for (int f = 0; f < frames && ball_->_indexNextPlatform < map_->countPlatform; ++f) {
+            runtime().Step(1.0 / fps);
+            if (ball_->_indexNextPlatform == aimed) continue;
+            aimed = ball_->_indexNextPlatform;
+            const MoleInfo& landed = map_->_listMoleInfo[static_cast<std::size_t>(aimed - 2)];
+            double due = map_->_listTime[static_cast<std::size_t>(landed.IndexTime)] - 0.05;
+            worstEarly = std::min(worstEarly, sound_->saveTime - due);
+            worstLate = std::max(worstLate, sound_->saveTime - due);
+            ++landings;
+        }
+        EXPECT_EQ(landings, map_->countPlatform - 1);
+        EXPECT_GE(worstEarly, -0.002);
+        EXPECT_LE(worstLate, 1.0 / fps + 0.002);
+    }
+}
+
+TEST_F(RoundTest, AStoredLatencyOffsetDelaysEveryLandingByItAgainstTheHeardMusic) {
+    // The player hears the music 40 ms after the host reckons: the picture waits as long.
+    sound_->SetLatencyOffset(40);
+    TestMode();
+    round_->StartGame();
+    for (int landed = 0; landed < 6; ++landed) {
+        int aimed = ball_->_indexNextPlatform;
+        ASSERT_TRUE(RunUntil([&] { return ball_->_indexNextPlatform != aimed; }, 5.0));
+        const MoleInfo& mole = map_->_listMoleInfo[static_cast<std::size_t>(aimed - 1)];
+        double due = map_->_listTime[static_cast<std::size_t>(mole.IndexTime)] - 0.05;
+        SCOPED_TRACE(aimed - 1);
+        EXPECT_GE(sound_->saveTime - due, 0.040 - 0.002);
+        EXPECT_LE(sound_->saveTime - due, 0.040 + 1.0 / 60.0 + 0.002);
+    }
+}

@@ -78,7 +78,7 @@ TEST_F(SongFlowTest, AFreshFolderPlaysTheFirstSongAtOnceAndAReusedOneOpensTheLis
     StepFrames(2);
     auto* list = runtime().FindObjectOfType<ListSongController>();
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->content->transform().childCount(), 9);
+    EXPECT_EQ(list->content->transform().childCount(), 10);  // 8 songs, "Add your music", privacy
     EXPECT_FALSE(PlayerPrefs::HasKey("typeSong3"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "gameplay/catalogue/PlayerPrefsController.h"
 #include "gameplay/catalogue/SongCatalogue.h"
+#include "gameplay/catalogue/SongImports.h"
 #include "gameplay/catalogue/SoundManager.h"
 #include "support/EngineTest.h"
 
@@ -138,11 +139,27 @@ TEST_F(CatalogueTest, MusicIsOpenedWithoutDecoding) {
 
 TEST_F(CatalogueTest, BrokenCataloguesAreReported) {
     UsePackaged(R"({"songs":[)" + Entry("a") + "]}");
-    Write(data_.path() / "usersongs/catalogue.json",
-          R"({"songs":[)" + Entry("ok") + "," + Entry("bad", "", 7) + "]}");
+    // One bad song of the player's is left out, with its reason; the others stay.
+    Write(data_.path() / "usersongs/catalogue.json", R"({"songs":[)" + Entry("ok") + "," +
+                                                         Entry("bad", "", 7) + R"(,{"s_Name":1},)" +
+                                                         Entry("fine") + "]}");
     auto data = SongCatalogue::Load();
-    ASSERT_EQ(data->songs.size(), 1u);  // a broken user catalogue adds nothing, the shipped songs stay
+    ASSERT_EQ(data->songs.size(), 3u);
+    EXPECT_EQ(data->songs[1].s_Name, "ok");
+    EXPECT_EQ(data->songs[2].s_Name, "fine");
+    EXPECT_EQ(data->songs[2].id, 2);
+    EXPECT_EQ(log().Count("a song is left out", LogType::Warning), 2);
     EXPECT_TRUE(log().Contains("unknown typeSong 7"));
+    EXPECT_TRUE(log().Contains("songs[2].s_Name"));
+
+    // A user catalogue that cannot be read at all adds nothing; the shipped songs stay.
+    for (std::string text : {std::string("[1,2"), std::string(200'000, '[') + std::string(200'000, ']'),
+                             std::string("{\"songs\":{}}")}) {
+        SCOPED_TRACE(text.substr(0, 20));
+        Write(data_.path() / "usersongs/catalogue.json", text);
+        EXPECT_EQ(SongCatalogue::Load()->songs.size(), 1u);
+    }
+    EXPECT_TRUE(log().Contains("nested deeper than 100 levels"));
 
     for (std::string text : {"", "{\"songs\":[]}", "{\"songs\":[{\"s_Name\":\"x\"}]}", "[1,2"}) {
         SCOPED_TRACE(text);
@@ -224,6 +241,84 @@ TEST_F(SoundManagerTest, WithoutAMusicSourceNothingHappens) {
     player_->PlayMusic(99, false, false);  // a stored selection beyond the catalogue
     EXPECT_EQ(player_->idOldPlaying, 1);
     EXPECT_TRUE(log().Contains("no song 99"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CatalogueTest, BestScoresAndStarsAreKeptPerDifficultyWithNormalOnTheOldKeys) {
+    // Progress stored before there were difficulties is Normal's.
+    PlayerPrefs::SetInt("higscore3", 120);
+    PlayerPrefs::SetInt("rank3", 2);
+    EXPECT_EQ(Prefs::Difficulty(3), SongDifficulty::Normal);
+    EXPECT_EQ(Prefs::getHigScoreMusic(3), 120);
+    EXPECT_EQ(Prefs::getRankMusic(3), 2);
+
+    // Playing at Easy keeps its own best, and leaves Normal's as it was.
+    Prefs::SetDifficulty(3, SongDifficulty::Easy);
+    EXPECT_EQ(Prefs::getHigScoreMusic(3), 0);
+    Prefs::setScoreMusic(3, 300);
+    Prefs::setRankMusic(3, 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("higscoreEasy3"), 300);
+    EXPECT_EQ(PlayerPrefs::GetInt("rankEasy3"), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("higscore3"), 120);
+    EXPECT_EQ(Prefs::getHigScoreMusic(3, SongDifficulty::Normal), 120);
+    EXPECT_EQ(Prefs::getHigScoreMusic(3, SongDifficulty::Hard), 0);
+    Prefs::SetDifficulty(3, SongDifficulty::Hard);
+    Prefs::setScoreMusic(3, 10);
+    EXPECT_EQ(PlayerPrefs::GetInt("higscoreHard3"), 10);
+    // Other songs keep their own choice; an unknown stored value reads as Normal.
+    EXPECT_EQ(Prefs::Difficulty(4), SongDifficulty::Normal);
+    PlayerPrefs::SetInt("difficulty4", 7);
+    EXPECT_EQ(Prefs::Difficulty(4), SongDifficulty::Normal);
+    EXPECT_STREQ(Prefs::LevelSuffix(SongDifficulty::Easy), "_easy");
+    EXPECT_STREQ(Prefs::LevelSuffix(SongDifficulty::Normal), "");
+}
+
+TEST_F(CatalogueTest, RemovingAnImportedSongTakesItsFilesAndMovesTheLaterSongsProgress) {
+    UsePackaged(R"({"songs":[)" + Entry("a") + "]}");
+    auto user = data_.path() / "usersongs";
+    std::string entries;
+    for (const char* name : {"one", "two", "three"}) {
+        Write(user / (std::string(name) + ".ogg"), "music");
+        for (const char* suffix : {"", "_easy", "_hard"}) {
+            Write(user / (std::string(name) + "_beat" + suffix + ".txt"), "1#2");
+            Write(user / (std::string(name) + "_type" + suffix + ".txt"), "1\n1\n");
+        }
+        entries += std::string(entries.empty() ? "" : ",") + R"({"s_Name":")" + name +
+                   R"(","name_beat":"usersongs/)" + name + R"(_beat","name_type":"usersongs/)" + name +
+                   R"(_type","audio":")" + name + R"(.ogg"})";
+    }
+    Write(user / "catalogue.json", R"({"songs":[)" + entries + "]}");
+    Write(data_.path() / "keep.txt", "not the song's");
+    // Songs 1, 2 and 3 are the imported ones; 2 ("two") goes.
+    PlayerPrefs::SetInt("higscore2", 50);
+    PlayerPrefs::SetInt("higscore3", 70);
+    PlayerPrefs::SetInt("rankEasy3", 2);
+    PlayerPrefs::SetInt("difficulty3", 2);
+    PlayerPrefs::SetInt("higscore1", 10);
+
+    EXPECT_NE(SongImports::Remove(0, 1), "");  // a shipped song stays
+    ASSERT_EQ(SongImports::Remove(2, 1), "");
+    auto data = SongCatalogue::Load([](const std::string&) { return nullptr; });
+    ASSERT_EQ(data->songs.size(), 3u);
+    EXPECT_EQ(data->songs[2].s_Name, "three");
+    EXPECT_TRUE(data->songs[2].imported);
+    EXPECT_FALSE(data->songs[0].imported);
+    EXPECT_FALSE(std::filesystem::exists(user / "two.ogg"));
+    for (const char* suffix : {"", "_easy", "_hard"}) {
+        EXPECT_FALSE(std::filesystem::exists(user / (std::string("two_beat") + suffix + ".txt")));
+        EXPECT_TRUE(std::filesystem::exists(user / (std::string("three_type") + suffix + ".txt")));
+    }
+    EXPECT_TRUE(std::filesystem::exists(data_.path() / "keep.txt"));
+    // "three" is song 2 now, with its scores and its chosen difficulty.
+    EXPECT_EQ(PlayerPrefs::GetInt("higscore2"), 70);
+    EXPECT_EQ(PlayerPrefs::GetInt("rankEasy2"), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("difficulty2"), 2);
+    EXPECT_FALSE(PlayerPrefs::HasKey("higscore3"));
+    EXPECT_EQ(PlayerPrefs::GetInt("higscore1"), 10);
+    EXPECT_NE(SongImports::Remove(5, 1), "");  // past the end: nothing
 }
 
 }  // namespace

@@ -27,14 +27,20 @@ protected:
     }
 };
 
-TEST_F(SpawnerTest, StarBeatsBecomeStarsAndOneDiamondPerTwentySeconds) {
-    // Platforms at beats 0, 3, 5 and 8; two star beats before 3, one before 5, two before 8.
-    SetPlatforms({0, 1, 2, 3, 4, 5, 6, 7, 8}, {1, 0, 0, 1, 0, 1, 0, 0, 1}, {0, 0, 0, 0});
+TEST_F(SpawnerTest, StarBeatsBecomeStarsAndOneDiamondPerTwentySecondsOfMusic) {
+    // Platforms at beats 0, 3, 5, 8, 9 and 12; two star beats before 3, one before 5, two before 8 and
+    // two before 12. Beats 0 to 8 are a second apart, beat 9 comes at 30 s.
+    SetPlatforms({0, 1, 2, 3, 4, 5, 6, 7, 8, 30, 31, 32, 33}, {1, 0, 0, 1, 0, 1, 0, 0, 1, 1, 0, 0, 1},
+                 {0, 0, 0, 0, 0, 0});
     for (int i = 0; i < 4; ++i) map_->CreatePlatform();
     EXPECT_EQ(StarNames(), (std::vector<std::string>{"1", "diamond2", "4", "6", "7"}));
     EXPECT_FALSE(map_->checkDiamond);
-    StepFrames(201, 0.1);  // 20 s of game time
-    EXPECT_TRUE(map_->checkDiamond);
+    // The pause is of the music, not of frames: 20 s of frames with no landing end nothing.
+    StepFrames(201, 0.1);
+    map_->CreatePlatform();  // laid out at the landing on beat 8's platform
+    EXPECT_FALSE(map_->checkDiamond);
+    map_->CreatePlatform();  // at the landing on beat 9's, 30 s in
+    EXPECT_EQ(StarNames(), (std::vector<std::string>{"1", "diamond2", "4", "6", "7", "10", "diamond11"}));
 }
 
 TEST_F(SpawnerTest, ALoneStarBeatIsAlwaysAStar) {

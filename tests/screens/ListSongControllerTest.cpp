@@ -1,12 +1,14 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "app/CatalogueSetup.h"
 #include "app/ListSongScene.h"
 #include "gameplay/AutoRound.h"
 #include "gameplay/catalogue/PlayerPrefsController.h"
+#include "gameplay/catalogue/SongImports.h"
 #include "gameplay/catalogue/SoundManager.h"
 #include "screens/ItemSong.h"
 #include "screens/ListSongController.h"
@@ -88,11 +90,12 @@ TEST_F(ListSongControllerTest, RowsShowTheCatalogueAndTheStoredProgress) {
     OpenList();
 
     auto& content = screen().content->transform();
-    ASSERT_EQ(content.childCount(), 13);  // 12 rows and the privacy row
+    ASSERT_EQ(content.childCount(), 14);  // 12 rows, the "Add your music" row and the privacy row
     auto& rect = *content.gameObject().GetComponent<RectTransform>();
-    EXPECT_EQ(rect.sizeDelta(), Vector2(1102.0f, 2860.0f));
+    EXPECT_EQ(rect.sizeDelta(), Vector2(1102.0f, 3080.0f));
     EXPECT_EQ(rect.pivot(), Vector2(0.5f, 1.0f));
-    EXPECT_EQ(content.GetChild(12).gameObject().GetComponent<ItemSong>(), nullptr);
+    EXPECT_EQ(content.GetChild(12).gameObject().name(), "ItemAddMusic");
+    EXPECT_EQ(content.GetChild(13).gameObject().GetComponent<ItemSong>(), nullptr);
 
     auto& s = screen();
     ItemSong& free = Row(0);
@@ -277,7 +280,7 @@ TEST_F(ListSongControllerTest, ThePrivacyRowOpensTheConfiguredPageInTheBrowser) 
     OpenList();
     std::string url = PrivacyPolicyUrl();
     ASSERT_EQ(url.rfind("https://", 0), 0u) << url;
-    EventSystem::current().Click(screen().content->transform().GetChild(1).gameObject());
+    EventSystem::current().Click(screen().content->transform().GetChild(2).gameObject());
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_EQ(launched[0].back(), url);
     EXPECT_THAT(Events(), Contains(ButtonEvent("btnItemPolicyClick")));
@@ -307,6 +310,84 @@ TEST_F(ListSongControllerTest, TheDropDownValueIsLoggedAndTheBackKeyQuits) {
     runtime().System<InputSystem>().PressKey(KeyCode::Escape);
     StepFrames(1);
     EXPECT_TRUE(runtime().quitRequested());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ListSongControllerTest, RowsGoSlowestFirstAndShowTheTempoTheLengthAndTheChosenDifficulty) {
+    UseCatalogue({TypeSong::Default, TypeSong::Default, TypeSong::Default, TypeSong::Default});
+    auto& songs = SoundManager::Instance()->dataSong->songs;
+    songs[0].bpm = 150;
+    songs[1].bpm = 90;
+    songs[2].bpm = 120;
+    songs[3].bpm = 60;  // the player's own: after the shipped ones, whatever its tempo
+    songs[3].imported = true;
+    PlayerPrefsController::setScoreMusic(1, 40);  // Normal's best, as stored before difficulties
+    OpenList();
+
+    auto& content = screen().content->transform();
+    std::vector<int> order;
+    for (int i = 0; i < 4; ++i)
+        order.push_back(content.GetChild(i).gameObject().GetComponent<ItemSong>()->idsong);
+    EXPECT_THAT(order, ElementsAre(1, 2, 0, 3));
+    ItemSong& slow = Row(0);
+    EXPECT_EQ(slow.txtInfo->text(), "90 BPM  1:00");
+    EXPECT_FALSE(slow.btnRemove->gameObject().activeSelf());
+    EXPECT_TRUE(Row(3).btnRemove->gameObject().activeSelf());
+
+    // The difficulty button goes Normal, Hard, Easy, Normal; the score shown is the difficulty's own.
+    EXPECT_EQ(slow.txtDifficulty->text(), "NORMAL");
+    EXPECT_EQ(slow.txtScore->text(), "40");
+    std::vector<std::string> shown;
+    for (int tap = 0; tap < 3; ++tap) {
+        Tap(slow.btnDifficulty);
+        shown.push_back(slow.txtDifficulty->text() + " " + slow.txtScore->text());
+        if (tap == 0) PlayerPrefsController::setScoreMusic(1, 70);  // a Hard round
+    }
+    EXPECT_THAT(shown, ElementsAre("HARD 0", "EASY 0", "NORMAL 40"));
+    EXPECT_EQ(PlayerPrefsController::getHigScoreMusic(1, SongDifficulty::Hard), 70);
+    EXPECT_EQ(PlayerPrefsController::Difficulty(1), SongDifficulty::Normal);
+}
+
+TEST_F(ListSongControllerTest, TheAddYourMusicRowOffersTheMusicFolderAndImportsThePickedFile) {
+    Testing::TempFolder home;
+    std::filesystem::create_directories(home.path() / "Music");
+    for (const char* name : {"b song.mp3", "a song.ogg", "notes.txt"})
+        std::ofstream(home.path() / "Music" / name) << "x";
+    const char* oldHome = std::getenv("HOME");
+    std::string savedHome = oldHome ? oldHome : "";
+    ::setenv("HOME", home.str().c_str(), 1);
+    ::unsetenv("XDG_MUSIC_DIR");
+    std::vector<std::string> imported;
+    SongImports::SetImporter([&](const std::string& path, std::function<void(double)>,
+                                 std::function<void(const std::string&)> done) {
+        imported.push_back(path);
+        done("not music");
+    });
+    UseCatalogue({TypeSong::Default});
+    OpenList();
+    auto& content = screen().content->transform();
+    EventSystem::current().Click(content.GetChild(1).gameObject());  // the "Add your music" row
+    StepFrames(1);
+    ASSERT_EQ(content.childCount(), 5);  // the song, the row, two files, the privacy row
+    GameObject& first = content.GetChild(2).gameObject();
+    EXPECT_EQ(first.name(), "ItemPickFile0");
+    EXPECT_EQ(first.GetComponentInChildren<Text>()->text(), "a song.ogg");
+    EventSystem::current().Click(first);
+    StepFrames(1);
+    EXPECT_THAT(imported, ElementsAre((home.path() / "Music" / "a song.ogg").string()));
+    EXPECT_EQ(content.childCount(), 3);
+    // The outcome shows on the row.
+    Text* label = nullptr;
+    for (int i = 0; i < content.GetChild(1).childCount(); ++i)
+        if (content.GetChild(1).GetChild(i).gameObject().name() == "Label")
+            label = content.GetChild(1).GetChild(i).gameObject().GetComponent<Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "not music");
+    SongImports::SetImporter({});
+    ::setenv("HOME", savedHome.c_str(), 1);
 }
 
 }  // namespace

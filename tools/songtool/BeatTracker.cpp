@@ -1,50 +1,525 @@
 #include "BeatTracker.h"
 
-#include <aubio/aubio.h>
-
 #include <algorithm>
-#include <memory>
-#include <stdexcept>
+#include <array>
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <numeric>
 
 namespace {
 
-// About 12 ms per hop and twice that per window whatever the rate (512 and 1024 samples at 44.1 kHz):
-// the tracker's delay compensation is tuned for hops of this length.
-uint_t HopFor(int sampleRate) {
-    uint_t hop = 64;
-    while (hop * 2 <= static_cast<uint_t>(sampleRate) / 64) hop *= 2;
-    return hop;
+constexpr int kFrame = 1024;  // samples per analysis frame at the analysis rate (46 ms)
+constexpr double kHop = static_cast<double>(BeatTracker::kAnalysisRate) / BeatTracker::kFramesPerSecond;
+constexpr int kFluxLag = 2;  // frames between the two spectra a flux compares
+// Seconds from a frame's time to the moment the note that raises its flux was struck.
+constexpr double kLatency = -0.006;
+// The prior over tempi: log-normal about this many beats per minute, this many octaves wide.
+constexpr double kPriorCentre = 135, kPriorWidth = 0.85;
+// A path is taken for twice the beat when every other beat of it stands this much lower.
+constexpr double kHalving = 0.15;
+constexpr std::array<double, 3> kGroupEdges{200, 800, 3200};  // Hz between the band groups
+
+using Complex = std::complex<float>;
+
+// A radix-2 FFT of a fixed size, its twiddles and bit reversal computed once.
+class Fft {
+public:
+    explicit Fft(int size) : size_(size), twiddles_(size / 2), reversed_(size) {
+        for (int i = 0; i < size / 2; ++i)
+            twiddles_[i] = std::polar(1.0f, static_cast<float>(-2 * std::numbers::pi * i / size));
+        int bits = 0;
+        while ((1 << bits) < size) ++bits;
+        for (int i = 0; i < size; ++i) {
+            int r = 0;
+            for (int b = 0; b < bits; ++b)
+                if (i & (1 << b)) r |= 1 << (bits - 1 - b);
+            reversed_[i] = r;
+        }
+    }
+
+    void Transform(std::vector<Complex>& data) const {
+        for (int i = 0; i < size_; ++i)
+            if (i < reversed_[i]) std::swap(data[i], data[reversed_[i]]);
+        for (int length = 2; length <= size_; length *= 2) {
+            int half = length / 2, stride = size_ / length;
+            for (int start = 0; start < size_; start += length)
+                for (int k = 0; k < half; ++k) {
+                    Complex t = twiddles_[k * stride] * data[start + k + half];
+                    data[start + k + half] = data[start + k] - t;
+                    data[start + k] += t;
+                }
+        }
+    }
+
+private:
+    int size_;
+    std::vector<Complex> twiddles_;
+    std::vector<int> reversed_;
+};
+
+// Magnitudes of the spectrum of a real frame, bins 0 to size / 2, from one complex FFT of half the size.
+class RealSpectrum {
+public:
+    RealSpectrum() : half_(kFrame / 2), packed_(kFrame / 2), rotations_(kFrame / 2) {
+        for (int k = 0; k < kFrame / 2; ++k)
+            rotations_[k] = std::polar(1.0f, static_cast<float>(-2 * std::numbers::pi * k / kFrame));
+    }
+
+    void Magnitudes(const float* frame, std::vector<float>& out) {
+        int n = kFrame / 2;
+        for (int i = 0; i < n; ++i) packed_[i] = Complex(frame[2 * i], frame[2 * i + 1]);
+        half_.Transform(packed_);
+        out.resize(n + 1);
+        for (int k = 0; k <= n; ++k) {
+            Complex a = packed_[k % n], b = std::conj(packed_[(n - k) % n]);
+            Complex even = 0.5f * (a + b), odd = Complex(0, -0.5f) * (a - b);
+            out[k] = std::abs(even + (k < n ? rotations_[k] : Complex(-1, 0)) * odd);
+        }
+    }
+
+private:
+    Fft half_;
+    std::vector<Complex> packed_;
+    std::vector<Complex> rotations_;
+};
+
+struct Band {
+    int from, to;  // FFT bins [from, to)
+    int group;
+};
+
+// Six bands to the octave from 30 Hz to 10 kHz, none narrower than one bin.
+std::vector<Band> Bands() {
+    double binHz = static_cast<double>(BeatTracker::kAnalysisRate) / kFrame;
+    std::vector<Band> bands;
+    int previous = 1;
+    for (double low = 30; low < 10000; low *= std::pow(2.0, 1.0 / 6)) {
+        double high = low * std::pow(2.0, 1.0 / 6);
+        int from = std::max(previous, static_cast<int>(std::lround(low / binHz)));
+        int to = std::max(from + 1, static_cast<int>(std::lround(high / binHz)));
+        if (to <= previous) continue;
+        int group = 0;
+        while (group < static_cast<int>(kGroupEdges.size()) && low >= kGroupEdges[group]) ++group;
+        bands.push_back({from, to, group});
+        previous = to;
+    }
+    return bands;
 }
 
-template <typename T, void (*Free)(T*)>
-using Owned = std::unique_ptr<T, std::integral_constant<decltype(Free), Free>>;
+// The mean of `values` over a centred window of `width` frames.
+std::vector<float> MovingMean(const std::vector<float>& values, int width) {
+    std::vector<double> sums(values.size() + 1, 0);
+    for (std::size_t i = 0; i < values.size(); ++i) sums[i + 1] = sums[i] + values[i];
+    std::vector<float> means(values.size());
+    auto n = static_cast<long>(values.size());
+    for (long i = 0; i < n; ++i) {
+        long from = std::max(0L, i - width / 2), to = std::min(n, i + width / 2 + 1);
+        means[i] = static_cast<float>((sums[to] - sums[from]) / static_cast<double>(to - from));
+    }
+    return means;
+}
+
+// How much a beat at a tempo is to be expected: a log-normal prior over beats per minute, broad enough
+// for slow ballads and fast dance music alike.
+double TempoPrior(double period) {
+    double bpm = 60.0 * BeatTracker::kFramesPerSecond / period;
+    double octaves = std::log2(bpm / kPriorCentre);
+    return std::exp(-0.5 * octaves * octaves / (kPriorWidth * kPriorWidth));
+}
+
+constexpr int kShortestPeriod =
+    static_cast<int>(60.0 * BeatTracker::kFramesPerSecond / BeatTracker::kFastest);
+constexpr int kLongestPeriod =
+    static_cast<int>(60.0 * BeatTracker::kFramesPerSecond / BeatTracker::kSlowest) + 1;
+
+// The tempo path: for every frame, the beat period (in frames, fractional) of the music around it.
+class TempoPath {
+public:
+    static constexpr int kWindow = 8 * BeatTracker::kFramesPerSecond;
+    static constexpr int kStep = BeatTracker::kFramesPerSecond / 2;
+    static constexpr int kMultiples = 4;
+
+    explicit TempoPath(const std::vector<float>& envelope) {
+        // The envelope less its slow level, so the autocorrelation measures periodicity only.
+        std::vector<float> mean = MovingMean(envelope, BeatTracker::kFramesPerSecond);
+        std::vector<float> detail(envelope.size());
+        for (std::size_t i = 0; i < envelope.size(); ++i) detail[i] = envelope[i] - mean[i];
+        auto frames = static_cast<int>(envelope.size());
+        int windows = std::max(1, (frames - kWindow) / kStep + 1);
+        int maxLag = kMultiples * kLongestPeriod + kMultiples;
+        for (int w = 0; w < windows; ++w) {
+            int from = w * kStep, to = std::min(frames, from + kWindow);
+            std::vector<float> acf(maxLag + 1, 0);
+            for (int lag = 0; lag <= maxLag && lag < to - from; ++lag) {
+                double sum = 0;
+                for (int i = from + lag; i < to; ++i) sum += detail[i] * detail[i - lag];
+                acf[lag] = static_cast<float>(sum / (to - from - lag));
+            }
+            scores_.push_back(Comb(acf));
+            centres_.push_back((from + to) / 2.0);
+        }
+    }
+
+    // The comb score of every period of a window: the autocorrelation at the period's first multiples.
+    static std::vector<float> Comb(const std::vector<float>& acf) {
+        std::vector<float> score(kLongestPeriod + 1, 0);
+        for (int p = kShortestPeriod; p <= kLongestPeriod; ++p) {
+            double sum = 0;
+            for (int k = 1; k <= kMultiples; ++k) {
+                float best = -1e30f;
+                for (int j = -(k - 1); j <= k - 1; ++j) {
+                    int lag = k * p + j;
+                    if (lag > 0 && lag < static_cast<int>(acf.size())) best = std::max(best, acf[lag]);
+                }
+                sum += std::max(0.0f, best);
+            }
+            score[p] = static_cast<float>(sum);
+        }
+        return score;
+    }
+
+    // The period at every window (Viterbi: each window's comb score under the prior, less a cost for
+    // every change of tempo between neighbouring windows), at `scale` times the path's own level.
+    std::vector<double> Periods(double scale) const {
+        std::size_t n = scores_.size();
+        int states = kLongestPeriod + 1;
+        std::vector<std::vector<float>> value(n, std::vector<float>(states, -1e30f));
+        std::vector<std::vector<int>> from(n, std::vector<int>(states, 0));
+        for (std::size_t w = 0; w < n; ++w) {
+            float top = *std::max_element(scores_[w].begin(), scores_[w].end());
+            for (int p = kShortestPeriod; p <= kLongestPeriod; ++p) {
+                double scaled = p * scale;
+                double evidence = top > 0 ? scores_[w][p] / top : 0;
+                float own =
+                    static_cast<float>(std::log(0.05 + evidence) + std::log(TempoPrior(scaled) + 1e-3));
+                if (scaled < kShortestPeriod * 0.98 || scaled > kLongestPeriod * 1.02) own -= 50;
+                if (w == 0) {
+                    value[w][p] = own;
+                    continue;
+                }
+                for (int q = std::max(kShortestPeriod, p * 9 / 10);
+                     q <= std::min(kLongestPeriod, p * 11 / 10 + 1); ++q) {
+                    float v = value[w - 1][q] -
+                              static_cast<float>(12 * std::fabs(std::log(static_cast<double>(p) / q)));
+                    if (v > value[w][p]) value[w][p] = v, from[w][p] = q;
+                }
+                value[w][p] += own;
+            }
+        }
+        std::vector<double> periods(n);
+        int p = static_cast<int>(std::max_element(value[n - 1].begin(), value[n - 1].end()) -
+                                 value[n - 1].begin());
+        for (std::size_t w = n; w-- > 0;) {
+            periods[w] = p;
+            if (w > 0) p = from[w][p];
+        }
+        return periods;
+    }
+
+    // The summed evidence of a path of periods under the prior.
+    double Score(const std::vector<double>& periods, double scale) const {
+        double total = 0;
+        for (std::size_t w = 0; w < scores_.size(); ++w) {
+            float top = *std::max_element(scores_[w].begin(), scores_[w].end());
+            if (top <= 0) continue;
+            double p = periods[w] * scale;
+            if (p < kShortestPeriod || p > kLongestPeriod) return -1;
+            auto at = static_cast<int>(std::lround(p));
+            total += scores_[w][at] / top * TempoPrior(p);
+        }
+        return total;
+    }
+
+    // The period at every frame, interpolated between the windows' centres.
+    std::vector<double> PerFrame(const std::vector<double>& periods, std::size_t frames) const {
+        std::vector<double> out(frames);
+        std::size_t w = 0;
+        for (std::size_t f = 0; f < frames; ++f) {
+            while (w + 1 < centres_.size() && centres_[w + 1] <= static_cast<double>(f)) ++w;
+            if (w + 1 >= centres_.size() || static_cast<double>(f) <= centres_[w]) {
+                out[f] = periods[w];
+                continue;
+            }
+            double t = (static_cast<double>(f) - centres_[w]) / (centres_[w + 1] - centres_[w]);
+            out[f] = periods[w] * (1 - t) + periods[w + 1] * t;
+        }
+        return out;
+    }
+
+    bool Empty() const { return scores_.empty(); }
+
+private:
+    std::vector<std::vector<float>> scores_;
+    std::vector<double> centres_;
+};
+
+// The beat grid: the best path of beats through the frames. A state is a beat's frame and the period
+// (in frames) since the beat before it.
+std::vector<int> BeatPath(const std::vector<float>& gain, const std::vector<double>& tempo) {
+    constexpr double kBand = 1.16;  // a period may stray this far from the tempo path
+    constexpr double kChange = 40;  // cost of changing the period, per unit of its log
+    constexpr double kAway = 12;    // cost of straying from the tempo path, per squared log
+    auto frames = static_cast<int>(gain.size());
+    int periods = kLongestPeriod * 2 + 2;
+    std::vector<float> value(static_cast<std::size_t>(frames) * periods, -1e30f);
+    std::vector<std::int16_t> back(static_cast<std::size_t>(frames) * periods, -1);
+    auto at = [&](int f, int p) { return static_cast<std::size_t>(f) * periods + p; };
+    float bestValue = -1e30f;
+    int bestFrame = -1, bestPeriod = 0;
+    for (int f = 0; f < frames; ++f) {
+        int low = std::max(2, static_cast<int>(std::floor(tempo[f] / kBand)));
+        int high = std::min(periods - 1, static_cast<int>(std::ceil(tempo[f] * kBand)));
+        for (int p = low; p <= high; ++p) {
+            double away = std::log(p / tempo[f]);
+            float own = gain[f] - static_cast<float>(kAway * away * away);
+            float best = 0;  // a path may start here
+            int from = -1;
+            int previous = f - p;
+            if (previous >= 0) {
+                for (int q = std::max(2, p - 3); q <= std::min(periods - 1, p + 3); ++q) {
+                    float v = value[at(previous, q)];
+                    if (v <= -1e29f) continue;
+                    // Periods one frame apart are the same tempo between two frames.
+                    double change = std::abs(p - q) <= 1
+                                        ? 0.3 * std::fabs(std::log(static_cast<double>(p) / q))
+                                        : std::fabs(std::log(static_cast<double>(p) / q));
+                    v -= static_cast<float>(kChange * change);
+                    if (v > best) best = v, from = q;
+                }
+            }
+            value[at(f, p)] = own + best;
+            back[at(f, p)] = static_cast<std::int16_t>(from);
+            if (own + best > bestValue) bestValue = own + best, bestFrame = f, bestPeriod = p;
+        }
+    }
+    std::vector<int> beats;
+    if (bestValue <= 0) return beats;  // nothing stands out anywhere: no beat
+    for (int f = bestFrame, p = bestPeriod; f >= 0;) {
+        beats.push_back(f);
+        int q = back[at(f, p)];
+        if (q < 0) break;
+        f -= p;
+        p = q;
+    }
+    std::reverse(beats.begin(), beats.end());
+    return beats;
+}
+
+// Where a frame is a peak of the envelope, the peak's place between its neighbours (a parabola through
+// the three), -0.5 to 0.5 frames; 0 elsewhere.
+double SubFrame(const std::vector<float>& envelope, int f) {
+    if (f <= 0 || f + 1 >= static_cast<int>(envelope.size())) return 0;
+    double a = envelope[f - 1], b = envelope[f], c = envelope[f + 1];
+    double curve = a - 2 * b + c;
+    if (b < a || b < c || curve >= 0) return 0;
+    return std::clamp(0.5 * (a - c) / curve, -0.5, 0.5);
+}
 
 }  // namespace
 
+std::vector<float> BeatTracker::Resample(std::span<const float> in, int from, int to) {
+    if (from == to || in.empty()) return {in.begin(), in.end()};
+    double step = static_cast<double>(from) / to;
+    double cutoff = std::min(1.0, static_cast<double>(to) / from) * 0.95;  // of the input's Nyquist rate
+    constexpr int kZeros = 8;
+    constexpr int kTable = 512;  // filter values per input sample
+    double half = kZeros / cutoff;
+    auto tableSize = static_cast<std::size_t>(std::ceil(half * kTable)) + 2;
+    std::vector<float> filter(tableSize);
+    for (std::size_t i = 0; i < tableSize; ++i) {
+        double x = static_cast<double>(i) / kTable;
+        double s = x == 0 ? 1 : std::sin(std::numbers::pi * cutoff * x) / (std::numbers::pi * cutoff * x);
+        double w = x >= half ? 0 : 0.5 + 0.5 * std::cos(std::numbers::pi * x / half);
+        filter[i] = static_cast<float>(cutoff * s * w);
+    }
+    auto outSize = static_cast<std::size_t>(static_cast<double>(in.size()) / step);
+    std::vector<float> out(outSize);
+    auto last = static_cast<long>(in.size()) - 1;
+    for (std::size_t n = 0; n < outSize; ++n) {
+        double t = static_cast<double>(n) * step;
+        long first = std::max(0L, static_cast<long>(std::ceil(t - half)));
+        long end = std::min(last, static_cast<long>(std::floor(t + half)));
+        float sum = 0;
+        for (long i = first; i <= end; ++i)
+            sum += in[static_cast<std::size_t>(i)] *
+                   filter[static_cast<std::size_t>(std::fabs(t - static_cast<double>(i)) * kTable + 0.5)];
+        out[n] = sum;
+    }
+    return out;
+}
+
+namespace {
+
+constexpr std::size_t kGroups = kGroupEdges.size() + 1;
+using Groups = std::array<std::vector<float>, kGroups>;
+
+// The onset strength of every band group, each scaled to weigh the same whatever its loudness (a group
+// with almost nothing in it stays small).
+Groups GroupStrengths(std::span<const float> audio) {
+    std::vector<Band> bands = Bands();
+    auto frames = static_cast<std::size_t>(static_cast<double>(audio.size()) / kHop) + 1;
+    std::array<float, kFrame> window{};
+    for (int i = 0; i < kFrame; ++i)
+        window[i] = static_cast<float>(0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / kFrame));
+    float peak = 0;
+    for (float s : audio) peak = std::max(peak, std::fabs(s));
+    float gain = peak > 0 ? 1.0f / peak : 1.0f;
+
+    // Log band magnitudes, frame by frame; a frame's time is its centre.
+    std::size_t count = bands.size();
+    std::vector<float> levels(frames * count);
+    RealSpectrum spectrum;
+    std::vector<float> frame(kFrame), magnitudes;
+    for (std::size_t f = 0; f < frames; ++f) {
+        auto start = static_cast<long>(std::lround(static_cast<double>(f) * kHop)) - kFrame / 2;
+        for (int i = 0; i < kFrame; ++i) {
+            long s = start + i;
+            frame[i] = s >= 0 && s < static_cast<long>(audio.size())
+                           ? audio[static_cast<std::size_t>(s)] * gain * window[i]
+                           : 0;
+        }
+        spectrum.Magnitudes(frame.data(), magnitudes);
+        for (std::size_t b = 0; b < count; ++b) {
+            float sum = 0;
+            for (int k = bands[b].from; k < bands[b].to; ++k) sum += magnitudes[k];
+            levels[f * count + b] = std::log1p(10.0f * sum / static_cast<float>(bands[b].to - bands[b].from));
+        }
+    }
+
+    // The rise of every band against the loudest of it and its neighbours a little earlier (so a note
+    // bending in pitch is not heard as a new one), summed in groups.
+    Groups groups;
+    for (auto& g : groups) g.assign(frames, 0);
+    for (std::size_t f = kFluxLag; f < frames; ++f) {
+        const float* now = &levels[f * count];
+        const float* before = &levels[(f - kFluxLag) * count];
+        for (std::size_t b = 0; b < count; ++b) {
+            float reference = before[b];
+            if (b > 0) reference = std::max(reference, before[b - 1]);
+            if (b + 1 < count) reference = std::max(reference, before[b + 1]);
+            groups[bands[b].group][f] += std::max(0.0f, now[b] - reference);
+        }
+    }
+    // Each group weighs the same whatever its loudness; a group with almost nothing in it stays small.
+    std::array<double, kGroups> means{};
+    double loudest = 0;
+    for (std::size_t g = 0; g < kGroups; ++g) {
+        means[g] = std::accumulate(groups[g].begin(), groups[g].end(), 0.0) / static_cast<double>(frames);
+        loudest = std::max(loudest, means[g]);
+    }
+    for (std::size_t g = 0; g < kGroups; ++g) {
+        auto weight = loudest > 0 ? static_cast<float>(1.0 / (means[g] + 0.25 * loudest)) : 0.0f;
+        for (float& v : groups[g]) v *= weight;
+    }
+    return groups;
+}
+
+std::vector<float> Weighted(const Groups& groups, const std::array<float, kGroups>& weights) {
+    std::vector<float> envelope(groups[0].size(), 0);
+    float total = 0;
+    for (float w : weights) total += w;
+    for (std::size_t g = 0; g < kGroups; ++g)
+        for (std::size_t f = 0; f < envelope.size(); ++f) envelope[f] += groups[g][f] * weights[g] / total;
+    return envelope;
+}
+
+// The envelope against its level over a few seconds, so a quiet intro counts as much as a loud chorus;
+// the level never falls below a share of the whole piece's, so silence stays silent.
+std::vector<float> Relative(const std::vector<float>& envelope) {
+    std::vector<float> level = MovingMean(envelope, 3 * BeatTracker::kFramesPerSecond);
+    double active = 0;
+    std::size_t activeFrames = 0;
+    for (float e : envelope)
+        if (e > 0) active += e, ++activeFrames;
+    auto floor = static_cast<float>(activeFrames ? 0.15 * active / static_cast<double>(activeFrames) : 1);
+    std::vector<float> relative(envelope.size());
+    for (std::size_t f = 0; f < envelope.size(); ++f) relative[f] = envelope[f] / std::max(level[f], floor);
+    return relative;
+}
+
+}  // namespace
+
+std::vector<float> BeatTracker::OnsetStrength(std::span<const float> audio) {
+    return Weighted(GroupStrengths(audio), {1, 1, 1, 1});
+}
+
 BeatTracker::Analysis BeatTracker::Analyse(std::span<const float> mono, int sampleRate,
                                            const std::function<void(double)>& progress) {
-    auto rate = static_cast<uint_t>(sampleRate);
-    const uint_t kHop = HopFor(sampleRate), kWindow = 2 * kHop;
-    Owned<aubio_tempo_t, del_aubio_tempo> tempo(new_aubio_tempo("default", kWindow, kHop, rate));
-    Owned<aubio_onset_t, del_aubio_onset> onset(new_aubio_onset("default", kWindow, kHop, rate));
-    Owned<fvec_t, del_fvec> in(new_fvec(kHop)), beat(new_fvec(1)), hit(new_fvec(1));
-    if (!tempo || !onset || !in || !beat || !hit) throw std::runtime_error("cannot start the beat tracker");
-    aubio_onset_set_minioi_ms(onset.get(), 50);
-
+    auto report = [&](double done) {
+        if (progress) progress(done);
+    };
     Analysis analysis;
-    std::size_t hops = (mono.size() + kHop - 1) / kHop;
-    std::size_t every = std::max<std::size_t>(hops / 100, 1);
-    for (std::size_t h = 0; h < hops; ++h) {
-        std::size_t from = h * kHop, count = std::min<std::size_t>(kHop, mono.size() - from);
-        std::fill(in->data, in->data + kHop, 0.0f);
-        std::copy_n(mono.data() + from, count, in->data);
-        aubio_tempo_do(tempo.get(), in.get(), beat.get());
-        if (beat->data[0] != 0) analysis.beats.push_back(aubio_tempo_get_last_s(tempo.get()));
-        aubio_onset_do(onset.get(), in.get(), hit.get());
-        if (hit->data[0] != 0) analysis.onsets.push_back(aubio_onset_get_last_s(onset.get()));
-        if (progress && h % every == 0) progress(static_cast<double>(h) / hops);
+    report(0);
+    std::vector<float> audio = Resample(mono, sampleRate, kAnalysisRate);
+    report(0.3);
+    Groups groups = GroupStrengths(audio);
+    std::vector<float> envelope = Weighted(groups, {1, 1, 1, 1});
+    report(0.8);
+    if (envelope.size() < static_cast<std::size_t>(2 * kLongestPeriod)) {
+        report(1);
+        return analysis;
     }
-    analysis.bpm = aubio_tempo_get_bpm(tempo.get());
-    if (progress) progress(1.0);
+
+    std::vector<float> relative = Relative(envelope);
+
+    // The tempo, and its metrical level for the whole piece.
+    TempoPath path(relative);
+    std::vector<double> periods = path.Periods(1.0);
+    double best = path.Score(periods, 1.0), chosen = 1.0;
+    for (double scale : {0.5, 2.0, 2.0 / 3, 1.5}) {
+        std::vector<double> scaled(periods);
+        for (double& p : scaled) p *= scale;
+        double score = path.Score(scaled, 1.0);
+        if (score > best * 1.0) best = score, chosen = scale;
+    }
+    for (double& p : periods) p *= chosen;
+    std::vector<double> tempo = path.PerFrame(periods, envelope.size());
+
+    // A beat gains by how far the envelope stands above its level there.
+    // The bass and the kick mark the beat more than the treble, which often plays between beats.
+    std::vector<float> gain(relative.size());
+    for (std::size_t f = 0; f < relative.size(); ++f) gain[f] = relative[f] - 1.0f;
+    std::vector<int> beats = BeatPath(gain, tempo);
+    // Octave check: where every other beat holds almost nothing, the path runs at twice the beat.
+    auto salience = [&](const std::vector<int>& path, bool odd) {
+        double sum = 0;
+        int n = 0;
+        for (std::size_t i = odd ? 1 : 0; i < path.size(); i += 2, ++n) {
+            float m = 0;
+            for (int j = std::max(0, path[i] - 2);
+                 j <= std::min<int>(static_cast<int>(relative.size()) - 1, path[i] + 2); ++j)
+                m = std::max(m, relative[j]);
+            sum += m;
+        }
+        return n ? sum / n : 0.0;
+    };
+    double odd = salience(beats, true), even = salience(beats, false);
+    double slowest = 60.0 * kFramesPerSecond / kLongestPeriod;
+    double median = tempo[tempo.size() / 2];
+    if (std::min(odd, even) < kHalving * std::max(odd, even) &&
+        60.0 * kFramesPerSecond / (2 * median) >= slowest) {
+        for (double& p : tempo) p *= 2;
+        beats = BeatPath(gain, tempo);
+    }
+    for (int f : beats) analysis.beats.push_back((f + SubFrame(envelope, f)) / kFramesPerSecond + kLatency);
+
+    // Onsets: the envelope's peaks well above its level, at least 50 ms apart.
+    for (std::size_t f = 3; f + 3 < relative.size(); ++f) {
+        bool peak = true;
+        for (std::size_t g = f - 3; g <= f + 3; ++g)
+            peak = peak && (g == f || envelope[g] < envelope[f] || (g > f && envelope[g] <= envelope[f]));
+        double t = static_cast<double>(f) / kFramesPerSecond + kLatency;
+        if (peak && relative[f] > 1.5f && (analysis.onsets.empty() || t - analysis.onsets.back() >= 0.05))
+            analysis.onsets.push_back(t);
+    }
+    if (analysis.beats.size() >= 2) {
+        std::vector<double> gaps;
+        for (std::size_t i = 1; i < analysis.beats.size(); ++i)
+            gaps.push_back(analysis.beats[i] - analysis.beats[i - 1]);
+        std::nth_element(gaps.begin(), gaps.begin() + static_cast<long>(gaps.size() / 2), gaps.end());
+        analysis.bpm = 60.0 / gaps[gaps.size() / 2];
+    }
+    report(1);
     return analysis;
 }

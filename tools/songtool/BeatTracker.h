@@ -3,17 +3,39 @@
 #include <span>
 #include <vector>
 
-// Beats and note onsets of recorded music, tracked with aubio.
+// Beats and note onsets of recorded music.
+//
+// The audio is first resampled to one analysis rate, so that nothing downstream depends on the file's
+// rate. An onset strength envelope is the log-compressed spectral flux of a bank of frequency bands,
+// each of four band groups (bass, low and high middle, treble) weighed equally whatever its level. A
+// tempo path is followed through the envelope's autocorrelation, window by window, scored by a comb over
+// the beat's multiples under a prior over musical tempi; the metrical level (the path's tempo against
+// twice, half, three halves or two thirds of it) is chosen for the whole piece. The beats are then the
+// best path of a dynamic programme whose states are a beat's time and the period leading to it: a path
+// gains where the envelope is above its local level and loses a little on every beat where it is not, so
+// it carries the beat through bars where nothing sounds on it, and it pays for every change of period,
+// so it follows gradual tempo changes without jumping to the off-beat. Silence before and after the
+// music holds no beat.
 class BeatTracker {
 public:
+    static constexpr int kAnalysisRate = 22050;
+    static constexpr int kFramesPerSecond = 100;
+    // The tempi a beat may have, in beats per minute.
+    static constexpr double kSlowest = 50, kFastest = 220;
+
     struct Analysis {
         std::vector<double> beats;   // seconds
         std::vector<double> onsets;  // seconds
-        double bpm = 0;
+        double bpm = 0;              // from the median beat period
     };
 
     // `mono` holds the music as one channel. `progress`, when set, is told the share done (0 to 1) now
     // and then.
     static Analysis Analyse(std::span<const float> mono, int sampleRate,
                             const std::function<void(double)>& progress = {});
+
+    // Band-limited (windowed sinc) conversion between sample rates.
+    static std::vector<float> Resample(std::span<const float> in, int from, int to);
+    // The onset strength of audio at kAnalysisRate, one value per frame of 1 / kFramesPerSecond.
+    static std::vector<float> OnsetStrength(std::span<const float> audio);
 };

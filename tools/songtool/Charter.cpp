@@ -67,11 +67,13 @@ int BeatTrack(const MidiFile& file, const std::vector<MidiNote>& notes, const st
     return best;
 }
 
-// Adds the strongest onsets first, each only when no chosen time lies within `gap` of it.
-void Choose(std::set<double>& chosen, std::vector<Onset> candidates, double gap) {
+// Adds the strongest onsets first, each only when no chosen time lies within `gap(time)` of it.
+template <typename Gap>
+void Choose(std::set<double>& chosen, std::vector<Onset> candidates, const Gap& gapAt) {
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Onset& a, const Onset& b) { return a.strength > b.strength; });
     for (const Onset& c : candidates) {
+        double gap = gapAt(c.time);
         auto after = chosen.lower_bound(c.time);
         if (after != chosen.end() && *after - c.time < gap) continue;
         if (after != chosen.begin() && c.time - *std::prev(after) < gap) continue;
@@ -91,13 +93,25 @@ std::vector<Onset> Between(const std::vector<Onset>& onsets, double from, double
 Charter::Density Charter::DensityOf(ChartDifficulty difficulty) {
     switch (difficulty) {
         case ChartDifficulty::Easy:
-            return {0.55, 1.3, 1};
+            return {0.55, 1.3, 1, true};
         case ChartDifficulty::Hard:
-            return {0.26, 0.7, 4};
+            return {0.26, 0.7, 4, true};
         case ChartDifficulty::Normal:
             break;
     }
-    return {0.38, 1.0, 2};
+    return {0.38, 1.0, 2, false};
+}
+
+double Charter::GapAt(const Density& density, double time, double first, double last) {
+    constexpr double kLooser = 0.35, kRampShare = 0.6;
+    if (!density.rising) return density.platformGap;
+    double span = std::max(last - first, 1e-9) * kRampShare;
+    double progress = std::clamp((time - first) / span, 0.0, 1.0);
+    return density.platformGap * (1 + kLooser * (1 - progress));
+}
+
+std::string Charter::Suffix(ChartDifficulty difficulty) {
+    return difficulty == ChartDifficulty::Easy ? "_easy" : difficulty == ChartDifficulty::Hard ? "_hard" : "";
 }
 
 ChartDifficulty Charter::ParseDifficulty(const std::string& name) {
@@ -117,16 +131,17 @@ Level Charter::Chart(const MidiFile& file, const Options& options) {
 
     // Platforms: the lead's strong notes, then the kick wherever the lead leaves a long pause.
     std::set<double> platforms;
-    Choose(platforms, lead, density.platformGap);
+    double first = std::min(lead.empty() ? 1e9 : lead.front().time, kicks.empty() ? 1e9 : kicks.front().time);
     double end = std::max(lead.empty() ? 0 : lead.back().time, kicks.empty() ? 0 : kicks.back().time);
+    auto gap = [&](double t) { return GapAt(density, t, first, end); };
+    Choose(platforms, lead, gap);
     std::vector<double> edges{kLeadIn - density.fillGap};
     edges.insert(edges.end(), platforms.begin(), platforms.end());
     edges.push_back(end + density.fillGap);
     for (std::size_t i = 0; i + 1 < edges.size(); ++i)
         if (edges[i + 1] - edges[i] > density.fillGap)
-            Choose(platforms,
-                   Between(kicks, edges[i] + density.platformGap, edges[i + 1] - density.platformGap),
-                   density.platformGap);
+            Choose(platforms, Between(kicks, edges[i] + gap(edges[i]), edges[i + 1] - gap(edges[i + 1])),
+                   gap);
 
     // Stars: the lead's other notes between two platforms, clear of both and of each other.
     Level level;
@@ -137,7 +152,7 @@ Level Charter::Chart(const MidiFile& file, const Options& options) {
         auto inside = Between(lead, sorted[i], sorted[i + 1]);
         for (Onset& o : inside) o.strength = -o.time;  // earliest first
         std::set<double> chosen{sorted[i], sorted[i + 1]};
-        Choose(chosen, inside, Level::kMinGap);
+        Choose(chosen, inside, [](double) { return Level::kMinGap; });
         int added = 0;
         for (double t : chosen)
             if (t != sorted[i] && t != sorted[i + 1] && added < density.starsBetween) {

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <stdexcept>
+
+#include "engine/platform/File.h"
 
 void Level::Add(double time, int code) {
     times.push_back(time);
@@ -30,12 +31,10 @@ std::string Level::TypeText() const {
     return text;
 }
 
-void Level::Save(const std::string& base) const {
-    for (const auto& [suffix, text] :
-         {std::pair{"_beat.txt", BeatText()}, std::pair{"_type.txt", TypeText()}}) {
-        std::string path = base + suffix;
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) throw std::runtime_error("cannot write " + path);
+void Level::Save(const std::string& base, const std::string& suffix) const {
+    for (const auto& [kind, text] : {std::pair{"_beat", BeatText()}, std::pair{"_type", TypeText()}}) {
+        std::string path = base + kind + suffix + ".txt";
+        if (auto error = Engine::File::WriteAtomically(path, text))
+            throw std::runtime_error("cannot write " + path + ": " + error.message());
     }
 }

@@ -21,6 +21,7 @@ public:
     // The two files' texts.
     std::string BeatText() const;
     std::string TypeText() const;
-    // Writes both files; throws std::runtime_error naming the file it could not write.
-    void Save(const std::string& base) const;
+    // Writes both files, "<base>_beat<suffix>.txt" and "<base>_type<suffix>.txt"; throws
+    // std::runtime_error naming the file it could not write.
+    void Save(const std::string& base, const std::string& suffix = "") const;
 };

@@ -2,6 +2,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "Charter.h"
 #include "Level.h"
 
 // Adds a player's own music to the game: tracks its beats, writes a level, and copies the audio and
@@ -14,7 +15,8 @@ public:
 
     struct Result {
         std::string base;  // file base name of the song's audio and level
-        Level level;
+        Level level;       // Normal
+        Level easy, hard;
         double seconds = 0;
         double bpm = 0;
     };
@@ -24,8 +26,9 @@ public:
     // be written); then nothing has been added.
     static Result Import(const std::string& audioPath, const std::string& name, const std::string& dataFolder,
                          std::ostream& progress);
-    // Charts recorded music from its beats (platforms) and onsets (stars).
-    static Level LevelFrom(const std::vector<double>& beats, const std::vector<double>& onsets);
+    // Charts recorded music from its beats (platforms) and onsets (stars) at a difficulty.
+    static Level LevelFrom(const std::vector<double>& beats, const std::vector<double>& onsets,
+                           ChartDifficulty difficulty = ChartDifficulty::Normal);
     // The file base name for a display name: lower-case letters, digits, '-' and '_' only.
     static std::string BaseName(const std::string& name);
 };

@@ -37,6 +37,9 @@ public:
     virtual bool VoiceActive(VoiceId voice) const = 0;
     // Once a frame, with the real (unscaled) time the frame took. A device that plays by itself ignores it.
     virtual void Advance(double /*realSeconds*/) {}
+    // How long mixed sound waits in the device before it is heard, as the device reports it. Voice
+    // positions already allow for it.
+    virtual double OutputLatency() const { return 0.0; }
 };
 
 // The voice `voice` in a backend's table of voices (a map from the ids), or null: const for a const table.

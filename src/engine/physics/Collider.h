@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/math/Math.h"
 
 namespace Engine {
@@ -38,7 +39,13 @@ protected:
     void Detaching() override;
 
 private:
+    friend class PhysicsWorld;
+
     bool enabled_ = true;
+    // Where the last physics step tested it, with its nearest body then, and that step's number.
+    Vector3 testedCentre_{0.0f};
+    Ref<Rigidbody> testedBody_;
+    long testedStep_ = -1;
     bool isTrigger_ = false;
     Vector3 center_{0.0f};
 };

@@ -48,9 +48,10 @@ float LeastGap(const Vector3& from, const Vector3& to, const Vector3& h, float r
 // A participating collider as seen in this step.
 struct PhysicsWorld::Probe {
     Collider* collider;
-    Rigidbody* body;      // nearest body, or null
-    ColliderShape shape;  // where it is now
-    Vector3 sweep{0.0f};  // how far the bodies above it moved it this step
+    Rigidbody* body;       // nearest body, or null
+    ColliderShape shape;   // where it is now
+    Vector3 sweep{0.0f};   // how far the bodies above it moved it this step
+    Vector3 before{0.0f};  // its centre where this step's motion began
 };
 
 bool PhysicsWorld::Contact::Is(const Collider* x, const Collider* y) const {
@@ -80,6 +81,7 @@ bool PhysicsWorld::InContact(const Collider& a, const Collider& b) const {
 }
 
 void PhysicsWorld::Physics(float deltaTime) {
+    ++step_;
     DropEndedContacts();
     MoveBodies(deltaTime);
     // Found first, reported after: the callbacks may move, switch off or destroy anything.
@@ -124,8 +126,10 @@ std::vector<PhysicsWorld::Contact> PhysicsWorld::FindBegunContacts() {
                 break;  // the first body of an object, as GetComponent finds it
             }
         }
+        probe.before = SweepStart(probe);
         probes.push_back(probe);
     });
+    RememberTested(probes);
 
     std::vector<Contact> begun;
     for (std::size_t i = 0; i < probes.size(); ++i) {
@@ -141,7 +145,7 @@ std::vector<PhysicsWorld::Contact> PhysicsWorld::FindBegunContacts() {
             Vector3 extents = p.shape.halfExtents + q.shape.halfExtents;
             float reach = p.shape.radius + q.shape.radius;
             Vector3 now = p.shape.centre - q.shape.centre;
-            Vector3 before = now - (p.sweep - q.sweep);
+            Vector3 before = p.before - q.before;
             bool overlapping = BoxGap(now, extents) <= reach;
             bool touched = overlapping || (before != now && LeastGap(before, now, extents, reach) <= reach);
 
@@ -159,6 +163,26 @@ std::vector<PhysicsWorld::Contact> PhysicsWorld::FindBegunContacts() {
         }
     }
     return begun;
+}
+
+Vector3 PhysicsWorld::SweepStart(const Probe& probe) const {
+    const Vector3& now = probe.shape.centre;
+    if (!probe.body) return now;
+    const Collider& c = *probe.collider;
+    if (c.testedStep_ != step_ - 1 || c.testedBody_.get() != probe.body) return now - probe.sweep;
+    // Writes to the body's transform since the last step moved it without the step: jumps.
+    const Rigidbody& body = *probe.body;
+    Vector3 jump = body.transform().position() - probe.sweep - body.settledPosition_;
+    return c.testedCentre_ + jump;
+}
+
+void PhysicsWorld::RememberTested(const std::vector<Probe>& probes) {
+    for (const Probe& probe : probes) {
+        probe.collider->testedCentre_ = probe.shape.centre;
+        probe.collider->testedBody_ = Ref<Rigidbody>(probe.body);
+        probe.collider->testedStep_ = step_;
+    }
+    bodies_.ForEach([](Rigidbody& body) { body.settledPosition_ = body.transform().position(); });
 }
 
 void PhysicsWorld::Report(const Ref<Collider>& self, const Ref<Collider>& other) {

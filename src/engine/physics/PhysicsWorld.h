@@ -16,9 +16,12 @@ class Rigidbody;
 // A contact begins when two colliders that may touch (one a trigger, one belonging to a body) come
 // to overlap, and it is reported once, by OnTriggerEnter on the enabled behaviours of both objects;
 // it ends when they no longer overlap (or one takes no part any more, or is destroyed), and only
-// then can a new one begin. Motion made by the physics step is swept: a collider is tested along
-// the whole segment its bodies moved it this step, so fast bodies do not pass through thin
-// triggers. Moves made by writing the transform are jumps and are tested where they end.
+// then can a new one begin. A collider on a body is swept: tested along the whole segment from where
+// the last step tested it to where it is now, so fast bodies do not pass through thin triggers and
+// a collider that moves under its body (a hop, a sideways steer) is tested where it really went.
+// Only writing a body's own transform (or a parent's) is a jump: it carries the body's colliders
+// without a sweep. A collider that took no part in the last step, or had another body then, is
+// swept along this step's motion of its bodies alone; one with no body is tested where it is.
 //
 // A body first moves in the frame after the one in which the behaviours created with it had their
 // Start, so their set-up (turning gravity off, say) comes before the first step.
@@ -50,12 +53,16 @@ private:
     void DropEndedContacts();
     void MoveBodies(float deltaTime);
     std::vector<Contact> FindBegunContacts();
+    // Where the collider was when the last step ended, as this step's motion should sweep it.
+    Vector3 SweepStart(const Probe& probe) const;
+    void RememberTested(const std::vector<Probe>& probes);
     static void Report(const Ref<Collider>& self, const Ref<Collider>& other);
 
     Vector3 gravity_ = kDefaultGravity;
     ComponentList<Rigidbody> bodies_;
     ComponentList<Collider> colliders_;
     std::vector<Contact> contacts_;
+    long step_ = 0;
 };
 
 }  // namespace Engine

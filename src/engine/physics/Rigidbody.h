@@ -27,8 +27,9 @@ private:
     bool useGravity_ = true;
     bool isKinematic_ = false;
     int addedFrame_ = 0;
-    // How far the last physics step moved the body.
+    // How far the last physics step moved the body, and where the body was when that step ended.
     Vector3 stepDisplacement_{0.0f};
+    Vector3 settledPosition_{0.0f};
 };
 
 }  // namespace Engine

@@ -12,6 +12,14 @@ std::string SongKey(const char* prefix, int idmusic) {
     return prefix + std::to_string(idmusic);
 }
 
+// The key of a per-difficulty value: Normal keeps the plain prefix.
+std::string DifficultyKey(const char* prefix, int idmusic, SongDifficulty difficulty) {
+    const char* level = difficulty == SongDifficulty::Easy   ? "Easy"
+                        : difficulty == SongDifficulty::Hard ? "Hard"
+                                                             : "";
+    return prefix + std::string(level) + std::to_string(idmusic);
+}
+
 // Writes `value` only when it beats what is stored.
 void SetIfHigher(const std::string& key, int value) {
     if (value > PlayerPrefs::GetInt(key)) PlayerPrefs::SetInt(key, value);
@@ -40,18 +48,35 @@ void PlayerPrefsController::SetMusicPlay(int index) {
     PlayerPrefs::SetInt("musicplay0", index);
 }
 
+SongDifficulty PlayerPrefsController::Difficulty(int idmusic) {
+    int stored = PlayerPrefs::GetInt(SongKey("difficulty", idmusic));
+    return stored == 1 ? SongDifficulty::Easy : stored == 2 ? SongDifficulty::Hard : SongDifficulty::Normal;
+}
+void PlayerPrefsController::SetDifficulty(int idmusic, SongDifficulty difficulty) {
+    PlayerPrefs::SetInt(SongKey("difficulty", idmusic), static_cast<int>(difficulty));
+}
+const char* PlayerPrefsController::LevelSuffix(SongDifficulty difficulty) {
+    return difficulty == SongDifficulty::Easy ? "_easy" : difficulty == SongDifficulty::Hard ? "_hard" : "";
+}
+
 void PlayerPrefsController::setScoreMusic(int idmusic, int score) {
-    SetIfHigher(SongKey("higscore", idmusic), score);
+    SetIfHigher(DifficultyKey("higscore", idmusic, Difficulty(idmusic)), score);
 }
 int PlayerPrefsController::getHigScoreMusic(int idmusic) {
-    return PlayerPrefs::GetInt(SongKey("higscore", idmusic));
+    return getHigScoreMusic(idmusic, Difficulty(idmusic));
+}
+int PlayerPrefsController::getHigScoreMusic(int idmusic, SongDifficulty difficulty) {
+    return PlayerPrefs::GetInt(DifficultyKey("higscore", idmusic, difficulty));
 }
 
 void PlayerPrefsController::setRankMusic(int idmusic, int rank) {
-    SetIfHigher(SongKey("rank", idmusic), rank);
+    SetIfHigher(DifficultyKey("rank", idmusic, Difficulty(idmusic)), rank);
 }
 int PlayerPrefsController::getRankMusic(int idmusic) {
-    return PlayerPrefs::GetInt(SongKey("rank", idmusic));
+    return getRankMusic(idmusic, Difficulty(idmusic));
+}
+int PlayerPrefsController::getRankMusic(int idmusic, SongDifficulty difficulty) {
+    return PlayerPrefs::GetInt(DifficultyKey("rank", idmusic, difficulty));
 }
 
 void PlayerPrefsController::setLikeMusic(int idmusic, int like) {

@@ -3,8 +3,22 @@
 // The progress store: per-song best score, rank, like flag and unlock state, the selected song and
 // the first-launch flag, as 32-bit integers in the engine's settings store (absent keys read as 0).
 // Per-song keys are the prefix followed by the song's id ("higscore3").
+//
+// Each song is played at the difficulty chosen for it ("difficulty" + id: 0 or absent Normal, 1 Easy,
+// 2 Hard). Best score and stars are kept per difficulty: Normal's under the keys above, which hold every
+// score earned before there were difficulties, Easy's and Hard's under "higscoreEasy" + id,
+// "rankEasy" + id, "higscoreHard" + id and "rankHard" + id. The score and rank operations without a
+// difficulty use the song's chosen one.
+enum class SongDifficulty { Normal = 0, Easy = 1, Hard = 2 };
+
 class PlayerPrefsController {
 public:
+    static SongDifficulty Difficulty(int idmusic);
+    static void SetDifficulty(int idmusic, SongDifficulty difficulty);
+    // "" for Normal, "_easy" or "_hard": the suffix of a difficulty's level files.
+    static const char* LevelSuffix(SongDifficulty difficulty);
+    static int getHigScoreMusic(int idmusic, SongDifficulty difficulty);
+    static int getRankMusic(int idmusic, SongDifficulty difficulty);
     // "firtRunapp": true while the stored value is 0 or less.
     static void setFirtApp(int vl);
     static bool firtApp();

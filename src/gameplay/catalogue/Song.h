@@ -20,4 +20,6 @@ struct Song {
     std::shared_ptr<Engine::AudioClip> audio;  // the music; not set when the song has none
     float timePerfect = 0.0f;
     std::string link;
+    float bpm = 0.0f;       // the music's tempo, shown in the song list; 0 when the catalogue does not say
+    bool imported = false;  // one of the player's own songs (the user catalogue), which can be removed
 };

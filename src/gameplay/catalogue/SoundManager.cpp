@@ -1,5 +1,6 @@
 #include "gameplay/catalogue/SoundManager.h"
 
+#include <cstdio>
 #include <string>
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -8,6 +9,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/PlayerPrefs.h"
 
 void SoundManager::Awake() {
     if (!instance_) {
@@ -16,6 +18,7 @@ void SoundManager::Awake() {
         Engine::Destroy(gameObject());
     }
     Engine::DontDestroyOnLoad(gameObject());
+    latencyOffset_ = static_cast<float>(Engine::PlayerPrefs::GetInt(kLatencyOffsetKey, 0)) / 1000.0f;
 }
 
 void SoundManager::PlayMusic(int index, bool loop, bool checkListSong) {
@@ -68,4 +71,22 @@ void SoundManager::PlaySoundEffect(int index) {
 
 void SoundManager::SaveTime() {
     if (music) saveTime = music->time();
+}
+
+double SoundManager::MusicClock() const {
+    return music ? static_cast<double>(music->time()) - latencyOffset_ : 0.0;
+}
+
+bool SoundManager::MusicRunning() const {
+    return music && music->isPlaying();
+}
+
+void SoundManager::SetLatencyOffset(int milliseconds) {
+    Engine::PlayerPrefs::SetInt(kLatencyOffsetKey, milliseconds);
+    latencyOffset_ = static_cast<float>(milliseconds) / 1000.0f;
+}
+
+void SoundManager::ResetLatencyOffset() {
+    Engine::PlayerPrefs::DeleteKey(kLatencyOffsetKey);
+    latencyOffset_ = 0.0f;
 }

@@ -62,6 +62,37 @@ TEST_F(RoutineTest, StartRunsToTheFirstWaitAndNextFrameResumesOneFrameLater) {
     EXPECT_EQ(frames, (std::vector<int>{0, 1, 2}));
 }
 
+// Starts, in its first Update, a routine that waits for the next frame or for no time.
+struct StartsInUpdate : MonoBehaviour {
+    bool zeroWait = false;
+    std::vector<int> frames;  // the frame it started in, then the one it resumed in
+    void Update() override {
+        if (!frames.empty()) return;
+        StartCoroutine([](std::vector<int>& f, bool zero) -> Routine {
+            f.push_back(Time::frameCount());
+            if (zero)
+                co_await WaitForSeconds{0};
+            else
+                co_await NextFrame{};
+            f.push_back(Time::frameCount());
+        }(frames, zeroWait));
+    }
+};
+
+TEST_F(RoutineTest, ARoutineStartedInUpdateResumesInTheNextFrameNotLaterInThisOne) {
+    // The frame's routine pass comes after Update: a wait begun there must still last a frame.
+    for (bool zero : {false, true}) {
+        SCOPED_TRACE(zero ? "WaitForSeconds{0}" : "NextFrame");
+        auto& starter = GameObject::Create("starter").AddComponent<StartsInUpdate>();
+        starter.zeroWait = zero;
+        StepFrames(1);
+        ASSERT_EQ(starter.frames.size(), 1u);
+        StepFrames(1);
+        EXPECT_EQ(starter.frames, (std::vector<int>{starter.frames[0], starter.frames[0] + 1}));
+        DestroyImmediate(starter.gameObject());
+    }
+}
+
 TEST_F(RoutineTest, AwaitingRoutinesAndHandlesRunInOrder) {
     std::vector<std::string> steps;
     auto child = [](std::vector<std::string>& s, std::string name) -> Routine {

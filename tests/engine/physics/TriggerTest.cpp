@@ -248,4 +248,32 @@ TEST_F(TriggerTest, TransformWritesAreJumpsNotSweeps) {
     EXPECT_EQ(HitsOf(star), (Names{"ball"}));
 }
 
+TEST_F(TriggerTest, AColliderMovingUnderItsBodyIsSweptFromWhereItReallyWas) {
+    // A carrier body moving 1 unit a frame and, under it, a ball that moves locally (a hop, a steer).
+    GameObject& star = Star("star", {0.0f, 0.0f, 1.5f});
+    GameObject& carrier = Ball({0.0f, 0.0f, 0.5f}, {0.0f, 0.0f, 60.0f});
+    DestroyImmediate(ColliderOf(carrier));
+    GameObject& ball = GameObject::Create("ball");
+    ball.transform().SetParent(&carrier.transform(), false);
+    ball.AddComponent<SphereCollider>().SetRadius(0.05f);
+
+    StepFrames(1);  // the carrier reaches z 1.5: the ball enters the star
+    EXPECT_EQ(HitsOf(star), (Names{"ball"}));
+    ball.transform().SetLocalPosition({0.0f, 3.0f, 0.0f});  // hops up and out of it
+    StepFrames(1);
+    EXPECT_FALSE(InContact(ball, star));
+    // Back down 1.6 behind the carrier, which moved 1 on: from (0, 3, 2.5) to (0, 0, 1.9) the ball never
+    // comes within reach, though its carrier's motion alone, ending there, would run through the star.
+    ball.transform().SetLocalPosition({0.0f, 0.0f, -1.6f});
+    StepFrames(1);
+    EXPECT_EQ(HitsOf(star), (Names{"ball"}));
+    // Its own sideways motion is swept too: across the star in one frame is a contact.
+    GameObject& post = Star("post", {-2.0f, 0.0f, 5.0f});
+    ball.transform().SetLocalPosition({2.0f, 0.0f, 0.0f});
+    StepFrames(1);
+    ball.transform().SetLocalPosition({-6.0f, 0.0f, 0.0f});
+    StepFrames(1);
+    EXPECT_EQ(HitsOf(post), (Names{"ball"}));
+}
+
 }  // namespace

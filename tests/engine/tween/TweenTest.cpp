@@ -141,6 +141,22 @@ TEST_F(TweenTest, DelayWaitsAndTheStartValueIsTakenWhenTheTweenStarts) {
     EXPECT_EQ(t.localPosition().x, 10.0f);
 }
 
+TEST_F(TweenTest, TheFramePartLeftAfterTheDelayCountsAsTweenTime) {
+    // At 30 frames a second a 0.25 s delay runs out 1/60 s into the eighth frame: that much of the
+    // frame moves the tween, at every frame rate that does not divide the delay.
+    for (double fps : {30.0, 47.0, 97.3}) {
+        SCOPED_TRACE(fps);
+        Transform& t = Make();
+        DOLocalMoveX(t, 1.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.25f);
+        int frames = static_cast<int>(std::ceil(0.25 * fps));
+        for (int i = 0; i < frames; ++i) runtime().Step(1.0 / fps);
+        EXPECT_NEAR(t.localPosition().x, frames / fps - 0.25, 1e-4);
+        runtime().Step(1.0 / fps);
+        EXPECT_NEAR(t.localPosition().x, (frames + 1) / fps - 0.25, 1e-4);
+        DestroyImmediate(t.gameObject());
+    }
+}
+
 TEST_F(TweenTest, LoopsRestartOrGoBackAndForth) {
     struct Case {
         int loops;
