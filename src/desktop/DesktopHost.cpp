@@ -22,6 +22,7 @@
 #include "engine/math/Math.h"
 #include "engine/platform/ImageConversion.h"
 #include "engine/render/Screen.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
@@ -100,6 +101,8 @@ DesktopHost::DesktopHost(DesktopOptions options)
       window_(WindowSettings(options_)),
       runtime_(std::make_unique<Engine::Runtime>(RuntimeOptionsOf(options_))),
       pump_(window_) {
+    log_.emplace(options_);
+    Engine::ScreenCapture::SetAvailable(true);
     RegisterGameScenes(*runtime_);
     if (!options_.input.empty()) {
         auto loaded = LoadInputScript(options_.input);
@@ -132,6 +135,7 @@ DesktopHost::DesktopHost(DesktopOptions options)
 }
 
 DesktopHost::~DesktopHost() {
+    Engine::ScreenCapture::SetAvailable(false);
     // The device stops before the mixer it plays goes with the runtime.
     ownedDevice_.reset();
 }
@@ -186,9 +190,24 @@ bool DesktopHost::Frame(double seconds) {
         runtime_->Step();
     renderer_.Render(*runtime_, window_.drawableWidth(), window_.drawableHeight(),
                      static_cast<float>(runtime_->unscaledTime()));
+    WriteCaptures();
     window_.Present();
     if (events.quit) quit_ = true;
     return !quit_ && !runtime_->quitRequested();
+}
+
+void DesktopHost::WriteCaptures() {
+    auto requests = Engine::ScreenCapture::TakeRequests();
+    if (requests.empty()) return;
+    // The back buffer still holds the frame just drawn.
+    auto picture = renderer_.ReadPixels(window_.drawableWidth(), window_.drawableHeight());
+    std::vector<std::uint8_t> png = Engine::ImageConversion::EncodeToPNG(*picture);
+    for (auto& request : requests) {
+        std::ofstream out(request.path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        std::string error = out ? "" : "cannot write " + request.path;
+        if (request.done) request.done(error);
+    }
 }
 
 std::shared_ptr<Engine::Texture2D> DesktopHost::Capture() {

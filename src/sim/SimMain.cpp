@@ -1,3 +1,4 @@
+
 // The headless simulator: steps the game on a manual clock, with no window and no sound.
 #include <cstdio>
 #include <optional>
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     runtimeOptions.persistentDataPath = options.data;
     if (options.seed) runtimeOptions.seed = *options.seed;
     Engine::Runtime runtime(runtimeOptions);
+    LogRoute log(options);
     if (own.listSongs) return ListSongs();
     std::optional<ScriptedInput> script;
     if (!options.input.empty()) {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/ConsoleSink.h"
+#include "engine/core/LogSink.h"
+#include "engine/core/LogType.h"
 
 namespace Engine {
 
@@ -50,6 +52,13 @@ void Debug::RemoveSink(const std::shared_ptr<LogSink>& sink) {
     auto& list = Sinks();
     std::lock_guard lock(list.mutex);
     std::erase(list.sinks, sink);
+}
+
+void Debug::ReplaceConsole(std::vector<std::shared_ptr<LogSink>> sinks) {
+    auto& list = Sinks();
+    std::lock_guard lock(list.mutex);
+    std::erase_if(list.sinks, [](const auto& sink) { return dynamic_cast<ConsoleSink*>(sink.get()); });
+    list.sinks.insert(list.sinks.begin(), sinks.begin(), sinks.end());
 }
 
 void Debug::ResetSinks() {
