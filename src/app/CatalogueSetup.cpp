@@ -5,6 +5,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "gameplay/catalogue/SongCatalogue.h"
 #include "gameplay/catalogue/SoundManager.h"
 
