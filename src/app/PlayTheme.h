@@ -8,8 +8,9 @@ struct PlayTheme {
     // What lies under the track: meadow ground, or the water the moles stand in.
     Engine::Color surface;
     bool water = false;
-    // Height of its top, in the carrier's space. The ground catches the fallen ball (which ends at
-    // −1.46); the ball sinks through the water's surface, where the splash shows, down to −4.
+    // Height of its top, in the carrier's space. A fall takes the ball's node down to −1.46 over the
+    // ground, or to −4 through the water's surface, where the splash shows; the ball itself comes to
+    // rest on the street above both (FallFloor).
     float surfaceY = 0.0f;
     // The burst thrown up from a mole's hole when the mole is hit.
     Engine::Color moundBurst;
