@@ -219,8 +219,11 @@ TEST_F(RoundTest, AFallFadesTheMusicOutAndAContinueRestartsItFromTheLastLandingA
             last = sound_->music->volume();
         }
         EXPECT_EQ(sound_->music->isPlaying(), duringFade);
-        if (duringFade) EXPECT_GT(sound_->music->volume(), 0.0f);
-        if (!duringFade) EXPECT_FLOAT_EQ(sound_->music->volume(), 0.8f);
+        if (duringFade) {
+            EXPECT_GT(sound_->music->volume(), 0.0f);
+        } else {
+            EXPECT_FLOAT_EQ(sound_->music->volume(), 0.8f);  // given back once the music has stopped
+        }
         // The fading music moves nothing, and the landing's position is kept.
         EXPECT_EQ(movement_->transform().position().z, carrierZ);
         EXPECT_EQ(sound_->saveTime, saved);
