@@ -180,7 +180,7 @@ const std::vector<float>& ThreeMinutes(int& rate) {
         Composer::Compose(options).Save(midi);
         SongRenderer::Render(midi, ogg, {});
         std::vector<std::uint8_t> bytes;
-        Engine::File::ReadAllBytes(ogg, bytes);
+        Engine::File::ReadAllBytes(ogg, bytes, Engine::FileLimits::kAudio);
         auto clip = Engine::AudioDecoder::Decode(bytes, "track");
         sampleRate = clip->frequency();
         return BeatEval::Mono(clip->data(), clip->channels());

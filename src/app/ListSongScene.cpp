@@ -252,7 +252,7 @@ std::string PrivacyPolicyUrl() {
     std::string path = Application::configFilePath("MOLEHOP_LINKS", "links.json");
     std::vector<std::uint8_t> bytes;
     try {
-        if (File::ReadAllBytes(path, bytes)) throw JsonException("cannot be read");
+        if (File::ReadAllBytes(path, bytes, FileLimits::kSmallText)) throw JsonException("cannot be read");
         return JsonUtility::FromJson<Links>(std::string(bytes.begin(), bytes.end())).privacy_policy_url;
     } catch (const JsonException& e) {
         Debug::LogError("Links " + path + ": " + e.what());

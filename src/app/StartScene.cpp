@@ -25,7 +25,7 @@ namespace {
 // The text of a file, or nothing when it cannot be read (start-up reports a missing settings text).
 std::optional<std::string> ReadText(const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    if (Engine::File::ReadAllBytes(path, bytes)) return std::nullopt;
+    if (Engine::File::ReadAllBytes(path, bytes, Engine::FileLimits::kSmallText)) return std::nullopt;
     return std::string(bytes.begin(), bytes.end());
 }
 

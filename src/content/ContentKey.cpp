@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/platform/File.h"
+#include "engine/platform/JsonUtility.h"
 
 namespace Quorvale::Content {
 
@@ -27,9 +28,16 @@ std::string StringField(const nlohmann::json& json, const char* name) {
 }  // namespace
 
 ContentKey ContentKey::Parse(std::string_view text) {
-    // Parse without exceptions: the parser's own messages quote the text, which holds the secrets.
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) throw std::runtime_error("Content key: not a JSON object");
+    // The parser's messages never quote the text, which holds the secrets.
+    nlohmann::json json;
+    try {
+        json = Engine::JsonUtility::Parse(text);
+    } catch (const Engine::JsonDepthException& e) {
+        throw std::runtime_error(std::string("Content key: ") + e.what());
+    } catch (const Engine::JsonException&) {
+        throw std::runtime_error("Content key: not a JSON object");
+    }
+    if (!json.is_object()) throw std::runtime_error("Content key: not a JSON object");
 
     ContentKey key;
     key.passphrase = StringField(json, "passphrase");
@@ -54,7 +62,8 @@ ContentKey ContentKey::Parse(std::string_view text) {
 
 ContentKey ContentKey::Load(const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    if (Engine::File::ReadAllBytes(path, bytes)) throw std::runtime_error("Content key: cannot read " + path);
+    if (Engine::File::ReadAllBytes(path, bytes, Engine::FileLimits::kSmallText))
+        throw std::runtime_error("Content key: cannot read " + path);
     return Parse(std::string(bytes.begin(), bytes.end()));
 }
 

@@ -55,7 +55,7 @@ std::optional<std::vector<std::uint8_t>> SampleReadContents::LoadFile(const std:
     std::error_code error;
     if (!std::filesystem::is_regular_file(filePath, error)) return std::nullopt;
     std::vector<std::uint8_t> bytes;
-    if (Engine::File::ReadAllBytes(filePath, bytes)) return std::nullopt;
+    if (Engine::File::ReadAllBytes(filePath, bytes, Engine::FileLimits::kLevel)) return std::nullopt;
     return bytes;
 }
 

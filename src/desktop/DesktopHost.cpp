@@ -13,6 +13,7 @@
 #include "app/Scenes.h"
 #include "desktop/DesktopDemo.h"
 #include "desktop/Mixer.h"
+#include "desktop/StorageNotice.h"
 #include "desktop/UiRenderer.h"
 #include "engine/Engine.h"
 #include "gameplay/catalogue/SongImports.h"
@@ -143,6 +144,7 @@ void DesktopHost::StartScene() {
     if (auto problem = ApplyDrivingOptions(*runtime_, options_)) throw std::invalid_argument(*problem);
     // The bot's rounds load the play scene themselves.
     if (!options_.autoplay) LoadSceneNamed(*runtime_, options_.scene);
+    StorageNotice::Create();
 }
 
 void DesktopHost::RouteDropdownPress() {

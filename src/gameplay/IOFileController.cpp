@@ -1,10 +1,10 @@
 #include "gameplay/IOFileController.h"
 
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Debug.h"
 #include "engine/platform/File.h"
 #include "engine/platform/WebRequest.h"
 
@@ -34,18 +34,28 @@ std::string IOFileController::ReadDataFileInLocal(const std::string& fileName, b
                                           : Engine::Application::persistentDataPath();
     // The request reads relative paths from the packaged folder; give it the whole path.
     auto path = std::filesystem::absolute(PathOf(folder, fileName)).string();
+    // A level is a few kilobytes of text: anything else there is refused before the request reads it.
+    if (auto error = Engine::File::CheckReadable(path, Engine::FileLimits::kLevel))
+        throw IOFileException("Cannot read " + path + ": " + error.message());
     auto request = Engine::WebRequest::Get(path);
     request->Wait();
     if (!request->error().empty()) throw IOFileException(request->error());
     std::string text = WithoutByteOrderMark(request->text());
-    if (isStreamingAsset) SaveDataToFile(fileName, text);
+    // The copy only saves a later read; a disk that cannot take it (full) must not cost the level.
+    if (isStreamingAsset) {
+        try {
+            SaveDataToFile(fileName, text);
+        } catch (const IOFileException& e) {
+            Engine::Debug::LogWarning(std::string("The level's copy is not kept: ") + e.what());
+        }
+    }
     return text;
 }
 
 std::string IOFileController::ReadDataPersistentData(const std::string& fileName) {
     auto path = PathOf(Engine::Application::persistentDataPath(), fileName);
     std::vector<std::uint8_t> bytes;
-    if (auto error = Engine::File::ReadAllBytes(path, bytes))
+    if (auto error = Engine::File::ReadAllBytes(path, bytes, Engine::FileLimits::kLevel))
         throw IOFileException("Cannot read " + path + ": " + error.message());
     return WithoutByteOrderMark(std::string(bytes.begin(), bytes.end()));
 }
@@ -54,10 +64,8 @@ void IOFileController::SaveDataToFile(const std::string& fileName, const std::st
     std::filesystem::path path = PathOf(Engine::Application::persistentDataPath(), fileName);
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    out.close();
-    if (!out) throw IOFileException("Cannot write " + path.string());
+    if (auto error = Engine::File::WriteAtomically(path.string(), data))
+        throw IOFileException("Cannot write " + path.string() + ": " + error.message());
 }
 
 bool IOFileController::HasPersistentData(const std::string& fileName) {

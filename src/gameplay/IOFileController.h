@@ -16,11 +16,14 @@ public:
     // Reads the file through the engine's file request and waits for it. From the packaged folder
     // (isStreamingAsset) it also leaves a copy in the persistent folder, but only when the read
     // succeeded: a failed read must not leave an empty copy that later rounds would take for the level.
-    // IOFileException (the request's error text) when the read fails.
+    // A copy the disk cannot take is reported in the engine log; the text is given all the same.
+    // IOFileException (the request's error text) when the read fails, or when the file is not a regular
+    // file of a level's size.
     static std::string ReadDataFileInLocal(const std::string& fileName, bool isStreamingAsset);
     // The whole persistent file as text; a UTF-8 byte-order mark is dropped. IOFileException on failure.
     static std::string ReadDataPersistentData(const std::string& fileName);
-    // Creates or replaces the persistent file with `data` (UTF-8, no byte-order mark).
+    // Creates or replaces the persistent file with `data` (UTF-8, no byte-order mark) through a temporary
+    // file renamed over it: a kill during the write leaves the old file or the new one, never a cut copy.
     static void SaveDataToFile(const std::string& fileName, const std::string& data);
     // Whether the persistent copy exists.
     static bool HasPersistentData(const std::string& fileName);

@@ -1,10 +1,8 @@
 #include "utils/FileUtilities.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -46,7 +44,7 @@ std::string KeyFilePath() {
 std::string ReadKeyFile() {
     std::string file = KeyFilePath();
     std::vector<std::uint8_t> bytes;
-    if (Engine::File::ReadAllBytes(file, bytes))
+    if (Engine::File::ReadAllBytes(file, bytes, Engine::FileLimits::kSmallText))
         throw MissingEncodingKeyException("No ENCYPT_GAME_KEY is configured: cannot read " + file +
                                           " (MOLEHOP_ENCODING_KEY may name another file)");
     std::string text(bytes.begin(), bytes.end());
@@ -60,10 +58,6 @@ std::string ReadKeyFile() {
     return key;
 }
 
-[[noreturn]] void Fail(const std::string& what, const std::string& path) {
-    throw fs::filesystem_error(what, fs::path(path), std::error_code(errno, std::generic_category()));
-}
-
 void MakeParentFolder(const std::string& path) {
     fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) fs::create_directories(parent);
@@ -71,11 +65,9 @@ void MakeParentFolder(const std::string& path) {
 
 std::string Write(std::span<const std::uint8_t> bytes, const std::string& path) {
     MakeParentFolder(path);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) Fail("Cannot write the file", path);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) Fail("Cannot write the file", path);
+    std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (auto error = Engine::File::WriteAtomically(path, data))
+        throw fs::filesystem_error("Cannot write the file", fs::path(path), error);
     return path;
 }
 
@@ -113,7 +105,7 @@ std::vector<std::uint8_t> FileUtilities::LoadFile(std::string_view filePath, boo
     std::string path = Resolve(filePath, isAbsolutePath);
     if (!fs::is_regular_file(path)) return {};
     std::vector<std::uint8_t> bytes;
-    if (auto error = Engine::File::ReadAllBytes(path, bytes))
+    if (auto error = Engine::File::ReadAllBytes(path, bytes, Engine::FileLimits::kAudio))
         throw fs::filesystem_error("Cannot read the file", fs::path(path), error);
     return bytes;
 }

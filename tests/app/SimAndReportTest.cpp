@@ -63,7 +63,8 @@ TEST(SimAndReportTest, BadOptionsExitWithTwoAndOneLine) {
     ProgramRun report =
         Execute(std::string(MOLEHOP_REPORT) + " " + Quoted((data.path() / "none.jsonl").string()));
     EXPECT_EQ(report.status, 2);
-    EXPECT_EQ(report.output, "molehop-report: cannot read " + (data.path() / "none.jsonl").string() + "\n");
+    EXPECT_EQ(report.output, "molehop-report: cannot read " + (data.path() / "none.jsonl").string() +
+                                 ": No such file or directory\n");
 }
 
 TEST(SimAndReportTest, TheSummaryCountsSongsAndAdFunnelsFromOneServiceAndSkipsJunk) {

@@ -86,7 +86,7 @@ TEST_F(SongToolTest, FailuresPrintOneErrorLineAndExitWithTwo) {
                   "error: Midi Failed to Load!: Invalid track!\n"},
              Case{{"notes", Path("garbage.bin"), "--difficulty", "Easy", "--key", key_}, "error: ..."},
              Case{{"notes", Path("missing.bin"), "--difficulty", "Easy", "--plain"},
-                  "error: cannot read " + Path("missing.bin") + "\n"},
+                  "error: cannot read " + Path("missing.bin") + ": No such file or directory\n"},
              Case{{"notes", Path("empty.bin"), "--difficulty", "Hard", "--plain"},
                   "error: unknown difficulty Hard..."},
              Case{{"notes", Path("empty.bin"), "--plain"}, "error: notes needs --difficulty NAME..."},

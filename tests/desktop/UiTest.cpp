@@ -3,7 +3,9 @@
 
 #include "DesktopFixture.h"
 #include "desktop/DesktopDemo.h"
+#include "desktop/StorageNotice.h"
 #include "desktop/UiRenderer.h"
+#include "support/FullDiskVfs.h"
 
 namespace Testing {
 
@@ -216,6 +218,35 @@ TEST_F(UiTest, EscapeIsTheBackKey) {
     PushKey(SDL_KEYUP, SDLK_ESCAPE);
     host().Frame();
     EXPECT_TRUE(Engine::Input::GetKeyUp(Engine::KeyCode::Escape));
+}
+
+// When the settings cannot reach the disk, a banner across the top says so for a few seconds, over
+// every scene, and the game goes on.
+TEST_F(UiTest, AFullDiskShowsAShortNoticeAcrossTheTop) {
+    FullDiskVfs disk;
+    LoadScene([] {});
+    auto& notice = Desktop::StorageNotice::Create();
+    auto bandPixel = [&] {
+        host().Frame(1.0 / 60.0);
+        return PixelAt(*host().Capture(), 8, kHeight - 8);
+    };
+    Color32 before = bandPixel();
+    EXPECT_FALSE(notice.showing());
+
+    disk.SetFull(true);
+    Engine::PlayerPrefs::SetInt("higscore0", 12);
+    Color32 shown = bandPixel();
+    EXPECT_TRUE(notice.showing());
+    EXPECT_GT(shown.r, 110);
+    EXPECT_LT(shown.g, 60);
+    EXPECT_FALSE(Near(shown, before, 20));
+    LoadScene([] {});  // kept across loads
+    EXPECT_TRUE(Near(bandPixel(), shown));
+
+    for (int i = 0; i < 60 * Desktop::StorageNotice::kSeconds; ++i) host().Frame(1.0 / 60.0);
+    EXPECT_FALSE(notice.showing());
+    EXPECT_TRUE(Near(bandPixel(), before));
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt("higscore0"), 12);
 }
 
 }  // namespace Testing

@@ -139,11 +139,27 @@ TEST_F(CatalogueTest, MusicIsOpenedWithoutDecoding) {
 
 TEST_F(CatalogueTest, BrokenCataloguesAreReported) {
     UsePackaged(R"({"songs":[)" + Entry("a") + "]}");
-    Write(data_.path() / "usersongs/catalogue.json",
-          R"({"songs":[)" + Entry("ok") + "," + Entry("bad", "", 7) + "]}");
+    // One bad song of the player's is left out, with its reason; the others stay.
+    Write(data_.path() / "usersongs/catalogue.json", R"({"songs":[)" + Entry("ok") + "," +
+                                                         Entry("bad", "", 7) + R"(,{"s_Name":1},)" +
+                                                         Entry("fine") + "]}");
     auto data = SongCatalogue::Load();
-    ASSERT_EQ(data->songs.size(), 1u);  // a broken user catalogue adds nothing, the shipped songs stay
+    ASSERT_EQ(data->songs.size(), 3u);
+    EXPECT_EQ(data->songs[1].s_Name, "ok");
+    EXPECT_EQ(data->songs[2].s_Name, "fine");
+    EXPECT_EQ(data->songs[2].id, 2);
+    EXPECT_EQ(log().Count("a song is left out", LogType::Warning), 2);
     EXPECT_TRUE(log().Contains("unknown typeSong 7"));
+    EXPECT_TRUE(log().Contains("songs[2].s_Name"));
+
+    // A user catalogue that cannot be read at all adds nothing; the shipped songs stay.
+    for (std::string text : {std::string("[1,2"), std::string(200'000, '[') + std::string(200'000, ']'),
+                             std::string("{\"songs\":{}}")}) {
+        SCOPED_TRACE(text.substr(0, 20));
+        Write(data_.path() / "usersongs/catalogue.json", text);
+        EXPECT_EQ(SongCatalogue::Load()->songs.size(), 1u);
+    }
+    EXPECT_TRUE(log().Contains("nested deeper than 100 levels"));
 
     for (std::string text : {"", "{\"songs\":[]}", "{\"songs\":[{\"s_Name\":\"x\"}]}", "[1,2"}) {
         SCOPED_TRACE(text);

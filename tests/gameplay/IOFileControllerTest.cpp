@@ -1,5 +1,9 @@
 #include "gameplay/IOFileController.h"
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
 #include <fstream>
 
 #include "support/EngineTest.h"
@@ -51,6 +55,39 @@ TEST_F(IOFileControllerTest, NamesStayInsideTheFolders) {
     }
     IOFileController::SaveDataToFile("usersongs/mine_beat", "1#2");  // a sub-folder is fine
     EXPECT_EQ(Read(data_.path() / "usersongs/mine_beat.txt"), "1#2");
+}
+
+// The copy is written to a temporary file and renamed: a write cut short (here by a file-size limit,
+// as a kill or a full disk would) leaves the earlier copy whole, and no cut copy to be read later.
+TEST_F(IOFileControllerTest, ACopyCutShortLeavesTheEarlierCopyWhole) {
+    IOFileController::SaveDataToFile("song_beat", "0.5#1#");
+    std::string level;
+    for (int i = 0; level.size() < 64 * 1024; ++i) level += std::to_string(i) + ".25#1#";
+    Write(packaged_.path() / "song_beat.txt", level);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit cut = saved;
+    cut.rlim_cur = 16 * 1024;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &cut), 0);
+    EXPECT_THROW(IOFileController::SaveDataToFile("song_beat", level), IOFileException);
+    // The packaged level is still read when its copy cannot be kept.
+    EXPECT_EQ(IOFileController::ReadDataFileInLocal("song_beat", true), level);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(IOFileController::ReadDataPersistentData("song_beat"), "0.5#1#");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data_.path()), {}), 1);
+    EXPECT_EQ(log().Count("The level's copy is not kept", LogType::Warning), 1);
+
+    // What is not a level file of a level's size is refused before it is read, and never waited on.
+    Write(packaged_.path() / "huge_beat.txt", "");
+    std::filesystem::resize_file(packaged_.path() / "huge_beat.txt", std::uintmax_t{2} << 30);
+    ASSERT_EQ(::mkfifo((packaged_.path() / "fifo_beat.txt").c_str(), 0600), 0);
+    for (const char* name : {"huge_beat", "fifo_beat"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(IOFileController::ReadDataFileInLocal(name, true), IOFileException);
+        EXPECT_FALSE(IOFileController::HasPersistentData(name));
+    }
 }
 
 }  // namespace

@@ -130,6 +130,9 @@ TEST_F(FirebaseSubstituteTest, UnusableSourcesFaultTheFetchWithOneWarningAndKeep
         {"wrong type", WriteFile("types.json", R"({"a": {"nested": 1}})"), "holds object"},
         {"array", WriteFile("array.json", "[1, 2]"), "not a JSON object"},
         {"not JSON", WriteFile("junk.json", "{\"a\": tru"), "not JSON"},
+        {"deep",
+         WriteFile("deep.json", "{\"a\":" + std::string(100'000, '[') + std::string(100'000, ']') + "}"),
+         "nested deeper than 100 levels"},
         {"10 MB", WriteFile("big.json", junk), "larger than"},
         {"missing file", (data_.path() / "none.json").string(), "No such file"},
         {"HTTP 404", server.Url("/missing.json"), "HTTP status 404"},
@@ -202,6 +205,9 @@ TEST_F(FirebaseSubstituteTest, DroppedMessagesAreDeliveredAndBadOnesMovedAside) 
         << R"({"from": "server", "notification": {"title": "Hi", "body": "New song"},
                                            "data": {"song": "3", "n": 4}})";
     std::ofstream(folder / "2.json") << "plain text";
+    // Within the message size cap, and too deep for every walk of the value.
+    std::ofstream(folder / "3.json") << "{\"data\":" << std::string(30'000, '[') << std::string(30'000, ']')
+                                     << "}";
     StepFrames(40);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].From, "server");
@@ -210,6 +216,10 @@ TEST_F(FirebaseSubstituteTest, DroppedMessagesAreDeliveredAndBadOnesMovedAside) 
     EXPECT_EQ(log().Count("dropped message 2.json is not a message (not JSON)", Engine::LogType::Error), 1);
     EXPECT_FALSE(fs::exists(folder / "1.json"));
     EXPECT_TRUE(fs::exists(folder / "2.json.rejected"));
+    EXPECT_EQ(log().Count("dropped message 3.json is not a message (JSON nested deeper than 100 levels)",
+                          Engine::LogType::Error),
+              1);
+    EXPECT_TRUE(fs::exists(folder / "3.json.rejected"));
 }
 
 TEST_F(FirebaseSubstituteTest, TheTokenIsMadeOncePerInstallAndDeliveredOnceTheAppIsReady) {

@@ -1,6 +1,7 @@
 #include "SongImporter.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -133,7 +134,13 @@ TEST_F(ImportTest, RefusesWhatItCannotUseAndAddsNothing) {
          "error: cannot read " + Path("missing.wav") + ": No such file or directory\n"},
         {Path("song.wav"), "taken", "error: a song named taken is already imported; pick another --name\n"},
         {Path("song.wav"), "../..", "error: the name \"../..\" has no letters or digits\n"},
+        {Path("fifo.wav"), "Fifo", "error: cannot read " + Path("fifo.wav") + ": not a regular file\n"},
+        {Path("huge.wav"), "Huge",
+         "error: cannot read " + Path("huge.wav") + ": larger than a file of this kind can be\n"},
     };
+    ASSERT_EQ(::mkfifo(Path("fifo.wav").c_str(), 0600), 0);
+    std::ofstream(Path("huge.wav")).close();
+    fs::resize_file(Path("huge.wav"), std::uintmax_t{2} << 30);  // sparse: takes no room
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ToolRun run = Import(c.audio, c.name);
@@ -146,8 +153,60 @@ TEST_F(ImportTest, RefusesWhatItCannotUseAndAddsNothing) {
     std::ofstream(User("catalogue.json")) << "{\"songs\": [";
     ToolRun broken = Import(Path("song.wav"), "Other");
     EXPECT_EQ(broken.err,
-              "error: " + User("catalogue.json") + " is not a song catalogue; it is left as it is\n");
+              "error: " + User("catalogue.json") +
+                  " cannot be read (JSON parse error at byte 12 (error 101)); it is left as it is\n");
     EXPECT_EQ(files(), before);
+    // A catalogue that is not a regular file is not waited on, read or replaced either.
+    fs::remove(User("catalogue.json"));
+    ASSERT_EQ(::mkfifo(User("catalogue.json").c_str(), 0600), 0);
+    EXPECT_EQ(
+        Import(Path("song.wav"), "Other").err,
+        "error: " + User("catalogue.json") + " cannot be read (not a regular file); it is left as it is\n");
+    EXPECT_EQ(fs::status(User("catalogue.json")).type(), fs::file_type::fifo);
+}
+
+// Whatever the player's file and the given name are called, the import's files never replace a level
+// file, the catalogue or another song's files; what a killed import left behind goes at the next one.
+TEST_F(ImportTest, ImportedFilesNeverReplaceAnotherFile) {
+    WriteAudio(Path("song.wav"), ClickTrack(120, 16, 22050, 0.5), 22050);
+    ASSERT_EQ(Import(Path("song.wav"), "x").status, 0);
+    const std::string beat = ReadText(User("x_beat.txt"));
+    fs::copy_file(Path("song.wav"), Path("in.txt"));
+    fs::copy_file(Path("song.wav"), Path("a.json"));
+    ToolRun asBeat = Import(Path("in.txt"), "x_beat");
+    ASSERT_EQ(asBeat.status, 0) << asBeat.err;
+    ToolRun asCatalogue = Import(Path("a.json"), "catalogue");
+    ASSERT_EQ(asCatalogue.status, 0) << asCatalogue.err;
+
+    EXPECT_EQ(ReadText(User("x_beat.txt")), beat);
+    auto catalogue = nlohmann::json::parse(ReadText(User("catalogue.json")));
+    ASSERT_EQ(catalogue["songs"].size(), 3u);
+    EXPECT_EQ(catalogue["songs"][1]["audio"], "x_beat.audio");
+    EXPECT_EQ(catalogue["songs"][2]["audio"], "catalogue.audio");
+    for (const char* audio : {"x.wav", "x_beat.audio", "catalogue.audio"})
+        EXPECT_EQ(ReadText(User(audio)), ReadText(Path("song.wav"))) << audio;
+
+    // Left by kills: an audio copy no song names, a temporary file; and a file that is not the import's.
+    fs::copy_file(Path("song.wav"), User("gone.wav"));
+    std::ofstream(User("y_beat.txt.part-a1B2c3")) << "0.5#";
+    std::ofstream(User("notes.md")) << "mine";
+    std::ofstream(User("gone_beat_easy.txt")) << "0.5#";
+    ASSERT_EQ(Import(Path("song.wav"), "y").status, 0);
+    EXPECT_FALSE(fs::exists(User("gone.wav")));
+    EXPECT_FALSE(fs::exists(User("gone_beat_easy.txt")));
+    EXPECT_FALSE(fs::exists(User("y_beat.txt.part-a1B2c3")));
+    EXPECT_TRUE(fs::exists(User("notes.md")));
+    for (const char* kept : {"x.wav", "x_beat.txt", "x_beat_easy.txt", "x_beat_beat.txt",
+                             "catalogue_type.txt", "catalogue_type_hard.txt", "y.wav"})
+        EXPECT_TRUE(fs::exists(User(kept))) << kept;
+
+    // Something in the way that is not an orphan file is not replaced.
+    fs::create_directories(User("z_beat.txt/inside"));
+    ToolRun blocked = Import(Path("song.wav"), "z");
+    EXPECT_EQ(blocked.err,
+              "error: " + User("z_beat.txt") + " is in the way and is left as it is; pick another --name\n");
+    EXPECT_TRUE(fs::exists(User("z_beat.txt/inside")));
+    EXPECT_FALSE(fs::exists(User("z.wav")));
 }
 
 TEST_F(ImportTest, NamesBecomeSafeFileNames) {

@@ -18,7 +18,7 @@ protected:
     std::string Path(const std::string& name) const { return (folder_.path() / name).string(); }
     std::shared_ptr<Engine::AudioClip> Decode(const std::string& name) const {
         std::vector<std::uint8_t> bytes;
-        EXPECT_FALSE(Engine::File::ReadAllBytes(Path(name), bytes));
+        EXPECT_FALSE(Engine::File::ReadAllBytes(Path(name), bytes, Engine::FileLimits::kAudio));
         return Engine::AudioDecoder::Decode(bytes, name);
     }
     Testing::TempFolder folder_;

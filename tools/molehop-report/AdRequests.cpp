@@ -7,28 +7,29 @@
 
 #include <nlohmann/json.hpp>
 
+#include "EventLogInput.h"
+#include "TextReport.h"
+
 namespace {
 
-// A text from the log as it may be printed: control characters become '?'.
-std::string Printable(std::string text) {
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    return text;
+// The text field `name` of a record; "" when it is absent or not a text.
+std::string RawText(const nlohmann::json& record, const char* name) {
+    auto field = record.find(name);
+    return field != record.end() && field->is_string() ? field->get<std::string>() : "";
 }
 
 // A record of `sdk` and `type` with a text `text` and an integer "request".
 bool IsRecordOf(const nlohmann::json& record, const char* sdk, const char* type, const char* text) {
-    if (!record.is_object() || record.value("sdk", "") != sdk || record.value("type", "") != type)
-        return false;
+    if (!record.is_object() || RawText(record, "sdk") != sdk || RawText(record, "type") != type) return false;
     auto field = record.find(text);
     auto request = record.find("request");
     return field != record.end() && field->is_string() && request != record.end() &&
            request->is_number_integer();
 }
 
+// A text field as it may be printed (control characters escaped).
 std::string TextField(const nlohmann::json& record, const char* name) {
-    auto field = record.find(name);
-    return field != record.end() && field->is_string() ? Printable(field->get<std::string>()) : "";
+    return Printable(RawText(record, name));
 }
 
 std::string StepText(const nlohmann::json& record) {
@@ -56,10 +57,10 @@ AdRequestLog ReadAdRequests(std::istream& lines) {
     std::map<std::tuple<int, std::string, long long>, AdRequest> found;
     AdRequestLog log;
     int launches = 0;
-    for (std::string line; std::getline(lines, line);) {
-        auto record = nlohmann::json::parse(line, nullptr, false);
+    for (std::string line; EventLogInput::ReadLine(lines, line);) {
+        auto record = EventLogInput::Parse(line);
         if (record.is_discarded()) continue;
-        if (record.is_object() && record.value("type", "") == "launch") ++launches;
+        if (record.is_object() && RawText(record, "type") == "launch") ++launches;
         int session = std::max(launches, 1);
         if (IsRecordOf(record, "game", "ad_answer", "answer")) {
             log.answers.push_back({session, record["request"].get<int>(), TextField(record, "reward_name"),

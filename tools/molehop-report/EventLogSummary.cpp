@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "EventLogInput.h"
+
 namespace {
 
 struct Event {
@@ -37,9 +39,9 @@ int CountOf(const std::vector<Event>& events, const std::string& name) {
 EventLogSummary EventLogSummary::Read(std::istream& lines) {
     EventLogSummary summary;
     std::vector<Event> all;
-    for (std::string line; std::getline(lines, line);) {
+    for (std::string line; EventLogInput::ReadLine(lines, line);) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        auto record = nlohmann::json::parse(line, nullptr, false);
+        auto record = EventLogInput::Parse(line);
         if (record.is_discarded() || !record.is_object() || !record.contains("sdk") ||
             !record["sdk"].is_string() || !record.contains("type") ||
             (record.contains("name") && !record["name"].is_string())) {

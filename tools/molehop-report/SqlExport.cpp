@@ -8,6 +8,8 @@
 #include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
+#include "EventLogInput.h"
+
 const char* const kEventsTableSql = R"(CREATE TABLE IF NOT EXISTS events (
     file TEXT NOT NULL,
     line INTEGER NOT NULL,
@@ -115,6 +117,8 @@ void Bind(sqlite3_stmt* insert, int index, const nlohmann::json* value, Kind kin
 }
 
 SqlLoad LoadOne(sqlite3* db, sqlite3_stmt* forget, sqlite3_stmt* insert, const std::string& given) {
+    if (std::string why = EventLogInput::Check(given); !why.empty())
+        throw std::runtime_error("cannot read " + given + ": " + why);
     std::ifstream in(given);
     if (!in) throw std::runtime_error("cannot read " + given);
     // One name per file however it is given, so that loading it again replaces its rows.
@@ -126,10 +130,10 @@ SqlLoad LoadOne(sqlite3* db, sqlite3_stmt* forget, sqlite3_stmt* insert, const s
     Check(db, sqlite3_step(forget), log);
     SqlLoad load{log};
     int number = 0;
-    for (std::string line; std::getline(in, line);) {
+    for (std::string line; EventLogInput::ReadLine(in, line);) {
         ++number;
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        auto record = nlohmann::json::parse(line, nullptr, false);
+        auto record = EventLogInput::Parse(line);
         if (record.is_discarded() || !IsRecord(record)) {
             ++load.skipped;
             continue;

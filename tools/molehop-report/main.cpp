@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "AdRequests.h"
+#include "EventLogInput.h"
 #include "EventLogSummary.h"
 #include "HtmlReport.h"
 #include "SqlExport.h"
@@ -53,6 +54,12 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "molehop-report: %s\n", e.what());
         return 2;
+    }
+    for (const std::string& log : eventLogs) {
+        if (std::string why = EventLogInput::Check(log); !why.empty()) {
+            std::fprintf(stderr, "molehop-report: cannot read %s: %s\n", log.c_str(), why.c_str());
+            return 2;
+        }
     }
     if (!sql.empty()) return LoadSql(eventLogs, sql);
 

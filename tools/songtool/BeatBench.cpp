@@ -65,7 +65,7 @@ BeatBench::Result BeatBench::Score(const Piece& piece, const std::string& audioP
     std::vector<double> reference =
         ReferenceBeats(MidiFile::Load((fs::path(folder) / (piece.name + ".mid")).string()));
     std::vector<std::uint8_t> bytes;
-    if (auto error = Engine::File::ReadAllBytes(audioPath, bytes))
+    if (auto error = Engine::File::ReadAllBytes(audioPath, bytes, Engine::FileLimits::kAudio))
         throw std::runtime_error("cannot read " + audioPath + ": " + error.message());
     auto clip = Engine::AudioDecoder::Decode(bytes, piece.name);
     std::vector<float> mono = BeatEval::Mono(clip->data(), clip->channels());

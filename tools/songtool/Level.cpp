@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <stdexcept>
+
+#include "engine/platform/File.h"
 
 void Level::Add(double time, int code) {
     times.push_back(time);
@@ -33,8 +34,7 @@ std::string Level::TypeText() const {
 void Level::Save(const std::string& base, const std::string& suffix) const {
     for (const auto& [kind, text] : {std::pair{"_beat", BeatText()}, std::pair{"_type", TypeText()}}) {
         std::string path = base + kind + suffix + ".txt";
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) throw std::runtime_error("cannot write " + path);
+        if (auto error = Engine::File::WriteAtomically(path, text))
+            throw std::runtime_error("cannot write " + path + ": " + error.message());
     }
 }

@@ -87,7 +87,7 @@ LevelArguments Parse(std::span<const std::string> args, bool withOptions) {
 
 std::string ReadText(const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    if (auto error = Engine::File::ReadAllBytes(path, bytes))
+    if (auto error = Engine::File::ReadAllBytes(path, bytes, Engine::FileLimits::kLevel))
         throw std::runtime_error("cannot read " + path + ": " + error.message());
     return std::string(bytes.begin(), bytes.end());
 }

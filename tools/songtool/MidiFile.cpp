@@ -232,7 +232,7 @@ MidiFile MidiFile::Parse(std::span<const std::uint8_t> bytes) {
 
 MidiFile MidiFile::Load(const std::string& path) {
     ByteVector bytes;
-    if (auto error = Engine::File::ReadAllBytes(path, bytes))
+    if (auto error = Engine::File::ReadAllBytes(path, bytes, Engine::FileLimits::kCatalogue))
         throw std::runtime_error("cannot read " + path + ": " + error.message());
     try {
         return Parse(bytes);

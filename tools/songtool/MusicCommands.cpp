@@ -153,7 +153,7 @@ int BeatsEval(CLI::App& app, std::span<const std::string> args, std::ostream& ou
     app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
     std::vector<double> reference = BeatEval::Read(beats);
     std::vector<std::uint8_t> bytes;
-    if (auto error = Engine::File::ReadAllBytes(audio, bytes))
+    if (auto error = Engine::File::ReadAllBytes(audio, bytes, Engine::FileLimits::kAudio))
         throw std::runtime_error("cannot read " + audio + ": " + error.message());
     auto clip = Engine::AudioDecoder::Decode(bytes, audio);
     std::vector<float> mono = BeatEval::Mono(clip->data(), clip->channels());

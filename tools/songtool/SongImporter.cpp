@@ -6,14 +6,16 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
+#include <set>
 #include <stdexcept>
+#include <string_view>
 
 #include "BeatTracker.h"
 #include "Charter.h"
 #include "engine/platform/AudioDecoder.h"
 #include "engine/platform/File.h"
+#include "engine/platform/JsonUtility.h"
 
 namespace fs = std::filesystem;
 
@@ -46,24 +48,98 @@ void DrawProgress(std::ostream& out, double done) {
         << static_cast<int>(done * 100) << "%" << std::flush;
 }
 
+// The user catalogue as it is, or a fresh one where there is none. A catalogue this cannot read (not a
+// regular file, too large, not JSON, not a list of songs) is refused rather than replaced: appending to
+// it would lose the songs it holds.
 nlohmann::ordered_json ReadCatalogue(const fs::path& path) {
-    if (!fs::exists(path)) return {{"songs", nlohmann::ordered_json::array()}};
-    std::ifstream in(path);
-    nlohmann::ordered_json catalogue = nlohmann::ordered_json::parse(in, nullptr, false);
-    if (catalogue.is_discarded() || !catalogue.is_object() ||
-        !catalogue.value("songs", nlohmann::ordered_json()).is_array())
-        throw std::runtime_error(path.string() + " is not a song catalogue; it is left as it is");
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(path, error))) return {{"songs", nlohmann::ordered_json::array()}};
+    auto refuse = [&](const std::string& why) {
+        return std::runtime_error(path.string() + " cannot be read (" + why + "); it is left as it is");
+    };
+    std::vector<std::uint8_t> bytes;
+    if (auto failed = Engine::File::ReadAllBytes(path.string(), bytes, Engine::FileLimits::kCatalogue))
+        throw refuse(failed.message());
+    nlohmann::ordered_json catalogue;
+    try {
+        catalogue = Engine::JsonUtility::Parse<nlohmann::ordered_json>(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const Engine::JsonException& e) {
+        throw refuse(e.what());
+    }
+    if (!catalogue.is_object() || !catalogue.value("songs", nlohmann::ordered_json()).is_array())
+        throw refuse("not a song catalogue");
     return catalogue;
 }
 
-void WriteText(const fs::path& path, const std::string& text) {
-    fs::path partial = path.string() + ".part";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
+void WriteText(const fs::path& path, std::string_view text) {
+    if (auto error = Engine::File::WriteAtomically(path.string(), text))
+        throw std::runtime_error("cannot write " + path.string() + ": " + error.message());
+}
+
+// The audio's file name: the song's base name with the extension of a known audio format, or ".audio".
+// Level files end in "_beat.txt" and "_type.txt" and the catalogue is "catalogue.json", so whatever
+// the player's file is called, its copy can never replace one of those, nor another song's audio.
+constexpr const char* kAudioExtensions[] = {".wav", ".ogg", ".flac", ".mp3", ".audio"};
+
+std::string AudioFileName(const std::string& base, const std::string& audioPath) {
+    std::string extension = fs::path(audioPath).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* known : kAudioExtensions)
+        if (extension == known) return base + extension;
+    return base + ".audio";
+}
+
+// Every text the catalogue's songs hold: the names of the files they use are among them.
+void CollectTexts(const nlohmann::ordered_json& value, std::set<std::string>& texts) {
+    if (value.is_string()) texts.insert(value.get<std::string>());
+    if (value.is_structured())
+        for (const auto& item : value) CollectTexts(item, texts);
+}
+
+// A level file's name without its difficulty suffix ("x_beat_easy.txt" -> "x_beat.txt"), so that the
+// Easy and Hard levels belong to the song that names the Normal one.
+std::string NormalLevelName(const std::string& name) {
+    for (const char* suffix : {"_easy.txt", "_hard.txt"})
+        if (name.ends_with(suffix))
+            return name.substr(0, name.size() - std::string_view(suffix).size()) + ".txt";
+    return name;
+}
+
+bool IsImportFile(const std::string& name) {
+    std::string level = NormalLevelName(name);
+    if (level.ends_with("_beat.txt") || level.ends_with("_type.txt")) return true;
+    return std::any_of(std::begin(kAudioExtensions), std::end(kAudioExtensions),
+                       [&](const char* extension) { return name.ends_with(extension); });
+}
+
+// Files a killed import left behind: temporary files, and audio or level files of the import's own
+// naming that no song of the catalogue names. Other files are left alone.
+void RemoveOrphans(const fs::path& folder, const nlohmann::ordered_json& catalogue) {
+    std::set<std::string> named;
+    CollectTexts(catalogue["songs"], named);
+    auto isNamed = [&](const fs::path& file) {
+        fs::path level = NormalLevelName(file.filename().string());
+        return named.contains(file.filename().string()) ||
+               named.contains(std::string(SongImporter::kFolder) + "/" + level.stem().string());
+    };
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file(error) || name == "catalogue.json") continue;
+        bool partial = Engine::File::IsPartialName(name) || name.ends_with(".part");
+        if (partial || (IsImportFile(name) && !isNamed(entry.path()))) fs::remove(entry.path(), error);
     }
-    fs::rename(partial, path);
+}
+
+// Refuses to replace a file that no song names but that is there all the same (not the import's).
+void CheckFree(const std::vector<fs::path>& files) {
+    std::error_code error;
+    for (const fs::path& file : files)
+        if (fs::exists(fs::symlink_status(file, error)))
+            throw std::runtime_error(file.string() +
+                                     " is in the way and is left as it is; pick another --name");
 }
 
 }  // namespace
@@ -128,7 +204,7 @@ SongImporter::Result SongImporter::Import(const std::string& audioPath, const st
     if (result.base.empty()) throw std::runtime_error("the name \"" + name + "\" has no letters or digits");
 
     std::vector<std::uint8_t> bytes;
-    if (auto error = Engine::File::ReadAllBytes(audioPath, bytes))
+    if (auto error = Engine::File::ReadAllBytes(audioPath, bytes, Engine::FileLimits::kAudio))
         throw std::runtime_error("cannot read " + audioPath + ": " + error.message());
     if (bytes.empty()) throw std::runtime_error(audioPath + " is empty");
     std::shared_ptr<Engine::AudioClip> clip;
@@ -168,20 +244,23 @@ SongImporter::Result SongImporter::Import(const std::string& audioPath, const st
         if (song.is_object() && song.value("name_beat", "") == beatName)
             throw std::runtime_error("a song named " + result.base +
                                      " is already imported; pick another --name");
-    std::string extension = fs::path(audioPath).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    std::string audioName = result.base + (extension.empty() ? ".audio" : extension);
+    std::string audioName = AudioFileName(result.base, audioPath);
+    RemoveOrphans(folder, catalogue);
+    std::vector<fs::path> levelFiles;
+    for (const char* suffix : {"", "_easy", "_hard"})
+        for (const char* kind : {"_beat", "_type"})
+            levelFiles.push_back(folder / (result.base + kind + suffix + ".txt"));
+    std::vector<fs::path> ours = levelFiles;
+    ours.push_back(folder / audioName);
+    CheckFree(ours);
 
     std::vector<fs::path> written;
     try {
+        // The bytes already read are the copy: the file is not opened a second time.
         written.push_back(folder / audioName);
-        fs::copy_file(audioPath, written.back(), fs::copy_options::overwrite_existing);
-        written.push_back(folder / (result.base + "_beat.txt"));
-        written.push_back(folder / (result.base + "_type.txt"));
-        for (const char* suffix : {"_easy", "_hard"})
-            for (const char* kind : {"_beat", "_type"})
-                written.push_back(folder / (result.base + kind + suffix + ".txt"));
+        WriteText(written.back(),
+                  std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        written.insert(written.end(), levelFiles.begin(), levelFiles.end());
         result.level.Save((folder / result.base).string());
         result.easy.Save((folder / result.base).string(), Charter::Suffix(ChartDifficulty::Easy));
         result.hard.Save((folder / result.base).string(), Charter::Suffix(ChartDifficulty::Hard));

@@ -146,7 +146,7 @@ bool SongRenderer::Render(const std::string& midiPath, const std::string& audioP
                           const std::string& cacheFolder) {
     Encoding encoding = EncodingOf(audioPath);
     std::vector<std::uint8_t> midi;
-    if (auto error = Engine::File::ReadAllBytes(midiPath, midi))
+    if (auto error = Engine::File::ReadAllBytes(midiPath, midi, Engine::FileLimits::kCatalogue))
         throw std::runtime_error("cannot read " + midiPath + ": " + error.message());
     try {
         MidiFile::Parse(midi);  // the synthesiser's own reader says little about a broken file

@@ -112,7 +112,8 @@ std::optional<std::string> Option(const Arguments& args, const std::string& name
 
 Bytes ReadFile(const std::string& path) {
     Bytes bytes;
-    if (Engine::File::ReadAllBytes(path, bytes)) throw std::runtime_error("cannot read " + path);
+    if (auto error = Engine::File::ReadAllBytes(path, bytes, Engine::FileLimits::kCatalogue))
+        throw std::runtime_error("cannot read " + path + ": " + error.message());
     return bytes;
 }
 

@@ -9,7 +9,7 @@ namespace Engine {
 
 std::shared_ptr<TextAsset> TextAsset::Load(const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    if (std::error_code error = File::ReadAllBytes(path, bytes)) {
+    if (std::error_code error = File::ReadAllBytes(path, bytes, FileLimits::kCatalogue)) {
         Debug::LogError("Text asset " + path + " could not be read: " + error.message());
         return nullptr;
     }

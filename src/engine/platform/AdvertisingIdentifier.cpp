@@ -1,8 +1,8 @@
 #include "engine/platform/AdvertisingIdentifier.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <random>
 #include <utility>
@@ -10,6 +10,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/File.h"
 
 namespace Engine {
 
@@ -56,15 +57,19 @@ void AdvertisingIdentifier::Script(Answer answer) {
 
 AdvertisingIdentifier::Answer AdvertisingIdentifier::DesktopAnswer() {
     std::filesystem::path file = std::filesystem::path(Application::persistentDataPath()) / "advertising_id";
+    // The kept identifier is its file's first line; a file that is not one (too large, not a regular
+    // file) is replaced by a fresh identifier.
+    std::vector<std::uint8_t> bytes;
     std::string id;
-    if (std::ifstream in(file); in) std::getline(in, id);
+    if (!File::ReadAllBytes(file.string(), bytes, FileLimits::kSmallText)) {
+        id.assign(bytes.begin(), bytes.end());
+        id.erase(std::min(id.find('\n'), id.size()));
+    }
     if (!id.empty()) return {id, true, ""};
 
     id = MakeIdentifier();
-    std::ofstream out(file, std::ios::trunc);
-    out << id << '\n';
-    out.close();
-    if (!out) return {"", false, "cannot keep the advertising identifier in " + file.string()};
+    if (File::WriteAtomically(file.string(), id + "\n"))
+        return {"", false, "cannot keep the advertising identifier in " + file.string()};
     return {id, true, ""};
 }
 

@@ -278,7 +278,7 @@ std::shared_ptr<AudioClip> AudioDecoder::Open(const std::filesystem::path& file,
     if (name.empty()) name = file.stem().string();
     return LazyClip(mapped.bytes(), std::move(name), [file] {
         std::vector<std::uint8_t> again;
-        if (auto error = File::ReadAllBytes(file.string(), again))
+        if (auto error = File::ReadAllBytes(file.string(), again, FileLimits::kAudio))
             throw AudioFormatException("Cannot read " + file.string() + ": " + error.message());
         return DecodeSamples(again);
     });

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <utility>
 
 namespace Engine {
@@ -17,49 +18,125 @@ std::error_code LastError() {
     return {errno, std::generic_category()};
 }
 
-// Opens `path` for reading with its status; a folder is an error.
-std::error_code OpenForReading(const std::string& path, int& fd, struct stat& info) {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return LastError();
-    if (::fstat(fd, &info) != 0) {
-        std::error_code error = LastError();
-        ::close(fd);
-        return error;
+class FileErrorCategory : public std::error_category {
+public:
+    const char* name() const noexcept override { return "file"; }
+    std::string message(int value) const override {
+        switch (static_cast<FileError>(value)) {
+            case FileError::NotRegular:
+                return "not a regular file";
+            case FileError::TooLarge:
+                return "larger than a file of this kind can be";
+        }
+        return "file error";
     }
-    if (S_ISDIR(info.st_mode)) {
+};
+
+// Opens `path` for reading with its status; only a regular file is kept open. The open does not wait:
+// a FIFO without a writer would otherwise block it forever.
+std::error_code OpenForReading(const std::string& path, int& fd, struct stat& info) {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return LastError();
+    std::error_code error;
+    if (::fstat(fd, &info) != 0)
+        error = LastError();
+    else if (S_ISDIR(info.st_mode))
+        error = std::make_error_code(std::errc::is_a_directory);
+    else if (!S_ISREG(info.st_mode))
+        error = FileError::NotRegular;
+    if (error) {
         ::close(fd);
-        return std::make_error_code(std::errc::is_a_directory);
+        fd = -1;
+    }
+    return error;
+}
+
+std::error_code OpenWithin(const std::string& path, std::size_t maxBytes, int& fd, struct stat& info) {
+    if (auto error = OpenForReading(path, fd, info)) return error;
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        fd = -1;
+        return FileError::TooLarge;
     }
     return {};
 }
 
+bool WriteFully(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+constexpr std::string_view kPartialMark = ".part-";
+
 }  // namespace
 
-std::error_code File::ReadAllBytes(const std::string& path, std::vector<std::uint8_t>& bytes) {
+std::error_code make_error_code(FileError error) {
+    static const FileErrorCategory category;
+    return {static_cast<int>(error), category};
+}
+
+std::error_code File::CheckReadable(const std::string& path, std::size_t maxBytes) {
     int fd = -1;
     struct stat info {};
-    if (auto error = OpenForReading(path, fd, info)) return error;
-    // Read straight into the vector's tail: room for the whole of a regular file, grown as a stream
-    // (or a file that grew meanwhile) turns out longer.
-    std::size_t filled = bytes.size();
-    std::size_t room = S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : 1 << 16;
+    if (auto error = OpenWithin(path, maxBytes, fd, info)) return error;
+    ::close(fd);
+    return {};
+}
+
+std::error_code File::ReadAllBytes(const std::string& path, std::vector<std::uint8_t>& bytes,
+                                   std::size_t maxBytes) {
+    int fd = -1;
+    struct stat info {};
+    if (auto error = OpenWithin(path, maxBytes, fd, info)) return error;
+    // Read straight into the vector's tail: room for the whole file and one byte more, grown if the file
+    // grew meanwhile, up to one byte past the limit.
+    const std::size_t start = bytes.size();
+    std::size_t filled = start;
+    std::size_t room = static_cast<std::size_t>(info.st_size) + 1;
+    std::error_code error;
     for (;;) {
         if (bytes.size() < filled + room) bytes.resize(filled + room);
         ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            std::error_code error = LastError();
-            bytes.resize(filled);
-            ::close(fd);
-            return error;
+            error = LastError();
+            break;
         }
         filled += static_cast<std::size_t>(n);
-        if (filled == bytes.size()) room = std::max<std::size_t>(filled / 2, 1 << 16);
+        if (filled - start > maxBytes) {
+            error = FileError::TooLarge;
+            break;
+        }
+        if (filled == bytes.size()) room = std::min(std::max<std::size_t>(filled / 2, 1 << 16), maxBytes + 1);
     }
-    bytes.resize(filled);
     ::close(fd);
-    return {};
+    bytes.resize(error ? start : filled);
+    return error;
+}
+
+std::error_code File::WriteAtomically(const std::string& path, std::string_view data, unsigned mode) {
+    std::string partial = path + std::string(kPartialMark) + "XXXXXX";
+    int fd = ::mkostemp(partial.data(), O_CLOEXEC);
+    if (fd < 0) return LastError();
+    std::error_code error;
+    if (!WriteFully(fd, data) || ::fsync(fd) != 0) error = LastError();
+    // mkostemp makes the file private to its owner; the kept file gets the permissions asked for.
+    if (!error && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) error = LastError();
+    if (::close(fd) != 0 && !error) error = LastError();
+    if (!error && ::rename(partial.c_str(), path.c_str()) != 0) error = LastError();
+    if (error) ::unlink(partial.c_str());
+    return error;
+}
+
+bool File::IsPartialName(std::string_view fileName) {
+    auto at = fileName.rfind(kPartialMark);
+    return at != std::string_view::npos && fileName.size() - at == kPartialMark.size() + 6;
 }
 
 MappedFile::MappedFile(MappedFile&& other) noexcept
@@ -89,10 +166,6 @@ std::error_code MappedFile::Open(const std::string& path) {
     int fd = -1;
     struct stat info {};
     if (auto error = OpenForReading(path, fd, info)) return error;
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return std::make_error_code(std::errc::not_supported);
-    }
     const auto size = static_cast<std::size_t>(info.st_size);
     if (size > 0) {
         void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);

@@ -3,17 +3,45 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 namespace Engine {
 
-// Whole-file reads for the engine and the tools.
+// The largest file of each kind the programs read from outside. A larger file is refused before any of
+// it is read, so that a sparse file or a link to a device cannot take the memory.
+struct FileLimits {
+    static constexpr std::size_t kSmallText = std::size_t{1} << 20;   // settings, keys, identifiers
+    static constexpr std::size_t kLevel = std::size_t{4} << 20;       // a level's text, a content file
+    static constexpr std::size_t kCatalogue = std::size_t{32} << 20;  // catalogues, MIDI files, pictures
+    static constexpr std::size_t kAudio = std::size_t{512} << 20;     // music
+};
+
+// Why a file that exists is not read.
+enum class FileError {
+    NotRegular = 1,  // a FIFO, a device, a socket: never opened for reading, never waited on
+    TooLarge,        // over the limit of its kind
+};
+std::error_code make_error_code(FileError error);
+
+// Whole-file reads and writes for the engine and the tools.
 class File {
 public:
-    // Appends the whole file at `path` to `bytes`; on failure returns why (a folder is
-    // std::errc::is_a_directory) and leaves what was read so far.
-    static std::error_code ReadAllBytes(const std::string& path, std::vector<std::uint8_t>& bytes);
+    // Appends the whole file at `path` to `bytes`. Only a regular file of at most `maxBytes` is read: a
+    // folder is std::errc::is_a_directory, any other file that is not regular FileError::NotRegular, a
+    // larger one FileError::TooLarge. On failure returns why and leaves `bytes` as it was.
+    static std::error_code ReadAllBytes(const std::string& path, std::vector<std::uint8_t>& bytes,
+                                        std::size_t maxBytes);
+    // What ReadAllBytes with the same limit would refuse, without reading the file.
+    static std::error_code CheckReadable(const std::string& path, std::size_t maxBytes);
+    // Creates or replaces the file at `path` with `data`: written and synced to a temporary file beside
+    // it (named `<path>.part-XXXXXX`), then renamed over it, so that a kill or a full disk leaves the old
+    // file or the new one, never a cut one. The file gets the permissions `mode`.
+    static std::error_code WriteAtomically(const std::string& path, std::string_view data,
+                                           unsigned mode = 0644);
+    // Whether a file name is one of WriteAtomically's temporary files.
+    static bool IsPartialName(std::string_view fileName);
 };
 
 // A file mapped read-only into memory: its pages are read from disk when first touched, so a reader
@@ -28,8 +56,8 @@ public:
     MappedFile& operator=(const MappedFile&) = delete;
     ~MappedFile();
 
-    // Maps the file at `path` (an empty file maps to no bytes); on failure returns why, as ReadAllBytes
-    // does, and maps nothing.
+    // Maps the regular file at `path` (an empty file maps to no bytes); on failure returns why, as
+    // ReadAllBytes does, and maps nothing.
     std::error_code Open(const std::string& path);
     std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
 
@@ -41,3 +69,6 @@ private:
 };
 
 }  // namespace Engine
+
+template <>
+struct std::is_error_code_enum<Engine::FileError> : std::true_type {};

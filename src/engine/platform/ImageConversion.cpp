@@ -14,11 +14,18 @@ namespace Engine {
 
 namespace {
 
-// Larger images are refused rather than allocated: a downloaded file must not exhaust the memory.
-constexpr std::size_t kMaxPixels = std::size_t{1} << 26;
+// Larger images are refused before they are decoded: a few hundred bytes of a downloaded file may
+// declare any size. No picture the game shows needs more than a 4096 x 4096 texture (64 MB), and no side
+// longer than the textures a GPU takes everywhere.
+constexpr std::size_t kMaxPixels = std::size_t{4096} * 4096;
+constexpr std::size_t kMaxSide = 8192;
+
+bool SizeFits(std::size_t width, std::size_t height) {
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+}
 
 void CheckSize(std::size_t width, std::size_t height) {
-    if (width == 0 || height == 0 || width * height > kMaxPixels)
+    if (!SizeFits(width, height))
         throw ImageFormatException("Unsupported image size " + std::to_string(width) + " x " +
                                    std::to_string(height));
 }
@@ -85,8 +92,7 @@ bool DecodeJpeg(std::span<const std::uint8_t> bytes, JpegDecoded* out, JpegError
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
-    if (info.image_width == 0 || info.image_height == 0 ||
-        std::size_t{info.image_width} * info.image_height > kMaxPixels) {
+    if (!SizeFits(info.image_width, info.image_height)) {
         std::snprintf(error->message, sizeof error->message, "Unsupported image size %u x %u",
                       info.image_width, info.image_height);
         jpeg_destroy_decompress(&info);

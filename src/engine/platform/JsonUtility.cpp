@@ -19,14 +19,6 @@ std::string Describe(const nlohmann::json::exception& e) {
 
 }  // namespace
 
-nlohmann::json JsonUtility::Parse(std::string_view text) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        throw JsonException(Describe(e));
-    }
-}
-
 void JsonUtility::Rethrow(const nlohmann::json::exception& e) {
     throw JsonException(Describe(e));
 }

@@ -28,6 +28,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Text whose arrays and objects nest deeper than JsonUtility::kMaxDepth.
+class JsonDepthException : public JsonException {
+public:
+    using JsonException::JsonException;
+};
+
 // One named field of a record: the key in the JSON text and the member it fills.
 template <class Record, class Member>
 struct JsonField {
@@ -80,8 +86,16 @@ public:
     template <class T>
     static nlohmann::json Write(const T& value);
 
-    // Every error of the JSON library becomes a JsonException, whose message never quotes the text.
-    static nlohmann::json Parse(std::string_view text);
+    // The deepest nesting of arrays and objects read from text. Every walk of a parsed value (copy,
+    // dump, comparison) recurses once per level, so text from outside that nests a hundred thousand
+    // arrays would run out of stack; no file or message of the game nests more than a few levels.
+    static constexpr int kMaxDepth = 100;
+
+    // Every error of the JSON library becomes a JsonException, whose message never quotes the text;
+    // text nesting deeper than kMaxDepth is a JsonDepthException. Every reader of JSON that comes from
+    // outside parses through here (nlohmann::ordered_json too, for readers that keep the key order).
+    template <class Json = nlohmann::json>
+    static Json Parse(std::string_view text);
 
 private:
     [[noreturn]] static void Rethrow(const nlohmann::json::exception& e);
@@ -90,6 +104,22 @@ private:
     static bool IsWholeNumber(const nlohmann::json& value);
     static nlohmann::json ShortestFloat(float value);
 };
+
+template <class Json>
+Json JsonUtility::Parse(std::string_view text) {
+    auto bounded = [](int depth, typename Json::parse_event_t event, Json&) {
+        // `depth` counts the containers around the one that starts.
+        if (depth >= kMaxDepth &&
+            (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start))
+            throw JsonDepthException("JSON nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        return true;
+    };
+    try {
+        return Json::parse(text, bounded);
+    } catch (const nlohmann::json::exception& e) {
+        Rethrow(e);
+    }
+}
 
 template <class T>
 void JsonUtility::Read(const nlohmann::json& value, T& out, const std::string& path) {

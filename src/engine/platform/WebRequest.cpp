@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -242,7 +243,9 @@ void WebRequest::Start() {
 
 void WebRequest::ReadLocal(const std::string& path) {
     Transfer& t = *transfer_;
-    if (auto error = File::ReadAllBytes(path, t.body)) {
+    // A local file is held to the same cap as a download.
+    std::size_t cap = t.limits.maxBodyBytes > 0 ? static_cast<std::size_t>(t.limits.maxBodyBytes) : SIZE_MAX;
+    if (auto error = File::ReadAllBytes(path, t.body, cap)) {
         t.error = "Cannot read " + path + ": " + error.message();
         t.body.clear();
     } else {

@@ -28,11 +28,6 @@ struct SongEntry {
 MOLEHOP_JSON_RECORD(SongEntry, s_Name, name_bin, name_type, name_beat, typeSong, s_TimeBeat,
                     s_TimeBeatNhiphan, audio, timePerfect, link, bpm)
 
-struct CatalogueFile {
-    std::vector<SongEntry> songs;
-};
-MOLEHOP_JSON_RECORD(CatalogueFile, songs)
-
 TypeSong ToTypeSong(int value, const std::string& file, const std::string& name) {
     if (value < 0 || value > static_cast<int>(TypeSong::Currency_Soft))
         throw CatalogueException(file + ": song \"" + name + "\" has an unknown typeSong " +
@@ -51,42 +46,71 @@ std::shared_ptr<Engine::AudioClip> SongCatalogue::OpenOnDemand(const std::string
     }
 }
 
-void SongCatalogue::Append(DataSong& data, const std::string& catalogueFile, const ClipOpener& openClip) {
+namespace {
+
+// The entries of a catalogue file: {"songs": [...]} (no "songs" is no song).
+nlohmann::json::array_t EntriesOf(const std::string& catalogueFile) {
     std::vector<std::uint8_t> bytes;
-    if (auto error = Engine::File::ReadAllBytes(catalogueFile, bytes))
+    if (auto error = Engine::File::ReadAllBytes(catalogueFile, bytes, Engine::FileLimits::kCatalogue))
         throw CatalogueException("cannot read " + catalogueFile + ": " + error.message());
-    CatalogueFile file;
     try {
-        file = Engine::JsonUtility::FromJson<CatalogueFile>(std::string(bytes.begin(), bytes.end()));
+        nlohmann::json document = Engine::JsonUtility::Parse(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        if (!document.is_object()) throw Engine::JsonException("JSON text: expected an object");
+        auto songs = document.find("songs");
+        if (songs == document.end()) return {};
+        if (!songs->is_array()) throw Engine::JsonException("JSON field \"songs\": expected an array");
+        return std::move(songs->get_ref<nlohmann::json::array_t&>());
     } catch (const Engine::JsonException& e) {
         throw CatalogueException(catalogueFile + ": " + e.what());
     }
-    auto folder = std::filesystem::path(catalogueFile).parent_path();
-    std::vector<Song> added;
-    for (SongEntry& entry : file.songs) {
-        if (entry.name_beat.empty() || entry.name_type.empty())
-            throw CatalogueException(catalogueFile + ": song \"" + entry.s_Name +
-                                     "\" needs name_beat and name_type");
-        Song song;
-        song.s_Name = std::move(entry.s_Name);
-        song.name_bin = std::move(entry.name_bin);
-        song.name_type = std::move(entry.name_type);
-        song.name_beat = std::move(entry.name_beat);
-        song.typeSong = ToTypeSong(entry.typeSong, catalogueFile, song.s_Name);
-        song.s_TimeBeat = std::move(entry.s_TimeBeat);
-        song.s_TimeBeatNhiphan = std::move(entry.s_TimeBeatNhiphan);
-        song.timePerfect = entry.timePerfect;
-        song.link = std::move(entry.link);
-        song.bpm = entry.bpm;
-        if (!entry.audio.empty()) {
-            auto path = (folder / entry.audio).string();
-            std::error_code ignored;
-            if (std::filesystem::is_regular_file(path, ignored))
-                song.audio = openClip ? openClip(path) : OpenOnDemand(path);
-        }
-        added.push_back(std::move(song));
+}
+
+Song SongOf(const nlohmann::json& item, std::size_t index, const std::string& catalogueFile,
+            const SongCatalogue::ClipOpener& openClip) {
+    SongEntry entry;
+    try {
+        Engine::JsonUtility::Read(item, entry, "songs[" + std::to_string(index) + "]");
+    } catch (const Engine::JsonException& e) {
+        throw CatalogueException(catalogueFile + ": " + e.what());
     }
-    // All or nothing: a file with one bad entry adds no song.
+    if (entry.name_beat.empty() || entry.name_type.empty())
+        throw CatalogueException(catalogueFile + ": song \"" + entry.s_Name +
+                                 "\" needs name_beat and name_type");
+    Song song;
+    song.s_Name = std::move(entry.s_Name);
+    song.name_bin = std::move(entry.name_bin);
+    song.name_type = std::move(entry.name_type);
+    song.name_beat = std::move(entry.name_beat);
+    song.typeSong = ToTypeSong(entry.typeSong, catalogueFile, song.s_Name);
+    song.s_TimeBeat = std::move(entry.s_TimeBeat);
+    song.s_TimeBeatNhiphan = std::move(entry.s_TimeBeatNhiphan);
+    song.timePerfect = entry.timePerfect;
+    song.link = std::move(entry.link);
+    song.bpm = entry.bpm;
+    if (!entry.audio.empty()) {
+        auto path = (std::filesystem::path(catalogueFile).parent_path() / entry.audio).string();
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(path, ignored))
+            song.audio = openClip ? openClip(path) : SongCatalogue::OpenOnDemand(path);
+    }
+    return song;
+}
+
+}  // namespace
+
+void SongCatalogue::Append(DataSong& data, const std::string& catalogueFile, const ClipOpener& openClip,
+                           BadEntry badEntry) {
+    std::vector<Song> added;
+    auto entries = EntriesOf(catalogueFile);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        try {
+            added.push_back(SongOf(entries[i], i, catalogueFile, openClip));
+        } catch (const CatalogueException& e) {
+            if (badEntry == BadEntry::RejectFile) throw;
+            Engine::Debug::LogWarning(std::string("Song catalogue: a song is left out: ") + e.what());
+        }
+    }
     for (Song& song : added) {
         song.id = static_cast<int>(data.songs.size());
         data.songs.push_back(std::move(song));
@@ -103,7 +127,7 @@ std::shared_ptr<DataSong> SongCatalogue::Load(const ClipOpener& openClip) {
     if (std::filesystem::exists(user, ignored)) {
         try {
             std::size_t shipped = data->songs.size();
-            Append(*data, user, openClip);
+            Append(*data, user, openClip, BadEntry::Skip);
             for (std::size_t i = shipped; i < data->songs.size(); ++i) data->songs[i].imported = true;
         } catch (const CatalogueException& e) {
             Engine::Debug::LogWarning(std::string("Song catalogue: the user's songs are left out: ") +

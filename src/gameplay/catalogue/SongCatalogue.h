@@ -28,9 +28,16 @@ public:
     // not a sound.
     static std::shared_ptr<Engine::AudioClip> OpenOnDemand(const std::string& path);
 
-    // The shipped catalogue (CatalogueException when it cannot be read) and the user's songs (a broken
-    // user catalogue is reported in the engine log and left out).
+    // What a catalogue file with one bad song gives: no song at all (the shipped catalogue, which must be
+    // whole), or every other song (the player's, where one hand-edited or cut entry must not hide the
+    // rest; each song left out is reported in the engine log).
+    enum class BadEntry { RejectFile, Skip };
+
+    // The shipped catalogue (CatalogueException when it cannot be read) and the user's songs (a user
+    // catalogue that cannot be read is reported in the engine log and left out; so is each bad song).
     static std::shared_ptr<DataSong> Load(const ClipOpener& openClip = {});
-    // Appends the songs of one catalogue file. CatalogueException when it cannot be read or parsed.
-    static void Append(DataSong& data, const std::string& catalogueFile, const ClipOpener& openClip);
+    // Appends the songs of one catalogue file. CatalogueException when it cannot be read or parsed, or,
+    // with BadEntry::RejectFile, when one of its songs is bad.
+    static void Append(DataSong& data, const std::string& catalogueFile, const ClipOpener& openClip,
+                       BadEntry badEntry = BadEntry::RejectFile);
 };

@@ -4,13 +4,13 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/platform/File.h"
+#include "engine/platform/JsonUtility.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "gameplay/catalogue/SongCatalogue.h"
 #include "gameplay/catalogue/SoundManager.h"
@@ -113,10 +113,17 @@ std::string SongImports::Remove(int index, int shippedSongs) {
     fs::path cataloguePath = folder / "catalogue.json";
     int position = index - shippedSongs;
     std::vector<std::uint8_t> bytes;
-    if (position < 0 || Engine::File::ReadAllBytes(cataloguePath.string(), bytes))
+    if (position < 0 ||
+        Engine::File::ReadAllBytes(cataloguePath.string(), bytes, Engine::FileLimits::kCatalogue))
         return "only your own songs can be removed";
-    auto catalogue = nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (catalogue.is_discarded() || !catalogue.contains("songs") || !catalogue["songs"].is_array() ||
+    nlohmann::ordered_json catalogue;
+    try {
+        catalogue = Engine::JsonUtility::Parse<nlohmann::ordered_json>(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const Engine::JsonException&) {
+        return "your song list cannot be read; nothing is removed";
+    }
+    if (!catalogue.is_object() || !catalogue.contains("songs") || !catalogue["songs"].is_array() ||
         position >= static_cast<int>(catalogue["songs"].size()))
         return "your song list cannot be read; nothing is removed";
     auto& songs = catalogue["songs"];
@@ -124,16 +131,9 @@ std::string SongImports::Remove(int index, int shippedSongs) {
     songs.erase(songs.begin() + position);
 
     // The catalogue first, replaced whole: a failure leaves the song listed and its files in place.
-    fs::path partial = cataloguePath.string() + ".part";
-    std::string text = catalogue.dump(2) + "\n";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) return "cannot write " + cataloguePath.string() + "; nothing is removed";
-    }
+    if (Engine::File::WriteAtomically(cataloguePath.string(), catalogue.dump(2) + "\n"))
+        return "cannot write " + cataloguePath.string() + "; nothing is removed";
     std::error_code error;
-    fs::rename(partial, cataloguePath, error);
-    if (error) return "cannot write " + cataloguePath.string() + "; nothing is removed";
 
     // Its files: the music and the levels of every difficulty, each only inside the folder.
     auto removeInside = [&](const std::string& relative) {

@@ -35,7 +35,7 @@ std::string PromoCatalogue::DefaultPath() {
 
 PromoCatalogue PromoCatalogue::Load(const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    if (auto error = Engine::File::ReadAllBytes(path, bytes))
+    if (auto error = Engine::File::ReadAllBytes(path, bytes, Engine::FileLimits::kCatalogue))
         throw Engine::JsonException("cannot read the catalogue " + path + ": " + error.message());
     return Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

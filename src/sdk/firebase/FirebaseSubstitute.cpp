@@ -1,10 +1,7 @@
 #include "sdk/firebase/FirebaseSubstitute.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <stdexcept>
 
@@ -15,6 +12,7 @@
 #include "engine/core/FrameHooks.h"
 #include "engine/platform/Curl.h"
 #include "engine/platform/File.h"
+#include "engine/platform/JsonUtility.h"
 #include "sdk/firebase/RemoteConfigReader.h"
 
 namespace fs = std::filesystem;
@@ -108,7 +106,8 @@ std::string ReadFile(std::string path) {
     if (size > RemoteConfig::RemoteConfigReader::kMaxBytes)
         throw RemoteConfig::RemoteConfigFormatError("larger than 1048576 bytes");
     std::vector<std::uint8_t> bytes;
-    if (auto failed = Engine::File::ReadAllBytes(path, bytes)) throw std::runtime_error(failed.message());
+    if (auto failed = Engine::File::ReadAllBytes(path, bytes, RemoteConfig::RemoteConfigReader::kMaxBytes))
+        throw std::runtime_error(failed.message());
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -119,8 +118,14 @@ std::string Text(const nlohmann::json& value, const char* field) {
 
 // A dropped message file: {"from", "notification": {"title", "body"}, "link", "data": {key: text}}.
 Messaging::FirebaseMessage ParseMessage(const std::string& text) {
-    nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded()) throw std::runtime_error("not JSON");
+    nlohmann::json document;
+    try {
+        document = Engine::JsonUtility::Parse(text);
+    } catch (const Engine::JsonDepthException&) {
+        throw;
+    } catch (const Engine::JsonException&) {
+        throw std::runtime_error("not JSON");
+    }
     if (!document.is_object()) throw std::runtime_error("not a JSON object");
     Messaging::FirebaseMessage message;
     if (auto from = document.find("from"); from != document.end()) message.From = Text(*from, "from");
@@ -373,17 +378,21 @@ void FirebaseSubstitute::DeliverMessage(const Messaging::FirebaseMessage& messag
 
 std::string FirebaseSubstitute::registrationToken() {
     fs::path file = fs::path(dataFolder_) / kTokenFileName;
-    std::ifstream in(file);
+    std::vector<std::uint8_t> bytes;
     std::string token;
-    if (in >> token && token.size() == 64) return token;
+    if (!Engine::File::ReadAllBytes(file.string(), bytes, Engine::FileLimits::kSmallText)) {
+        token.assign(bytes.begin(), bytes.end());
+        token.erase(std::min(token.find_first_of(" \t\r\n"), token.size()));
+        if (token.size() == 64) return token;
+    }
     std::random_device device;
     static const char* const kHex = "0123456789abcdef";
     token.clear();
     for (int i = 0; i < 64; ++i) token += kHex[device() % 16];
-    std::ofstream out(file, std::ios::trunc);
-    out << token << '\n';
-    out.close();
-    ::chmod(file.c_str(), 0600);  // a credential of this install: readable by its user only
+    // A credential of this install: readable by its user only.
+    if (auto failed = Engine::File::WriteAtomically(file.string(), token + "\n", 0600))
+        Engine::Debug::LogWarning("Firebase Messaging: cannot keep the registration token: " +
+                                  failed.message());
     return token;
 }
 
@@ -412,7 +421,7 @@ void FirebaseSubstitute::PollMessageFolder() {
         try {
             if (fs::file_size(file) > kMaxMessageBytes) throw std::runtime_error("larger than 65536 bytes");
             std::vector<std::uint8_t> bytes;
-            if (auto failed = Engine::File::ReadAllBytes(file.string(), bytes))
+            if (auto failed = Engine::File::ReadAllBytes(file.string(), bytes, kMaxMessageBytes))
                 throw std::runtime_error(failed.message());
             auto message = ParseMessage(std::string(bytes.begin(), bytes.end()));
             fs::remove(file, error);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/JsonUtility.h"
 #include "sdk/common/AnalyticValue.h"
 
 namespace Firebase::RemoteConfig {
@@ -9,8 +10,14 @@ namespace Firebase::RemoteConfig {
 std::map<std::string, std::string> RemoteConfigReader::Read(std::string_view text) {
     if (text.size() > kMaxBytes)
         throw RemoteConfigFormatError("larger than " + std::to_string(kMaxBytes) + " bytes");
-    nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded()) throw RemoteConfigFormatError("not JSON");
+    nlohmann::json document;
+    try {
+        document = Engine::JsonUtility::Parse(text);
+    } catch (const Engine::JsonDepthException& e) {
+        throw RemoteConfigFormatError(e.what());
+    } catch (const Engine::JsonException&) {
+        throw RemoteConfigFormatError("not JSON");
+    }
     if (!document.is_object()) throw RemoteConfigFormatError("not a JSON object of keys and values");
 
     std::map<std::string, std::string> values;

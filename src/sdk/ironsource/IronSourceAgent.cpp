@@ -291,7 +291,7 @@ void IronSourceAgent::StartShow(Unit unit) {
     IronSourceOutcome outcome = NextShow(unit);
     switch (outcome.kind) {
         case IronSourceOutcome::Kind::Fill:
-            show_.emplace();
+            show_ = Show{};  // not emplace(): clang 14 cannot tell Show default-constructible there
             show_->unit = unit;
             show_->outcome = outcome;
             Deliver(outcome.after, [this] { Open(); });

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "support/EngineTest.h"
+#include "support/FullDiskVfs.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -208,6 +209,64 @@ TEST_F(PlayerPrefsTest, APauseAQuitAndASceneLoadSyncTheStoreToTheDisk) {
         c.trigger(runtime());
         EXPECT_EQ(fileOnDisk()->Read("level"), PrefsStore::Value(std::string(c.name)));
         EXPECT_EQ(PlayerPrefs::GetString("level"), c.name);
+    }
+}
+
+// A set the disk cannot take keeps the game going: the value is read back from memory, the failure is
+// said once, and the next sync after room is made writes everything that waited.
+TEST_F(PlayerPrefsTest, AFullDiskKeepsSetsInMemoryUntilASyncFindsRoom) {
+    Testing::FullDiskVfs disk;
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::SetInt("b", 2);
+    disk.SetFull(true);
+    PlayerPrefs::SetInt("higscore3", 42);
+    PlayerPrefs::SetString("name", "mole");
+    PlayerPrefs::DeleteKey("a");
+    PlayerPrefs::SetInt("higscore3", 43);
+    PlayerPrefs::SyncToDisk();
+    PlayerPrefs::Save();
+    EXPECT_GT(disk.refused(), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("higscore3"), 43);
+    EXPECT_EQ(PlayerPrefs::GetString("name"), "mole");
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
+    EXPECT_EQ(log().Count("kept in memory", LogType::Error), 1);
+    EXPECT_NE(PlayerPrefs::storageProblem().find("disk is full"), std::string::npos);
+
+    disk.SetFull(false);
+    PlayerPrefs::SyncToDisk();
+    EXPECT_EQ(PlayerPrefs::storageProblem(), "");
+    RestartRuntime(DefaultOptions());
+    EXPECT_EQ(PlayerPrefs::GetInt("higscore3"), 43);
+    EXPECT_EQ(PlayerPrefs::GetString("name"), "mole");
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
+}
+
+// A store that cannot be opened at all leaves the run with defaults in memory, said once.
+TEST_F(PlayerPrefsTest, AStoreThatCannotBeOpenedLeavesTheRunWithItsDefaultsInMemory) {
+    Testing::FullDiskVfs disk;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& data)> breakIt;
+    };
+    for (const Case& c :
+         {Case{"a folder", [](const fs::path& data) { fs::create_directory(data / "prefs.db"); }},
+          Case{"a full disk", [&](const fs::path&) { disk.SetFull(true); }}}) {
+        SCOPED_TRACE(c.name);
+        Testing::TempFolder data;
+        auto options = DefaultOptions();
+        options.persistentDataPath = data.str();
+        RestartRuntime(options);
+        log().Clear();
+        c.breakIt(data.path());
+        EXPECT_EQ(PlayerPrefs::GetInt("musicplay0", 3), 3);
+        PlayerPrefs::SetInt("musicplay0", 4);
+        PlayerPrefs::SyncToDisk();
+        EXPECT_EQ(PlayerPrefs::GetInt("musicplay0", 3), 4);
+        EXPECT_EQ(log().Count("cannot be opened", LogType::Error), 1);
+        EXPECT_NE(PlayerPrefs::storageProblem(), "");
+        disk.SetFull(false);
     }
 }
 
