@@ -1,6 +1,11 @@
 # Helpers shared by every folder's CMakeLists.
 
 set(MOLEHOP_WARNINGS -Wall -Wextra)
+# GCC 12 warns of an overlapping memcpy in `"text" + std::string` once inlined at -O2 (its bug 105329, a
+# false positive in the standard library's own code); later compilers do not.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND MOLEHOP_WARNINGS -Wno-restrict)
+endif()
 if(MOLEHOP_WERROR)
   list(APPEND MOLEHOP_WARNINGS -Werror)
 endif()

@@ -1,5 +1,6 @@
 #include "app/CatalogueSetup.h"
 
+#include "app/SettingsPanel.h"
 #include "app/SoundEffects.h"
 #include "engine/Engine.h"
 #include "gameplay/catalogue/SongCatalogue.h"
@@ -15,6 +16,7 @@ void EnsureSoundManager() {
     auto& player = object.AddComponent<SoundManager>();
     player.music = music;
     player.buttonClick = effects;
+    object.AddComponent<SettingsVolumes>();
     player._clipEffect = MakeSoundEffects();
     try {
         // Music is decoded only when a host that plays sound asks for its samples.

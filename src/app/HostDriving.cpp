@@ -4,6 +4,10 @@
 
 #include "app/AutoPlayer.h"
 #include "app/AutoplayRound.h"
+#include "engine/core/Application.h"
+#include "engine/core/ConsoleSink.h"
+#include "engine/core/Debug.h"
+#include "engine/core/FileSink.h"
 #include "engine/core/Runtime.h"
 #include "gameplay/catalogue/PlayerPrefsController.h"
 #include "gameplay/catalogue/SongCatalogue.h"
@@ -47,6 +51,20 @@ std::optional<std::string> ApplyScript(const char* option, const std::string& pa
 }
 
 }  // namespace
+
+LogRoute::LogRoute(const SimOptions& options) {
+    auto file =
+        std::make_shared<Engine::FileSink>(Engine::Application::persistentDataPath() + "/molehop.log");
+    if (!file->opened()) return;  // the console keeps it all
+    sinks_ = {file, std::make_shared<Engine::ConsoleSink>(!options.verbose)};
+    Engine::Debug::ReplaceConsole(sinks_);
+}
+
+LogRoute::~LogRoute() {
+    if (sinks_.empty()) return;
+    for (const auto& sink : sinks_) Engine::Debug::RemoveSink(sink);
+    Engine::Debug::AddSink(std::make_shared<Engine::ConsoleSink>());
+}
 
 bool HasSceneNamed(const Engine::Runtime& runtime, const std::string& scene) {
     return IsIndex(scene) ? runtime.HasScene(std::stoi(scene)) : runtime.HasScene(scene);

@@ -1,18 +1,35 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "app/ScriptedInput.h"
 #include "app/SimOptions.h"
 
 namespace Engine {
+class LogSink;
 class Runtime;
-}
+}  // namespace Engine
 
 // What every host does with the driving options (SimOptions), so that the simulator and the window
 // mean the same by them. Messages are one line, naming the option, for the host to print after its name.
+
+// While it lives, the game's log goes to molehop.log in the persistent data folder, and to the console
+// only its errors (all of it with --verbose): standard output is left to what the host is
+// asked to print. Made once the runtime has its data folder.
+class LogRoute {
+public:
+    explicit LogRoute(const SimOptions& options);
+    ~LogRoute();
+    LogRoute(const LogRoute&) = delete;
+    LogRoute& operator=(const LogRoute&) = delete;
+
+private:
+    std::vector<std::shared_ptr<Engine::LogSink>> sinks_;
+};
 
 // A scene of the command line: a build index when it is all digits, else a name.
 bool HasSceneNamed(const Engine::Runtime& runtime, const std::string& scene);

@@ -5,6 +5,8 @@
 #include "app/CatalogueSetup.h"
 #include "app/IdlePulse.h"
 #include "app/ListSongArt.h"
+#include "app/OrientedLayout.h"
+#include "app/SettingsPanel.h"
 #include "engine/Engine.h"
 #include "engine/platform/File.h"
 #include "gameplay/AutoRound.h"
@@ -23,8 +25,10 @@ struct Links {
 };
 MOLEHOP_JSON_RECORD(Links, privacy_policy_url)
 
-// The layout is made for a tall phone screen; the whole of it shows on any screen shape.
+// The layout is made for a tall phone screen, and shown whole on a portrait window; a landscape window
+// (a PC's) fits a shorter reference, so that the column of rows fills about half of its width.
 const Vector2 kReferenceResolution{1242.0f, 2688.0f};
+const Vector2 kLandscapeReference{1900.0f, 1200.0f};
 constexpr float kTopBarHeight = 420.0f;
 constexpr float kRowWidth = 1102.0f;
 constexpr float kRowHeight = 200.0f;
@@ -102,8 +106,8 @@ std::shared_ptr<Template> SongRow() {
             auto& disc = AddButton(row, "btnPlayMusic", nullptr, {-440.0f, 0.0f}, {160.0f, 160.0f});
             disc.gameObject().AddComponent<AutoRound>();
             item.btnPlayMusic = disc;
-            item.txtName = AddText(row, "txtName", "", 56, {-140.0f, 40.0f}, {440.0f, 80.0f});
-            item.txtInfo = AddText(row, "txtInfo", "", 30, {170.0f, 40.0f}, {180.0f, 60.0f});
+            item.txtName = AddText(row, "txtName", "", 50, {-165.0f, 40.0f}, {390.0f, 80.0f});
+            item.txtInfo = AddText(row, "txtInfo", "", 24, {130.0f, 40.0f}, {200.0f, 60.0f});
             // The second line: the best score under the name, then the stars of an unlocked song or the
             // video label of a locked one (never both), clear of the heart.
             item.txtScore = AddText(row, "txtScore", "0", 44, {-260.0f, -45.0f}, {200.0f, 60.0f});
@@ -117,23 +121,23 @@ std::shared_ptr<Template> SongRow() {
             }
             item.groupStar = stars;
             auto& video =
-                AddText(row, "txtViewVideo", "WATCH A VIDEO TO UNLOCK", 30, {30.0f, -45.0f}, {380.0f, 60.0f});
+                AddText(row, "txtViewVideo", "VIDEO TO UNLOCK", 38, {40.0f, -45.0f}, {380.0f, 60.0f});
             item.txtViewVideo = video.gameObject();
             // The difficulty, after the stars: a tap picks the next one.
             auto& difficulty =
                 AddButton(row, "btnDifficulty", ListSongArt::Panel(Color(0.16f, 0.18f, 0.26f, 0.9f)),
-                          {170.0f, -45.0f}, {170.0f, 60.0f});
+                          {165.0f, -45.0f}, {150.0f, 60.0f});
             item.btnDifficulty = difficulty;
-            item.txtDifficulty = AddText(difficulty.gameObject(), "Label", "NORMAL", 28, {0.0f, 0.0f},
-                                         {170.0f, 60.0f}, TextAnchor::MiddleCenter);
-            item.btnLike = AddButton(row, "btnLike", nullptr, {300.0f, 0.0f}, {90.0f, 90.0f});
+            item.txtDifficulty = AddText(difficulty.gameObject(), "Label", "NORMAL", 26, {0.0f, 0.0f},
+                                         {150.0f, 60.0f}, TextAnchor::MiddleCenter);
+            item.btnLike = AddButton(row, "btnLike", nullptr, {287.0f, 0.0f}, {90.0f, 90.0f});
             auto& remove = AddButton(row, "btnRemove", ListSongArt::Panel(Color(0.45f, 0.16f, 0.16f, 0.9f)),
                                      {440.0f, 82.0f}, {150.0f, 40.0f});
             AddText(remove.gameObject(), "Label", "REMOVE", 22, {0.0f, 0.0f}, {150.0f, 40.0f},
                     TextAnchor::MiddleCenter);
             item.btnRemove = remove;
             remove.gameObject().SetActive(false);
-            item.btnPlayGame = AddButton(row, "btnPlayGame", nullptr, {440.0f, 0.0f}, {180.0f, 120.0f});
+            item.btnPlayGame = AddButton(row, "btnPlayGame", nullptr, {447.0f, 0.0f}, {180.0f, 120.0f});
         }});
 }
 
@@ -204,11 +208,6 @@ void TopBar(GameObject& canvas, ListSongController& screen) {
     dropdown.AddOptions(std::vector<std::string>{"All songs", "Free", "Video"});
     dropdown.RefreshShownValue();
     screen.dropdown = dropdown;
-    auto& sync = AddButton(bar, "btnSync", ListSongArt::Panel(Color(0.15f, 0.17f, 0.25f)), {-400.0f, -40.0f},
-                           {260.0f, 90.0f});
-    AddText(sync.gameObject(), "Label", "Audio sync", 40, {0.0f, 0.0f}, {240.0f, 80.0f},
-            TextAnchor::MiddleCenter);
-    sync.onClick().AddListener([] { SceneManager::LoadScene("Calibration"); });
 }
 
 // The scroll view under the top bar; its content holds the rows.
@@ -246,6 +245,29 @@ GameObject& LoadingPanel(GameObject& canvas, ListSongController& screen) {
     return panel;
 }
 
+// What the back key asks on the list before the game closes.
+GameObject& QuitQuestion(GameObject& canvas) {
+    auto& panel = GameObject::Create("PanelQuit", &canvas.transform());
+    Stretch(panel);
+    panel.AddComponent<Image>().SetSprite(ListSongArt::Panel(Color(0.05f, 0.05f, 0.1f, 0.92f)));
+    AddText(panel, "Question", "Quit the game?", 80, {0.0f, 150.0f}, {1000.0f, 140.0f},
+            TextAnchor::MiddleCenter);
+    auto& quit = AddButton(panel, "btnQuit", ListSongArt::Panel(Color(0.8f, 0.3f, 0.3f)), {-220.0f, -60.0f},
+                           {360.0f, 140.0f});
+    AddText(quit.gameObject(), "Label", "Quit", 56, {0.0f, 0.0f}, {340.0f, 120.0f}, TextAnchor::MiddleCenter);
+    quit.onClick().AddListener([] { Application::Quit(); });
+    auto& stay = AddButton(panel, "btnStay", ListSongArt::Panel(Color(0.25f, 0.7f, 0.35f)), {220.0f, -60.0f},
+                           {360.0f, 140.0f});
+    AddText(stay.gameObject(), "Label", "Play on", 56, {0.0f, 0.0f}, {340.0f, 120.0f},
+            TextAnchor::MiddleCenter);
+    Ref<GameObject> self(panel);
+    stay.onClick().AddListener([self] {
+        if (self) self->SetActive(false);
+    });
+    panel.SetActive(false);
+    return panel;
+}
+
 }  // namespace
 
 std::string PrivacyPolicyUrl() {
@@ -268,10 +290,10 @@ void BuildListSongScene() {
 
     auto& canvas = GameObject::Create("Canvas");
     canvas.AddComponent<Canvas>();
-    auto& scaler = canvas.AddComponent<CanvasScaler>();
-    scaler.SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution(kReferenceResolution);
-    scaler.SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
+    auto& layout = GameObject::Create("CanvasLayout").AddComponent<OrientedLayout>();
+    layout.portraitReference = kReferenceResolution;
+    layout.landscapeReference = kLandscapeReference;
+    layout.SetScaler(canvas.AddComponent<CanvasScaler>());
     auto& backdrop = AddImage(canvas, "Background", ListSongArt::Panel(Color(0.12f, 0.1f, 0.22f)),
                               {0.0f, 0.0f}, {0.0f, 0.0f});
     Stretch(backdrop.gameObject());
@@ -297,4 +319,17 @@ void BuildListSongScene() {
     screen.spStarRankItemSong = ListSongArt::Star(true);
     screen.spStarUnlit = ListSongArt::Star(false);
     screen.privacyPolicyUrl = PrivacyPolicyUrl();
+    // The settings (with the latency calibration), from a button of the top bar opposite the choice of
+    // songs.
+    Ref<GameObject> settings(BuildSettingsPanel(canvas));
+    auto& bar = canvas.transform().Find("TopBar")->gameObject();
+    auto& open = AddButton(bar, "btnSettings", ListSongArt::Panel(Color(0.15f, 0.17f, 0.25f)),
+                           {-400.0f, -40.0f}, {260.0f, 90.0f});
+    AddText(open.gameObject(), "Label", "Settings", 40, {0.0f, 0.0f}, {240.0f, 80.0f},
+            TextAnchor::MiddleCenter);
+    open.onClick().AddListener([settings] {
+        if (settings) settings->SetActive(true);
+    });
+    screen.overlays = {settings};
+    screen.quitQuestion = QuitQuestion(canvas);
 }

@@ -239,8 +239,10 @@ GameObject& CreateBoss(MovementController& movement, Transform& carrier) {
 // The cameras of the endings, beside the play camera: the victory view of the boss, the fall view.
 void CreateEndingCameras(GameManager& round, Transform& carrier) {
     auto& end = GameObject::Create("CameraEnd", &carrier);
-    end.transform().SetLocalPosition({6.0f, 4.0f, 18.0f});
-    end.transform().LookAt(carrier.position() + Vector3(0.0f, 1.5f, 30.0f));
+    // The world bends down ahead (the curved-world shader), so the view aims under the boss to keep it,
+    // the rockets and the blast in the middle of the frame.
+    end.transform().SetLocalPosition({5.0f, 3.0f, 19.0f});
+    end.transform().LookAt(carrier.position() + Vector3(0.0f, -3.0f, 30.0f));
     end.AddComponent<Camera>();
     end.SetActive(false);
     auto& die = GameObject::Create("CameraDie", &carrier);

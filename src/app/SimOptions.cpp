@@ -63,6 +63,8 @@ void AddOptions(CLI::App& app, SimOptions& o) {
     app.add_option(
         "--input", o.input,
         "scripted input: lines 'at SECONDS tap BUTTON-NAME' or 'at SECONDS press|drag|release X Y'");
+    app.add_flag("--verbose", o.verbose,
+                 "the game's log on the console too (it always goes to molehop.log in the data folder)");
 }
 
 // Checks that need more than the option's own text; the message names the option.

@@ -26,6 +26,7 @@ struct SimOptions {
     std::string trace;                  // JSON lines of what happens in each round
     double fps = 0.0;                   // frames per second of game time; 0: the rate the game asks for
     std::string input;                  // scripted taps and drags (ScriptedInput)
+    bool verbose = false;               // the game's log on the console too (it always goes to its file)
 
     // What a host adds to the shared command line.
     struct HostCommandLine {

@@ -7,6 +7,8 @@
 #include "ads/AdHelper.h"
 #include "ads/AdsSettingManager.h"
 #include "app/CatalogueSetup.h"
+#include "app/OrientedLayout.h"
+#include "app/UiNodes.h"
 #include "engine/Engine.h"
 #include "engine/platform/File.h"
 #include "screens/Loading.h"
@@ -60,16 +62,21 @@ void BuildAds() {
     ads.AddComponent<AdsSettingManager>();
 }
 
-// The loading screen: its canvas with the percentage text, counted by Loading, which then opens the
-// song list (or, on the first launch, the first song).
+// The loading screen: the game's title over a backdrop, and the percentage Loading counts in large
+// type under it, before it opens the song list (or, on the first launch, the first song).
 void BuildLoadingCanvas() {
+    using namespace UiNodes;
     auto& canvas = Engine::GameObject::Create("Loading");
     canvas.AddComponent<Engine::UI::Canvas>();
-    auto& percent = Engine::GameObject::Create("txtPersentLoad", &canvas.transform());
-    auto& text = percent.AddComponent<Engine::UI::Text>();
-    text.SetText("0%");
-    text.SetFontSize(48);
-    text.SetAlignment(Engine::TextAnchor::MiddleCenter);
+    auto& layout = Engine::GameObject::Create("CanvasLayout").AddComponent<OrientedLayout>();
+    layout.SetScaler(canvas.AddComponent<Engine::UI::CanvasScaler>());
+    auto& backdrop = Stretched("Backdrop", canvas);
+    Fill(backdrop, Engine::Color(0.12f, 0.1f, 0.22f)).SetRaycastTarget(false);
+    LabelNode("Title", canvas, {0.5f, 0.5f}, {0.0f, 170.0f}, {1000.0f, 220.0f}, "MOLEHOP", 180,
+              Engine::Color(1.0f, 0.82f, 0.2f));
+    LabelNode("Subtitle", canvas, {0.5f, 0.5f}, {0.0f, -20.0f}, {1000.0f, 80.0f}, "hop on the beat", 56);
+    auto& text =
+        LabelNode("txtPersentLoad", canvas, {0.5f, 0.5f}, {0.0f, -200.0f}, {600.0f, 110.0f}, "0%", 88);
     auto& loading = Engine::GameObject::Create("LoadingScreen").AddComponent<Loading>();
     loading.canvas_AD = canvas;
     loading.txtPersentLoad_AD = text;

@@ -1,14 +1,46 @@
 #include "desktop/AudioDevice.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "engine/core/Debug.h"
 
 #include "desktop/Mixer.h"
 
 namespace Desktop {
 
+namespace {
+
+// ALSA prints its own errors on standard error as SDL tries its devices (a machine without a sound card
+// gets eight lines at every start). They go to the game's log instead, through ALSA's error handler;
+// the library is the one SDL opens itself, so nothing is linked for it, and without ALSA nothing changes.
+void QuietAlsa(const char* file, int line, const char* function, int, const char* format, ...) {
+    char message[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    Engine::Debug::Log(std::string("ALSA ") + file + ":" + std::to_string(line) + " (" + function +
+                       "): " + message);
+}
+
+void RouteAlsaErrors() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    static void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(&QuietAlsa);
+}
+
+}  // namespace
+
 AudioDevice::AudioDevice() {
+    RouteAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error_ = SDL_GetError();
         return;

@@ -16,6 +16,7 @@
 #include "desktop/StorageNotice.h"
 #include "desktop/UiRenderer.h"
 #include "engine/Engine.h"
+#include "engine/render/ScreenCapture.h"
 #include "gameplay/catalogue/SongImports.h"
 
 namespace Desktop {
@@ -90,6 +91,8 @@ DesktopHost::DesktopHost(DesktopOptions options)
       window_(WindowSettings(options_)),
       runtime_(std::make_unique<Engine::Runtime>(RuntimeOptionsOf(options_))),
       pump_(window_) {
+    log_.emplace(options_);
+    Engine::ScreenCapture::SetAvailable(true);
     RegisterScenes(*runtime_);
     if (!options_.input.empty()) {
         auto loaded = LoadInputScript(options_.input);
@@ -122,6 +125,7 @@ DesktopHost::DesktopHost(DesktopOptions options)
 }
 
 DesktopHost::~DesktopHost() {
+    Engine::ScreenCapture::SetAvailable(false);
     // The device stops before the mixer it plays goes with the runtime.
     ownedDevice_.reset();
 }
@@ -183,9 +187,24 @@ bool DesktopHost::Frame(double seconds) {
         runtime_->Step();
     renderer_.Render(*runtime_, window_.drawableWidth(), window_.drawableHeight(),
                      static_cast<float>(runtime_->unscaledTime()));
+    WriteCaptures();
     window_.Present();
     if (events.quit) quit_ = true;
     return !quit_ && !runtime_->quitRequested();
+}
+
+void DesktopHost::WriteCaptures() {
+    auto requests = Engine::ScreenCapture::TakeRequests();
+    if (requests.empty()) return;
+    // The back buffer still holds the frame just drawn.
+    auto picture = renderer_.ReadPixels(window_.drawableWidth(), window_.drawableHeight());
+    std::vector<std::uint8_t> png = Engine::ImageConversion::EncodeToPNG(*picture);
+    for (auto& request : requests) {
+        std::ofstream out(request.path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        std::string error = out ? "" : "cannot write " + request.path;
+        if (request.done) request.done(error);
+    }
 }
 
 std::shared_ptr<Engine::Texture2D> DesktopHost::Capture() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/HostDriving.h"
 #include "app/ScriptedInput.h"
 #include "desktop/AudioDevice.h"
 #include "desktop/DesktopOptions.h"
@@ -50,6 +51,8 @@ public:
 private:
     void ApplyResolution();
     void RouteDropdownPress();
+    // Writes the pictures of the screen the game asked for, from the frame just drawn.
+    void WriteCaptures();
     void Pace(std::chrono::steady_clock::time_point frameStart);
     // The frame's step on the manual clock (0: the real clock's own).
     double Step() const;
@@ -78,6 +81,7 @@ private:
     AudioDevice* device_ = nullptr;
     std::unique_ptr<AudioDevice> ownedDevice_;
     EventPump pump_;
+    std::optional<LogRoute> log_;
     std::optional<ScriptedInput> script_;
     // Imports the music files dropped on the window.
     std::unique_ptr<SongImportRunner> imports_;

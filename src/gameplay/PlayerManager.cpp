@@ -7,6 +7,7 @@
 #include "gameplay/MapManager.h"
 #include "gameplay/MovementController.h"
 #include "gameplay/Platfrom.h"
+#include "gameplay/catalogue/PlayerSettings.h"
 #include "gameplay/catalogue/SoundManager.h"
 #include "screens/UIGamePlayController.h"
 
@@ -86,7 +87,7 @@ void PlayerManager::HitPlatfrom() {
     if (Engine::Transform* carrier = transform().parent()) posDie = carrier->position();
     if (SoundManager* sound = SoundManager::Instance()) sound->SaveTime();
     SoundManager::Play(SoundEffect::Land);
-    Engine::Handheld::Vibrate(15);
+    if (PlayerSettings::vibration()) Engine::Handheld::Vibrate(15);
     if (_nextPlatform)
         if (auto* platform = _nextPlatform->GetComponent<Platfrom>())
             platform->StartCoroutine(platform->Timer_HideAndRunAni(0.5f));

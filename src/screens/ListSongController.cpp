@@ -104,8 +104,19 @@ void ListSongController::Start() {
 }
 
 void ListSongController::Update() {
-    if (Input::GetKey(KeyCode::Escape)) Application::Quit();
     ShowImport();
+    if (!quitQuestion) {
+        if (Input::GetKey(KeyCode::Escape)) Application::Quit();
+        return;
+    }
+    // The back key closes what is open over the list, else asks (or, asked already, takes it back).
+    if (!Input::GetKeyDown(KeyCode::Escape)) return;
+    for (auto& overlay : overlays)
+        if (overlay && overlay->activeSelf()) {
+            overlay->SetActive(false);
+            return;
+        }
+    quitQuestion->SetActive(!quitQuestion->activeSelf());
 }
 
 void ListSongController::ShowImport() {

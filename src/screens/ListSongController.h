@@ -33,6 +33,10 @@ public:
     std::shared_ptr<Engine::Sprite> spStarUnlit;
     Engine::Ref<Engine::UI::Dropdown> dropdown;
     std::string privacyPolicyUrl;  // the privacy-policy page (configuration)
+    // Asks before the back key quits; panels over the list (the settings) that the back key closes first.
+    // Without a question, the back key quits at once.
+    Engine::Ref<Engine::GameObject> quitQuestion;
+    std::vector<Engine::Ref<Engine::GameObject>> overlays;
 
     // Working state.
     Engine::Ref<Engine::GameObject> canvas;

@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     runtimeOptions.persistentDataPath = options.data;
     if (options.seed) runtimeOptions.seed = *options.seed;
     Engine::Runtime runtime(runtimeOptions);
+    LogRoute log(options);
     if (own.listSongs) return ListSongs();
     std::optional<ScriptedInput> script;
     if (!options.input.empty()) {

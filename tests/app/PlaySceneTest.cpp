@@ -8,6 +8,7 @@
 #include "gameplay/catalogue/PlayerPrefsController.h"
 #include "gameplay/catalogue/SongCatalogue.h"
 #include "support/EngineTest.h"
+#include "support/WarmupLevel.h"
 
 using namespace Engine;
 
@@ -15,7 +16,7 @@ namespace {
 
 class PlaySceneTest : public Testing::EngineTest {
 protected:
-    // Selects the shipped song of this name.
+    // Selects the song of this name.
     static void Select(const std::string& name) {
         auto data = SongCatalogue::Load();
         for (const Song& song : data->songs)
@@ -54,6 +55,7 @@ TEST_F(PlaySceneTest, LoadsAndLaysOutTheStartRun) {
 // Lays the whole seeded level out as the ball would (one platform per landing, at its beat's time)
 // and checks it against the layout rules.
 TEST_F(PlaySceneTest, ASeededLevelFollowsTheLayoutRules) {
+    Testing::AddWarmupSong(data_.path());
     Select("Warm-up");  // 100 platforms with every hazard
     Load();
     const auto& moles = map_->_listMoleInfo;

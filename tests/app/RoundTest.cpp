@@ -7,7 +7,9 @@
 #include "RoundFixture.h"
 #include "engine/Engine.h"
 #include "gameplay/catalogue/PlayerPrefsController.h"
+#include "gameplay/catalogue/SongCatalogue.h"
 #include "screens/UIGamePlayController.h"
+#include "support/WarmupLevel.h"
 
 using namespace Engine;
 
@@ -127,7 +129,10 @@ TEST_F(RoundTest, InTestModeTheBallLandsEverywhereAndWinsOnTheLastPlatform) {
 
 // A player who keeps the finger down and follows each next mole with it wins the whole warm-up level.
 TEST_F(RoundTest, FollowingEveryMoleWithTheFingerWinsTheLevel) {
-    for (const Song& song : sound_->dataSong->songs)
+    Testing::AddWarmupSong(data_.path());
+    RestartRuntime(DefaultOptions());  // a new sound manager reads the catalogue with it
+    auto catalogue = SongCatalogue::Load();
+    for (const Song& song : catalogue->songs)
         if (song.name_beat == "Warmup_beat") PlayerPrefsController::SetMusicPlay(song.id);
     Load();
     round_->StartGame();

@@ -24,7 +24,7 @@ using Testing::Quoted;
 TEST(SimAndReportTest, TheStartSceneRunsEveryServiceAndTheReportReadsItsLog) {
     Testing::TempFolder data;
     std::string events = (data.path() / "F.jsonl").string();
-    ProgramRun sim = Execute(std::string(MOLEHOP_SIM) + " --scene 0 --seconds 2 --data " +
+    ProgramRun sim = Execute(std::string(MOLEHOP_SIM) + " --scene 0 --seconds 2 --verbose --data " +
                              Quoted(data.str()) + " --events-log " + Quoted(events));
     ASSERT_EQ(sim.status, 0) << sim.output;
     for (const char* line :

@@ -14,6 +14,7 @@ using namespace Engine;
 using ::testing::ElementsAre;
 using Testing::Execute;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using Testing::ProgramRun;
 using Testing::Quoted;
 
@@ -35,6 +36,11 @@ protected:
     }
     ProgramRun Sim(const std::string& options) {
         return Execute(std::string(MOLEHOP_SIM) + " --data " + Quoted(data_.str()) + " " + options);
+    }
+    // What the last run logged, in the data folder.
+    std::string GameLog() const {
+        std::ifstream in(data_.path() / "molehop.log");
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
     // The scenes a run of the simulator opened, in order.
     static std::vector<std::string> ScenesOpened(const std::string& output) {
@@ -66,9 +72,9 @@ TEST_F(SongFlowTest, AFreshFolderPlaysTheFirstSongAtOnceAndAReusedOneOpensTheLis
     EXPECT_EQ(PlayerPrefs::GetInt("firtRunapp"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("musicplay0"), 0);
     // The shipped catalogue: songs 3 to 6 are unlocked by video, the others free.
-    for (int song = 0; song < 8; ++song) {
+    for (int song = 0; song < 7; ++song) {
         SCOPED_TRACE(song);
-        bool free = song < 3 || song == 7;
+        bool free = song < 3;
         EXPECT_EQ(PlayerPrefs::HasKey("typeSong" + std::to_string(song)), free);
     }
 
@@ -78,7 +84,7 @@ TEST_F(SongFlowTest, AFreshFolderPlaysTheFirstSongAtOnceAndAReusedOneOpensTheLis
     StepFrames(2);
     auto* list = runtime().FindObjectOfType<ListSongController>();
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->content->transform().childCount(), 10);  // 8 songs, "Add your music", privacy
+    EXPECT_EQ(list->content->transform().childCount(), 9);  // 7 songs, "Add your music", privacy
     EXPECT_FALSE(PlayerPrefs::HasKey("typeSong3"));
 }
 
@@ -94,7 +100,8 @@ TEST_F(SongFlowTest, AScriptedSessionUnlocksALockedSongByRewardedVideoAndPlaysIt
     ASSERT_EQ(session.status, 0) << session.output;
     EXPECT_THAT(ScenesOpened(session.output),
                 ElementsAre("scene 0 \"Start\"", "scene 1 \"ListSong\"", "scene 2 \"Game Play\""));
-    EXPECT_THAT(session.output, HasSubstr("btnPlayClick =>3"));
+    EXPECT_THAT(session.output, Not(HasSubstr("btnPlayClick")));  // the game's log goes to its file
+    EXPECT_THAT(GameLog(), HasSubstr("btnPlayClick =>3"));
 
     RestartRuntime(DefaultOptions());  // reads the store the simulator left
     EXPECT_EQ(PlayerPrefs::GetInt("firtRunapp"), 1);
@@ -120,8 +127,8 @@ TEST_F(SongFlowTest, AScriptedSessionUnlocksALockedSongByRewardedVideoAndPlaysIt
 }
 
 // The whole app through its screens: the list, an unlock, a round with a fall and a continue, the
-// results, the next song (a locked one, played with a second video over it), a round declined at its
-// continue offer, and home to the list again.
+// results, the next song (the first next-song slot's), a round declined at its continue offer, and home
+// to the list again.
 TEST_F(SongFlowTest, AScriptedSessionRunsTheWholeAppFromTheListToTheResultsAndHome) {
     ASSERT_EQ(Sim("--seconds 6").status, 0);
     ProgramRun session =
@@ -136,7 +143,7 @@ TEST_F(SongFlowTest, AScriptedSessionRunsTheWholeAppFromTheListToTheResultsAndHo
     EXPECT_GT(PlayerPrefs::GetInt("higscore3"), 0);
     EXPECT_GE(PlayerPrefs::GetInt("rank3"), 1);
     EXPECT_FALSE(PlayerPrefs::HasKey("typeSong4"));   // offered on the results, never stored as unlocked
-    EXPECT_EQ(PlayerPrefs::GetInt("musicplay0"), 4);  // the next-song slot's song
+    EXPECT_EQ(PlayerPrefs::GetInt("musicplay0"), 3);  // the next-song slot's song
 
     std::vector<std::string> events = EngineEvents();
     // (The no-thanks button ends the round before it sends its own event.)
@@ -145,8 +152,7 @@ TEST_F(SongFlowTest, AScriptedSessionRunsTheWholeAppFromTheListToTheResultsAndHo
                                        "button_click btnContinue",
                                        "videoads_finish ClickType",
                                        "song_end",
-                                       "button_click btnPlayMusicClick_idsong_4",
-                                       "videoads_finish ClickType",
+                                       "button_click btnPlayMusicClick_idsong_3",
                                        "tutorial_finish start music",
                                        "song_end",
                                        "button_click btnNothanks",
@@ -198,7 +204,8 @@ TEST_F(SongFlowTest, ListSongsPrintsTheCatalogueOneLineASong) {
     ASSERT_EQ(sim.status, 0) << sim.output;
     EXPECT_THAT(sim.output, HasSubstr("song 0 \"Sunrise Drive\" Default\n"));
     EXPECT_THAT(sim.output, HasSubstr("song 3 \"Copper Groove\" Ad\n"));
-    EXPECT_EQ(std::count(sim.output.begin(), sim.output.end(), '\n'), 8);
+    EXPECT_EQ(std::count(sim.output.begin(), sim.output.end(), '\n'), 7);
+    EXPECT_THAT(sim.output, Not(HasSubstr("Warm-up")));  // a test level, not a song of the player's
 }
 
 }  // namespace

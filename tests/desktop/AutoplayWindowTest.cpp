@@ -6,6 +6,7 @@
 #include <string>
 
 #include "DesktopFixture.h"
+#include "engine/render/ScreenCapture.h"
 
 namespace Testing {
 
@@ -58,6 +59,30 @@ TEST(AutoplayWindowTest, ABenchmarkOfTheRoundMeasuresItsFramesOnAFrameClock) {
         << out;
     EXPECT_NE(out.find(" draw calls ("), std::string::npos) << out;
     EXPECT_NEAR(host.runtime().gameTime(), 30.0 / 60.0, 0.1);
+}
+
+// A picture the game asks for is the frame drawn next, written as a PNG, and the game hears so.
+TEST(AutoplayWindowTest, APictureOfTheScreenIsWrittenAfterTheNextFrame) {
+    XvfbDisplay& display = XvfbDisplay::Shared();
+    if (!display.running()) GTEST_SKIP() << "desktop tests need a display: " << display.error();
+    TempFolder data;
+    Desktop::DesktopOptions options = TestWindowOptions(data, 320, 180);
+    options.mute = true;
+    options.manualClock = true;
+    options.scene = "1";
+    Desktop::DesktopHost host(options);
+    host.StartScene();
+    ASSERT_TRUE(Engine::ScreenCapture::available());
+    std::string path = (data.path() / "shot.png").string(), answer = "none";
+    Engine::ScreenCapture::CaptureScreenshot(path, [&](const std::string& error) { answer = error; });
+    EXPECT_FALSE(std::filesystem::exists(path));
+    host.Frame(1.0 / 60.0);
+    EXPECT_EQ(answer, "");
+    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    Engine::ScreenCapture::CaptureScreenshot((data.path() / "no-such-folder" / "x.png").string(),
+                                             [&](const std::string& error) { answer = error; });
+    host.Frame(1.0 / 60.0);
+    EXPECT_NE(answer.find("cannot write"), std::string::npos);
 }
 
 }  // namespace Testing

@@ -301,14 +301,38 @@ TEST_F(ListSongControllerTest, AnUnreadableLinksFileLeavesThePrivacyRowWithoutAP
     ::unsetenv("MOLEHOP_LINKS");
 }
 
-TEST_F(ListSongControllerTest, TheDropDownValueIsLoggedAndTheBackKeyQuits) {
+// The back key asks before the game closes: a second press takes the question back, the settings close
+// first when they are open, and only Quit quits.
+TEST_F(ListSongControllerTest, TheDropDownValueIsLoggedAndTheBackKeyAsksBeforeQuitting) {
     UseCatalogue({TypeSong::Default});
     OpenList();
     screen().SetDropdownIndex(2);
     EXPECT_TRUE(log().Contains("selected: 2"));
+    auto& input = runtime().System<InputSystem>();
+    auto back = [&] {
+        input.PressKey(KeyCode::Escape);
+        StepFrames(1);
+        input.ReleaseKey(KeyCode::Escape);
+        StepFrames(1);
+    };
+    ASSERT_EQ(screen().overlays.size(), 1u);
+    screen().overlays[0]->SetActive(true);
+    back();
+    EXPECT_FALSE(screen().overlays[0]->activeSelf());
+    EXPECT_FALSE(screen().quitQuestion->activeSelf());
+    back();
+    EXPECT_TRUE(screen().quitQuestion->activeSelf());
+    back();
+    EXPECT_FALSE(screen().quitQuestion->activeSelf());
     EXPECT_FALSE(runtime().quitRequested());
-    runtime().System<InputSystem>().PressKey(KeyCode::Escape);
-    StepFrames(1);
+    back();
+    screen()
+        .quitQuestion->transform()
+        .Find("btnQuit")
+        ->gameObject()
+        .GetComponent<UI::Button>()
+        ->onClick()
+        .Invoke();
     EXPECT_TRUE(runtime().quitRequested());
 }
 

@@ -171,7 +171,8 @@ TEST_F(PlayScreenRoundTest, TheContinueOfferIsMadeOncePerRound) {
     EXPECT_EQ(screen_->score, 0);
 }
 
-TEST_F(PlayScreenRoundTest, PauseTwiceResumesTheMusicWhereItPaused) {
+// The pause button opens the pause menu; its RESUME goes on where the round paused.
+TEST_F(PlayScreenRoundTest, PauseAndResumeGoOnWithTheMusicWhereItPaused) {
     Tap("PanelStart");
     ASSERT_TRUE(AimAt(1));
     Tap("btnPause");
@@ -181,7 +182,7 @@ TEST_F(PlayScreenRoundTest, PauseTwiceResumesTheMusicWhereItPaused) {
     float z = movement_->transform().position().z;
     StepFrames(60);
     EXPECT_EQ(movement_->transform().position().z, z);
-    Tap("btnPause");
+    Tap("btnResume");
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_TRUE(sound_->music->isPlaying());
     EXPECT_NEAR(sound_->music->time(), paused, 0.05f);

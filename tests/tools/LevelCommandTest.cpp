@@ -9,6 +9,7 @@
 #include "gameplay/catalogue/PlayerPrefsController.h"
 #include "gameplay/catalogue/SongCatalogue.h"
 #include "support/EngineTest.h"
+#include "support/WarmupLevel.h"
 
 namespace {
 
@@ -130,6 +131,7 @@ TEST_F(LevelCommandTest, PrintsTheTimelineThePlaySceneBuilds) {
     options.seed = 321;
     Engine::Runtime runtime(options);
     RegisterGameScenes(runtime);
+    Testing::AddWarmupSong(folder_.path());
     auto catalogue = SongCatalogue::Load();
     for (const Song& song : catalogue->songs)
         if (song.name_beat == "Warmup_beat") PlayerPrefsController::SetMusicPlay(song.id);

@@ -5,6 +5,7 @@
 namespace Engine {
 
 void ConsoleSink::Write(LogType type, std::string_view message) {
+    if (errorsOnly_ && (type == LogType::Log || type == LogType::Warning)) return;
     std::FILE* out = type == LogType::Log ? stdout : stderr;
     if (type == LogType::Log) {
         std::fprintf(out, "%.*s\n", static_cast<int>(message.size()), message.data());

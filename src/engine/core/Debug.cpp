@@ -52,6 +52,13 @@ void Debug::RemoveSink(const std::shared_ptr<LogSink>& sink) {
     std::erase(list.sinks, sink);
 }
 
+void Debug::ReplaceConsole(std::vector<std::shared_ptr<LogSink>> sinks) {
+    auto& list = Sinks();
+    std::lock_guard lock(list.mutex);
+    std::erase_if(list.sinks, [](const auto& sink) { return dynamic_cast<ConsoleSink*>(sink.get()); });
+    list.sinks.insert(list.sinks.begin(), sinks.begin(), sinks.end());
+}
+
 void Debug::ResetSinks() {
     auto& list = Sinks();
     std::lock_guard lock(list.mutex);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/LogSink.h"
 #include "engine/core/LogType.h"
@@ -22,6 +23,8 @@ public:
     static void RemoveSink(const std::shared_ptr<LogSink>& sink);
     // Leaves only the console sink (the start-up state).
     static void ResetSinks();
+    // Replaces the console sink by these (a host routes its log to a file).
+    static void ReplaceConsole(std::vector<std::shared_ptr<LogSink>> sinks);
 };
 
 // Runs a game callback so that it never takes the frame down: a throw is logged and the caller goes on.

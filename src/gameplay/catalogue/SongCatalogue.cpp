@@ -1,5 +1,6 @@
 #include "gameplay/catalogue/SongCatalogue.h"
 
+#include <atomic>
 #include <filesystem>
 #include <vector>
 
@@ -35,6 +36,17 @@ TypeSong ToTypeSong(int value, const std::string& file, const std::string& name)
     return static_cast<TypeSong>(value);
 }
 
+// One warning a program for music the catalogue names and the build has not made: without it every
+// round of those songs would be silent and their rows would ignore taps, with nothing saying why.
+void ReportMissingMusic(const std::vector<std::string>& missing) {
+    static std::atomic<bool> reported{false};
+    if (missing.empty() || reported.exchange(true)) return;
+    Engine::Debug::LogError("Song catalogue: " + std::to_string(missing.size()) +
+                            (missing.size() == 1 ? " song has" : " songs have") + " no music (such as " +
+                            missing.front() +
+                            "); the build renders it: ./play, or cmake --build with the songs_audio target");
+}
+
 }  // namespace
 
 std::shared_ptr<Engine::AudioClip> SongCatalogue::OpenOnDemand(const std::string& path) {
@@ -67,7 +79,7 @@ nlohmann::json::array_t EntriesOf(const std::string& catalogueFile) {
 }
 
 Song SongOf(const nlohmann::json& item, std::size_t index, const std::string& catalogueFile,
-            const SongCatalogue::ClipOpener& openClip) {
+            const SongCatalogue::ClipOpener& openClip, std::vector<std::string>& missingMusic) {
     SongEntry entry;
     try {
         Engine::JsonUtility::Read(item, entry, "songs[" + std::to_string(index) + "]");
@@ -93,6 +105,8 @@ Song SongOf(const nlohmann::json& item, std::size_t index, const std::string& ca
         std::error_code ignored;
         if (std::filesystem::is_regular_file(path, ignored))
             song.audio = openClip ? openClip(path) : SongCatalogue::OpenOnDemand(path);
+        else
+            missingMusic.push_back(path);
     }
     return song;
 }
@@ -102,15 +116,17 @@ Song SongOf(const nlohmann::json& item, std::size_t index, const std::string& ca
 void SongCatalogue::Append(DataSong& data, const std::string& catalogueFile, const ClipOpener& openClip,
                            BadEntry badEntry) {
     std::vector<Song> added;
+    std::vector<std::string> missingMusic;
     auto entries = EntriesOf(catalogueFile);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         try {
-            added.push_back(SongOf(entries[i], i, catalogueFile, openClip));
+            added.push_back(SongOf(entries[i], i, catalogueFile, openClip, missingMusic));
         } catch (const CatalogueException& e) {
             if (badEntry == BadEntry::RejectFile) throw;
             Engine::Debug::LogWarning(std::string("Song catalogue: a song is left out: ") + e.what());
         }
     }
+    ReportMissingMusic(missingMusic);
     for (Song& song : added) {
         song.id = static_cast<int>(data.songs.size());
         data.songs.push_back(std::move(song));
