@@ -73,6 +73,26 @@ function(molehop_check_links name)
   endforeach()
 endfunction()
 
+# The standard headers and glm that nearly every source of the game includes, precompiled once with
+# the engine (the first library) and reused by every library compiled with the same flags; the desktop
+# host, built with flags of its own, has its own copy. The game's and the engine's headers stay out of
+# it, so that a missing include of one of them still fails to compile. The fuzz build instruments some
+# libraries and not others, so their flags differ: it shares nothing.
+set(MOLEHOP_COMMON_HEADERS <algorithm> <array> <chrono> <cmath> <coroutine> <cstdint> <cstdio> <cstring> <deque>
+    <filesystem> <fstream> <functional> <map> <memory> <mutex> <optional> <span> <stdexcept> <string>
+    <string_view> <unordered_map> <utility> <variant> <vector> <glm/glm.hpp> <glm/gtc/matrix_transform.hpp>
+    <glm/gtc/quaternion.hpp>)
+function(molehop_precompile_common name)
+  if(MOLEHOP_FUZZ)
+    return()
+  endif()
+  if(name STREQUAL "engine" OR name STREQUAL "desktop")
+    target_precompile_headers(${name} PRIVATE ${MOLEHOP_COMMON_HEADERS})
+  else()
+    target_precompile_headers(${name} REUSE_FROM engine)
+  endif()
+endfunction()
+
 # molehop_library(<name> [FOLDERS <folders below src/>...] [DEPS <targets>...] [EXCLUDE <file names>...])
 # One static library from every .cpp of its folders (default: the calling folder) but the excluded ones
 # (programs' mains) and those of sub-folders that are libraries of their own (with a CMakeLists.txt).
@@ -108,6 +128,7 @@ function(molehop_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${root})
   target_compile_options(${name} PRIVATE ${MOLEHOP_WARNINGS})
+  molehop_precompile_common(${name})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   string(REGEX REPLACE "/.*" "" top_folder "${first_folder}")
   set_target_properties(${name} PROPERTIES MOLEHOP_LAYER ${layer} MOLEHOP_ROOT ${top_folder})
@@ -127,6 +148,14 @@ function(molehop_tests name)
   target_compile_options(${name} PRIVATE ${MOLEHOP_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gmock GTest::gtest_main PkgConfig::httplib)
+  # GoogleTest and the engine's umbrella header, which most tests use, are parsed once (with the engine's
+  # tests) for every test program compiled with the same flags; the desktop host's tests, built with
+  # flags of their own, parse them once for themselves.
+  if(name STREQUAL "engine_tests" OR name STREQUAL "desktop_tests")
+    target_precompile_headers(${name} PRIVATE <gmock/gmock.h> <gtest/gtest.h> <engine/Engine.h>)
+  else()
+    target_precompile_headers(${name} REUSE_FROM engine_tests)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "MOLEHOP_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS "${ARG_LABELS}")
 endfunction()

@@ -5,6 +5,11 @@
 
 #include "ads/AdsIronSource.h"
 #include "ads/AdsLog.h"
+#include "engine/core/Debug.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Runtime.h"
 #include "sdk/common/EventLog.h"
 #include "services/Development.h"
 #include "services/startup/GameInitialManager.h"

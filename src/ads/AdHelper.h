@@ -10,7 +10,9 @@
 #include "ads/AdsProvider.h"
 #include "ads/ClickShowAdsType.h"
 #include "ads/RewardType.h"
-#include "engine/Engine.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "sdk/common/AnalyticValue.h"
 
 class UserPropertiesTracker;

@@ -4,6 +4,11 @@
 
 #include "ads/AdsLog.h"
 #include "engine/core/Debug.h"
+#include "engine/core/LogType.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Event.h"
+#include "engine/ui/Text.h"
 #include "sdk/ironsource/IronSource.h"
 #include "sdk/ironsource/IronSourceAdUnits.h"
 #include "sdk/ironsource/IronSourceAgent.h"

@@ -4,6 +4,12 @@
 #include <utility>
 
 #include "ads/AdHelper.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Runtime.h"
 
 using Quorvale::Utils::AdHelper;
 

@@ -3,7 +3,9 @@
 
 #include "ads/ClickShowAdsType.h"
 #include "ads/RewardType.h"
-#include "engine/Engine.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 
 // Decides whether the interstitial a screen asks for at the end of a round may be shown, and passes the
 // screens' rewarded videos on to the ad coordinator. Four gates, all in real time so that slow motion

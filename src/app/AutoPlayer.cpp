@@ -1,6 +1,14 @@
 #include "app/AutoPlayer.h"
 
 #include <cmath>
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/math/Math.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Rect.h"
+#include "engine/render/Camera.h"
 
 using namespace Engine;
 

@@ -1,7 +1,13 @@
 #pragma once
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/math/Math.h"
+
+namespace Engine {
+class InputSystem;
+}  // namespace Engine
 
 // The simulator's bot. It plays as a person would: it looks at the screen (the ball and the moles
 // laid out ahead, placed on the screen by the main camera) and moves one finger, held down for the

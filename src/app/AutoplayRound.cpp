@@ -1,7 +1,11 @@
 #include "app/AutoplayRound.h"
 
 #include "app/HostDriving.h"
-#include "engine/Engine.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
+#include "engine/math/Math.h"
+#include "engine/render/Screen.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/catalogue/SoundManager.h"
 #include "screens/UIGamePlayController.h"

@@ -6,6 +6,10 @@
 #include "app/AutoPlayer.h"
 #include "app/RoundTrace.h"
 
+namespace Engine {
+class Runtime;
+}  // namespace Engine
+
 // One round of the play scene played by the bot: loads the scene, taps start, lets the bot steer
 // frame by frame and watches the round until it is won, or lost with no continue coming.
 struct AutoplayRound {

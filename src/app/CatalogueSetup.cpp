@@ -2,7 +2,9 @@
 
 #include "app/SettingsPanel.h"
 #include "app/SoundEffects.h"
-#include "engine/Engine.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "gameplay/catalogue/SongCatalogue.h"
 #include "gameplay/catalogue/SoundManager.h"
 

@@ -5,7 +5,9 @@
 
 #include "crosspromo/CrossPromotionSample.h"
 #include "crosspromo/InHouseCrossPromotionHelper.h"
-#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
 #include "sdk/crosspromo_plugin/InHouseAdsPlugin.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "engine/core/ConsoleSink.h"
 #include "engine/core/Debug.h"
 #include "engine/core/FileSink.h"
+#include "engine/core/LogSink.h"
 #include "engine/core/Runtime.h"
 #include "gameplay/catalogue/PlayerPrefsController.h"
 #include "gameplay/catalogue/SongCatalogue.h"

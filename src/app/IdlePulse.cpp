@@ -1,6 +1,12 @@
 #include "app/IdlePulse.h"
 
 #include <memory>
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimationCurve.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/animation/Keyframe.h"
+#include "engine/core/GameObject.h"
 
 using namespace Engine;
 

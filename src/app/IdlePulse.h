@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
 
 // Gives a button the idle "breath" of its scale: a looping animation left switched off, which the
 // button's press feedback (BtnClickPlaySound) starts after a random delay. Both screens' buttons share

@@ -2,6 +2,17 @@
 
 #include <cmath>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/KeyCode.h"
+#include "engine/math/Math.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/render/Screen.h"
+
 using namespace Engine;
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
-#include "engine/Engine.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/math/Math.h"
 
 // Steering with the keys on a PC. The left and right arrows, or A and D, move the pointer as a held
 // finger would, at a steady speed across the screen, so the ball answers as smoothly as to a drag; the

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "art/SpritePainter.h"
+#include "engine/math/Color.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Sprite.h"
 
 using namespace Engine;
 using Art::SpritePainter;

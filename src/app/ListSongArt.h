@@ -1,7 +1,10 @@
 #pragma once
 #include <memory>
 
-#include "engine/Engine.h"
+namespace Engine {
+struct Color;
+class Sprite;
+}  // namespace Engine
 
 // The song list's procedural pictures, drawn at start-up (one pixel is one layout unit).
 namespace ListSongArt {

@@ -1,5 +1,13 @@
 #include "app/OrientedLayout.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/math/Math.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+
 using namespace Engine;
 
 bool OrientedLayout::Landscape() {

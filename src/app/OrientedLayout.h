@@ -2,7 +2,15 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/math/Math.h"
+
+namespace Engine::UI {
+class CanvasScaler;
+class RectTransform;
+}  // namespace Engine::UI
 
 // Lays a canvas out for the window's shape: a portrait window (a phone) gets the phone layout, a
 // landscape one (a PC) the layout made for it. Each shape has its reference resolution, which the canvas

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
 #include "screens/UIGamePlayController.h"
 
 using namespace Engine;

@@ -1,7 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
 
 class UIGamePlayController;
 

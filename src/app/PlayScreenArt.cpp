@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "art/SpritePainter.h"
+#include "engine/math/Color.h"
+#include "engine/render/Sprite.h"
 
 using Art::SpritePainter;
 using Engine::Color;

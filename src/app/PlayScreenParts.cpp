@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Math.h"
+#include "engine/ui/Text.h"
 #include "gameplay/catalogue/PlayerPrefsController.h"
 
 using namespace Engine;

@@ -6,9 +6,29 @@
 #include "art/ArtMaterials.h"
 #include "art/ArtMeshes.h"
 #include "art/ArtTextures.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimationCurve.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/animation/Keyframe.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Color.h"
+#include "engine/math/Math.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ProjectileMover.h"
+#include "engine/render/TextAnchor.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/Texture2D.h"
 #include "gameplay/MoveToLeftRight.h"
 #include "gameplay/OffPool.h"
 #include "gameplay/Platfrom.h"
+#include "gameplay/StarController.h"
 
 using namespace Engine;
 using SceneParts::AddArt;
@@ -122,6 +142,7 @@ std::shared_ptr<Template> Platform(const Color& burst) {
 std::shared_ptr<Template> Star(bool diamond) {
     return Recipe(diamond ? "Diamond" : "Star", [diamond](GameObject& root) {
         root.SetTag(diamond ? "Diamond" : "Star");
+        root.AddComponent<StarController>();
         auto& pickup = GameObject::Create("Pickup", &root.transform());
         AddBurst(pickup, "Burst", {.color = diamond ? Color(0.5f, 0.9f, 1.0f) : Color(1.0f, 0.95f, 0.4f)})
             .main()

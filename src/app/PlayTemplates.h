@@ -1,7 +1,12 @@
 #pragma once
 #include <memory>
 
-#include "engine/Engine.h"
+#include "engine/animation/AnimationCurve.h"
+
+namespace Engine {
+struct Color;
+struct Template;
+}  // namespace Engine
 
 // The play scene's object templates and the procedural art they draw with.
 namespace PlayTemplates {

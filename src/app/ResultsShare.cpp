@@ -5,7 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Object.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/ui/Text.h"
 
 namespace fs = std::filesystem;
 

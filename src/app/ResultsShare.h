@@ -1,7 +1,11 @@
 #pragma once
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/core/Object.h"
+
+namespace Engine::UI {
+class Text;
+}  // namespace Engine::UI
 
 // Share on a PC: the results as the player sees them, saved as a PNG in the player's pictures folder;
 // `label` says where, or why not.

@@ -2,6 +2,13 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Math.h"
+#include "engine/render/ParticleSystem.h"
 #include "gameplay/MapManager.h"
 #include "gameplay/MoveToLeftRight.h"
 #include "gameplay/MovementController.h"

@@ -6,7 +6,7 @@
 #include "app/PlayScene.h"
 #include "app/PlayTheme.h"
 #include "app/StartScene.h"
-#include "engine/Engine.h"
+#include "engine/core/Runtime.h"
 
 void RegisterGameScenes(Engine::Runtime& runtime) {
     runtime.RegisterScene(0, "Start", BuildStartScene);

@@ -3,6 +3,14 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/math/Math.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 
 #include "gameplay/catalogue/SongImports.h"
 

@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/math/Math.h"
+
+namespace Engine {
+class Runtime;
+}  // namespace Engine
 
 // A file of scripted input that cannot be read or holds a line that is not an action.
 class ScriptError : public std::runtime_error {

@@ -5,6 +5,16 @@
 
 #include "app/PlayScreenArt.h"
 #include "app/UiNodes.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Color.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "gameplay/catalogue/PlayerSettings.h"
 #include "gameplay/catalogue/SoundManager.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 #include <functional>
 
-#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
 
 // The settings panel of a screen's canvas: music volume, effects volume and vibration, each changed by
 // its buttons and kept at once, and the way to the latency calibration screen; BACK (or the screen's

@@ -1,12 +1,10 @@
 #include "app/SimOptions.h"
 
 #include <unistd.h>
+#include <CLI/CLI.hpp>
 #include <cstdio>
-
 #include <filesystem>
 #include <fstream>
-
-#include <CLI/CLI.hpp>
 
 namespace {
 

@@ -1,5 +1,15 @@
 #include "app/UiNodes.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Color.h"
+#include "engine/math/Math.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextAnchor.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "screens/BtnClickPlaySound.h"
 
 using namespace Engine;

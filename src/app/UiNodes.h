@@ -3,7 +3,19 @@
 #include <memory>
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Color.h"
+#include "engine/math/Math.h"
+
+namespace Engine {
+class Sprite;
+}  // namespace Engine
+namespace Engine::UI {
+class Button;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace Engine::UI
 
 // Building blocks of the screens' layouts, in layout units of the canvas.
 namespace UiNodes {

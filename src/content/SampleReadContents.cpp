@@ -5,6 +5,11 @@
 
 #include "content/Difficulty.h"
 #include "content/NoteGeneration.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/LogType.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Routine.h"
 #include "engine/platform/File.h"
 #include "services/Development.h"
 

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Routine.h"
 
 namespace Quorvale::Content {
 

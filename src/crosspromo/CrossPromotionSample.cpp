@@ -3,7 +3,10 @@
 #include <string>
 
 #include "crosspromo/InHouseCrossPromotionHelper.h"
-#include "engine/Engine.h"
+#include "engine/core/Debug.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Event.h"
 
 namespace Quorvale::CrossPromotion {
 

@@ -4,7 +4,12 @@
 #include "crosspromo/InHouseCrossPromotionHelper.h"
 #include "crosspromo/InHouseEventCallback.h"
 #include "crosspromo/InHouseEventParser.h"
-#include "engine/Engine.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/platform/AndroidJavaClass.h"
+#include "engine/ui/Text.h"
 
 namespace Quorvale::CrossPromotion {
 

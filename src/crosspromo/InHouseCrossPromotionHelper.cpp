@@ -8,7 +8,15 @@
 #include "crosspromo/InHouseCrossPromotionAndroid.h"
 #include "crosspromo/InHouseEventCallback.h"
 #include "crosspromo/InHouseEventParser.h"
-#include "engine/Engine.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/AndroidMessenger.h"
+#include "engine/platform/SystemInfo.h"
+#include "engine/ui/Event.h"
+#include "engine/ui/Text.h"
 
 namespace Quorvale::CrossPromotion {
 

@@ -1,5 +1,6 @@
 #pragma once
-#include "engine/Engine.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
 #include "utils/SingletonMono.h"
 #include "utils/TypeName.h"
 

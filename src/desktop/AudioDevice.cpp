@@ -2,15 +2,13 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "engine/core/Debug.h"
-
 #include "desktop/Mixer.h"
+#include "engine/core/Debug.h"
 
 namespace Desktop {
 

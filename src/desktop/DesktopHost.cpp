@@ -1,7 +1,6 @@
 #include "desktop/DesktopHost.h"
 
 #include <SDL.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -11,12 +10,23 @@
 
 #include "app/HostDriving.h"
 #include "app/Scenes.h"
-#include "desktop/DesktopDemo.h"
 #include "desktop/Mixer.h"
 #include "desktop/StorageNotice.h"
 #include "desktop/UiRenderer.h"
-#include "engine/Engine.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
+#include "engine/math/Math.h"
+#include "engine/platform/ImageConversion.h"
+#include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "gameplay/catalogue/SongImports.h"
 
 namespace Desktop {
@@ -93,7 +103,7 @@ DesktopHost::DesktopHost(DesktopOptions options)
       pump_(window_) {
     log_.emplace(options_);
     Engine::ScreenCapture::SetAvailable(true);
-    RegisterScenes(*runtime_);
+    RegisterGameScenes(*runtime_);
     if (!options_.input.empty()) {
         auto loaded = LoadInputScript(options_.input);
         if (auto* problem = std::get_if<std::string>(&loaded)) throw std::invalid_argument(*problem);
@@ -128,13 +138,6 @@ DesktopHost::~DesktopHost() {
     Engine::ScreenCapture::SetAvailable(false);
     // The device stops before the mixer it plays goes with the runtime.
     ownedDevice_.reset();
-}
-
-int DesktopHost::RegisterScenes(Engine::Runtime& runtime) {
-    RegisterGameScenes(runtime);
-    int gameScenes = runtime.sceneCount();
-    RegisterDesktopDemo(runtime);
-    return gameScenes;
 }
 
 void DesktopHost::ApplyResolution() {

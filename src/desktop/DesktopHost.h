@@ -28,9 +28,6 @@ public:
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
 
-    // Registers the game's scenes and the demo on a runtime; how many of them are the game's.
-    static int RegisterScenes(Engine::Runtime& runtime);
-
     // Plays, writes the screenshot or runs the benchmark, as the options say; the exit code.
     int Run();
 

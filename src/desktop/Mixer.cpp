@@ -40,16 +40,6 @@ double Mixer::ClipFrames(const Voice& v) const {
     return v.clip->samples() > 0 ? v.clip->samples() : std::floor(v.clip->length() * ClipRate(v));
 }
 
-Mixer::Voice* Mixer::Find(VoiceId voice) {
-    auto it = voices_.find(voice);
-    return it == voices_.end() ? nullptr : &it->second;
-}
-
-const Mixer::Voice* Mixer::Find(VoiceId voice) const {
-    auto it = voices_.find(voice);
-    return it == voices_.end() ? nullptr : &it->second;
-}
-
 Engine::AudioBackend::VoiceId Mixer::StartVoice(const std::shared_ptr<Engine::AudioClip>& clip,
                                                 float position, const VoiceSettings& settings) {
     if (!clip) return 0;
@@ -70,12 +60,12 @@ void Mixer::StopVoice(VoiceId voice) {
 
 void Mixer::PauseVoice(VoiceId voice, bool paused) {
     std::lock_guard lock(mutex_);
-    if (Voice* v = Find(voice)) v->paused = paused;
+    if (Voice* v = Engine::FindVoice(voices_, voice)) v->paused = paused;
 }
 
 void Mixer::SetVoicePosition(VoiceId voice, float seconds) {
     std::lock_guard lock(mutex_);
-    Voice* v = Find(voice);
+    Voice* v = Engine::FindVoice(voices_, voice);
     if (!v) return;
     v->read = v->played = v->heardFloor = std::clamp(seconds * ClipRate(*v), 0.0, ClipFrames(*v));
     v->mixed = v->ended = false;
@@ -83,17 +73,17 @@ void Mixer::SetVoicePosition(VoiceId voice, float seconds) {
 
 void Mixer::SetVoicePitch(VoiceId voice, float pitch) {
     std::lock_guard lock(mutex_);
-    if (Voice* v = Find(voice)) v->settings.pitch = pitch;
+    if (Voice* v = Engine::FindVoice(voices_, voice)) v->settings.pitch = pitch;
 }
 
 void Mixer::SetVoiceVolume(VoiceId voice, float volume) {
     std::lock_guard lock(mutex_);
-    if (Voice* v = Find(voice)) v->settings.volume = volume;
+    if (Voice* v = Engine::FindVoice(voices_, voice)) v->settings.volume = volume;
 }
 
 void Mixer::SetVoiceLoop(VoiceId voice, bool loop) {
     std::lock_guard lock(mutex_);
-    if (Voice* v = Find(voice)) v->settings.loop = loop;
+    if (Voice* v = Engine::FindVoice(voices_, voice)) v->settings.loop = loop;
 }
 
 double Mixer::HeardFrames(const Voice& v, double now) const {
@@ -108,7 +98,7 @@ double Mixer::HeardFrames(const Voice& v, double now) const {
 
 float Mixer::VoicePosition(VoiceId voice) const {
     std::lock_guard lock(mutex_);
-    const Voice* v = Find(voice);
+    const Voice* v = Engine::FindVoice(voices_, voice);
     if (!v) return 0.0f;
     double frames = HeardFrames(*v, now_());
     double length = ClipFrames(*v);
@@ -123,7 +113,7 @@ float Mixer::VoicePosition(VoiceId voice) const {
 
 bool Mixer::VoiceActive(VoiceId voice) const {
     std::lock_guard lock(mutex_);
-    const Voice* v = Find(voice);
+    const Voice* v = Engine::FindVoice(voices_, voice);
     return v && (!v->ended || now_() < v->endTime);
 }
 

@@ -63,8 +63,6 @@ private:
         double endTime = 0.0;
     };
 
-    Voice* Find(VoiceId voice);
-    const Voice* Find(VoiceId voice) const;
     double ClipRate(const Voice& v) const;
     double ClipFrames(const Voice& v) const;
     double HeardFrames(const Voice& v, double now) const;

@@ -8,6 +8,7 @@
 #include "desktop/GlProgram.h"
 #include "desktop/GpuCache.h"
 #include "desktop/QuadBatch.h"
+#include "desktop/WorldView.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
@@ -28,10 +29,6 @@ using Engine::Vector3;
 
 // The bend values, as a curved-world kit scales them: a bend of 10 lowers what is 30 units ahead by 9.
 constexpr float kBendScale = 0.001f;
-// A mesh whose bounding box's half diagonal shows less than this many pixels on screen is drawn from
-// its coarse copy, and below the second figure from its coarsest.
-constexpr float kCoarseBelowPixels = 32.0f;
-constexpr float kCoarsestBelowPixels = 8.0f;
 // Glyphs of 3D text are rendered at this size and scaled into the world.
 constexpr int kWorldTextPixels = 64;
 // A text mesh with font size 0 uses the font's own size.
@@ -96,56 +93,6 @@ Color HorizonOf(const Engine::Texture2D& texture) {
 }
 
 }  // namespace
-
-std::array<Engine::Vector4, 6> WorldRenderer::Frustum(const Matrix4x4& viewProjection) {
-    // The planes of the clip volume in world space (left, right, bottom, top, near, far), each facing in.
-    glm::mat4 m = glm::transpose(viewProjection);
-    std::array<Engine::Vector4, 6> planes = {m[3] + m[0], m[3] - m[0], m[3] + m[1],
-                                             m[3] - m[1], m[3] + m[2], m[3] - m[2]};
-    for (auto& p : planes) p /= glm::length(Vector3(p));
-    return planes;
-}
-
-bool WorldRenderer::Visible(const Engine::Transform& transform, const GpuCache::GpuMesh& mesh) const {
-    // The mesh's box in the world: the box around the turned and scaled one.
-    const Matrix4x4& model = transform.localToWorldMatrix();
-    Vector3 centre(model * Engine::Vector4(mesh.boundsCentre, 1.0f));
-    glm::mat3 m(model);
-    Vector3 extents = glm::abs(m[0]) * mesh.boundsExtents.x + glm::abs(m[1]) * mesh.boundsExtents.y +
-                      glm::abs(m[2]) * mesh.boundsExtents.z;
-    // The curved world moves each point by the square of how far ahead of the pivot it is: the box
-    // grows to hold what its nearest and farthest ends move by.
-    if (bend_ != Vector2(0.0f)) {
-        float near = std::max(centre.z - extents.z - bendPivot_.z, 0.0f);
-        float far = std::max(centre.z + extents.z - bendPivot_.z, 0.0f);
-        auto widen = [&](float& middle, float& half, float by) {
-            float a = by * near * near, b = by * far * far;
-            middle += (a + b) * 0.5f;
-            half += std::abs(b - a) * 0.5f;
-        };
-        widen(centre.y, extents.y, -bend_.x);
-        widen(centre.x, extents.x, bend_.y);
-    }
-    for (const auto& plane : frustum_) {
-        Vector3 normal(plane);
-        if (glm::dot(normal, centre) + plane.w < -glm::dot(glm::abs(normal), extents)) return false;
-    }
-    return true;
-}
-
-int WorldRenderer::DetailLevel(const Engine::Transform& transform, const GpuCache::GpuMesh& mesh) const {
-    const Matrix4x4& model = transform.localToWorldMatrix();
-    float scale = std::max(
-        {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
-    float radius = glm::length(mesh.boundsExtents) * scale;
-    float depth = 1.0f;
-    if (!orthographic_) {
-        depth = glm::dot(Vector3(model * Engine::Vector4(mesh.boundsCentre, 1.0f)) - eye_, forward_);
-        if (depth <= radius) return 0;
-    }
-    float pixels = radius * pixelsPerUnit_ / depth;
-    return pixels < kCoarsestBelowPixels ? 2 : pixels < kCoarseBelowPixels ? 1 : 0;
-}
 
 void WorldRenderer::Collect(const Engine::Runtime& runtime) {
     cameras_.clear();
@@ -218,10 +165,6 @@ void WorldRenderer::Draw(int width, int height) {
 }
 
 void WorldRenderer::SetWorldUniforms(const Engine::Camera& camera, const Matrix4x4& viewProjection) {
-    bendPivot_ = bendController_ ? bendController_->pivotPosition() : Vector3(0.0f);
-    bend_ = bendController_
-                ? Vector2(bendController_->verticalBend(), bendController_->horizontalBend()) * kBendScale
-                : Vector2(0.0f);
     float far = camera.farClipPlane();
     Color fog = FogColor(camera);
     // The textured program last: it stays in use, for the batches.
@@ -266,37 +209,38 @@ void WorldRenderer::DrawCamera(const Engine::Camera& camera, bool first) {
     glDepthMask(GL_TRUE);
     glClear(first ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
 
-    Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
-    SetWorldUniforms(camera, viewProjection);
+    bendPivot_ = bendController_ ? bendController_->pivotPosition() : Vector3(0.0f);
+    bend_ = bendController_
+                ? Vector2(bendController_->verticalBend(), bendController_->horizontalBend()) * kBendScale
+                : Vector2(0.0f);
+    const WorldView view(camera, h, bendPivot_, bend_);
+    SetWorldUniforms(camera, view.viewProjection());
+    DrawOpaque(view);
+    DrawBlended(camera, view);
+}
+
+void WorldRenderer::DrawOpaque(const WorldView& view) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);  // the engine winds front faces clockwise; the view keeps that on screen
     glDisable(GL_BLEND);
     glBindSampler(0, context_.repeatSampler);
-    frustum_ = Frustum(viewProjection);
-    // Pixels per world unit at a distance of one unit (perspective) or anywhere (orthographic).
-    pixelsPerUnit_ = 0.5f * static_cast<float>(h) * camera.projectionMatrix()[1][1];
-    orthographic_ = camera.orthographic();
-    eye_ = camera.transform().position();
-    forward_ = camera.transform().forward();
-    for (Engine::MeshRenderer* mesh : opaque_) DrawMesh(*mesh, false);
+    for (Engine::MeshRenderer* mesh : opaque_) DrawMesh(*mesh, view, false);
     // After the opaque world, on the far plane: only the pixels the world left uncovered are drawn.
     DrawBackgrounds();
     inUse_ = nullptr;  // the backgrounds' program took its place
     UseWorld(true);
+}
 
-    // Blended: farthest first, sprites by sorting order before distance.
-    Vector3 eye = camera.transform().position();
-    Vector3 forward = camera.transform().forward();
-    auto depthOf = [&](const Engine::Component& c) {
-        return glm::dot(c.transform().position() - eye, forward);
-    };
+void WorldRenderer::DrawBlended(const Engine::Camera& camera, const WorldView& view) {
+    // Farthest first, sprites by sorting order before distance.
+    auto depthOf = [&](const Engine::Component& c) { return view.Depth(c.transform().position()); };
     blended_.clear();
-    for (auto* m : translucent_) blended_.push_back({m->sortingOrder(), depthOf(*m), 0, m});
-    for (auto* s : sprites_) blended_.push_back({s->sortingOrder(), depthOf(*s), 1, s});
-    for (auto* p : particles_) blended_.push_back({0, depthOf(*p), 2, p});
-    for (auto* t : texts_) blended_.push_back({0, depthOf(*t), 3, t});
+    for (auto* m : translucent_) blended_.push_back({m->sortingOrder(), depthOf(*m), m});
+    for (auto* s : sprites_) blended_.push_back({s->sortingOrder(), depthOf(*s), s});
+    for (auto* p : particles_) blended_.push_back({0, depthOf(*p), p});
+    for (auto* t : texts_) blended_.push_back({0, depthOf(*t), t});
     std::stable_sort(blended_.begin(), blended_.end(), [](const Blended& a, const Blended& b) {
         return a.order != b.order ? a.order < b.order : a.distance > b.distance;
     });
@@ -305,29 +249,8 @@ void WorldRenderer::DrawCamera(const Engine::Camera& camera, bool first) {
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -1.0f);  // shadows and decals lie on the ground without flicker
-    for (const Blended& b : blended_) {
-        switch (b.kind) {
-            case 0:
-                context_.batch.Flush();
-                glEnable(GL_CULL_FACE);
-                glBindSampler(0, context_.repeatSampler);
-                DrawMesh(*static_cast<Engine::MeshRenderer*>(b.item), true);
-                break;
-            case 1:
-                glDisable(GL_CULL_FACE);
-                glBindSampler(0, context_.clampSampler);
-                DrawSprite(*static_cast<Engine::SpriteRenderer*>(b.item));
-                break;
-            case 2:
-                glDisable(GL_CULL_FACE);
-                DrawParticles(*static_cast<Engine::ParticleSystem*>(b.item), camera);
-                break;
-            default:
-                glDisable(GL_CULL_FACE);
-                DrawText(*static_cast<Engine::TextMesh*>(b.item));
-                break;
-        }
-    }
+    for (const Blended& b : blended_)
+        std::visit([&](auto* item) { DrawBlended(*item, camera, view); }, b.item);
     context_.batch.Flush();
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
@@ -335,6 +258,30 @@ void WorldRenderer::DrawCamera(const Engine::Camera& camera, bool first) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glBindSampler(0, 0);
+}
+
+void WorldRenderer::DrawBlended(Engine::MeshRenderer& mesh, const Engine::Camera&, const WorldView& view) {
+    context_.batch.Flush();
+    glEnable(GL_CULL_FACE);
+    glBindSampler(0, context_.repeatSampler);
+    DrawMesh(mesh, view, true);
+}
+
+void WorldRenderer::DrawBlended(Engine::SpriteRenderer& sprite, const Engine::Camera&, const WorldView&) {
+    glDisable(GL_CULL_FACE);
+    glBindSampler(0, context_.clampSampler);
+    DrawSprite(sprite);
+}
+
+void WorldRenderer::DrawBlended(Engine::ParticleSystem& system, const Engine::Camera& camera,
+                                const WorldView&) {
+    glDisable(GL_CULL_FACE);
+    DrawParticles(system, camera);
+}
+
+void WorldRenderer::DrawBlended(Engine::TextMesh& text, const Engine::Camera&, const WorldView&) {
+    glDisable(GL_CULL_FACE);
+    DrawText(text);
 }
 
 Color WorldRenderer::FogColor(const Engine::Camera& camera) const {
@@ -381,10 +328,10 @@ void WorldRenderer::DrawBackgrounds() {
     glBindSampler(0, context_.repeatSampler);
 }
 
-void WorldRenderer::DrawMesh(Engine::MeshRenderer& renderer, bool blended) {
+void WorldRenderer::DrawMesh(Engine::MeshRenderer& renderer, const WorldView& view, bool blended) {
     const GpuCache::GpuMesh* gpu = context_.cache.Mesh(renderer.sharedMesh());
-    if (!gpu || !Visible(renderer.transform(), *gpu)) return;
-    if (int level = DetailLevel(renderer.transform(), *gpu); level > 0)
+    if (!gpu || !view.Visible(renderer.transform(), *gpu)) return;
+    if (int level = view.DetailLevel(renderer.transform(), *gpu); level > 0)
         gpu = context_.cache.Mesh(renderer.sharedMesh(), level);
     const auto& material = renderer.sharedMaterial();
     const std::shared_ptr<Engine::Texture2D> none;

@@ -1,5 +1,5 @@
 #pragma once
-#include <array>
+#include <variant>
 #include <vector>
 
 #include "desktop/GpuCache.h"
@@ -15,12 +15,12 @@ class Renderer;
 class Runtime;
 class SpriteRenderer;
 class TextMesh;
-class Transform;
 }  // namespace Engine
 
 namespace Desktop {
 
 class GlProgram;
+class WorldView;
 
 // Draws the world as each enabled camera sees it, in order of camera depth: the backgrounds, the opaque
 // meshes, then what is blended (translucent meshes and shadows, sprites by sorting order, particles and
@@ -39,19 +39,24 @@ public:
     long triangles() const { return triangles_; }
 
 private:
+    // One thing drawn blended, in order, then farthest first.
     struct Blended {
         int order;
         float distance;
-        int kind;  // 0 mesh, 1 sprite, 2 particles, 3 text
-        void* item;
+        std::variant<Engine::MeshRenderer*, Engine::SpriteRenderer*, Engine::ParticleSystem*,
+                     Engine::TextMesh*>
+            item;
     };
 
-    static std::array<Engine::Vector4, 6> Frustum(const Engine::Matrix4x4& viewProjection);
-    // Whether a mesh's bounding box, bent like the world, reaches into the camera's view.
-    bool Visible(const Engine::Transform& transform, const GpuCache::GpuMesh& mesh) const;
-    // The coarsest level of detail that shows a mesh as well as it is, by its size on screen.
-    int DetailLevel(const Engine::Transform& transform, const GpuCache::GpuMesh& mesh) const;
     void DrawCamera(const Engine::Camera& camera, bool first);
+    // The opaque meshes, then the backgrounds where they left the view uncovered.
+    void DrawOpaque(const WorldView& view);
+    // What is blended over the opaque world, farthest first; each kind with its own drawing state.
+    void DrawBlended(const Engine::Camera& camera, const WorldView& view);
+    void DrawBlended(Engine::MeshRenderer& mesh, const Engine::Camera& camera, const WorldView& view);
+    void DrawBlended(Engine::SpriteRenderer& sprite, const Engine::Camera& camera, const WorldView& view);
+    void DrawBlended(Engine::ParticleSystem& system, const Engine::Camera& camera, const WorldView& view);
+    void DrawBlended(Engine::TextMesh& text, const Engine::Camera& camera, const WorldView& view);
     void SetWorldUniforms(const Engine::Camera& camera, const Engine::Matrix4x4& viewProjection);
     // The world program for a mesh with a texture or without, or for water, put in use.
     GlProgram& UseWorld(bool textured, bool water = false);
@@ -59,7 +64,7 @@ private:
     void DrawBackgrounds();
     // What the far world fades into: the camera's background colour, or the backgrounds' horizon.
     Engine::Color FogColor(const Engine::Camera& camera) const;
-    void DrawMesh(Engine::MeshRenderer& renderer, bool blended);
+    void DrawMesh(Engine::MeshRenderer& renderer, const WorldView& view, bool blended);
     void DrawSprite(Engine::SpriteRenderer& sprite);
     void DrawParticles(Engine::ParticleSystem& system, const Engine::Camera& camera);
     void DrawText(Engine::TextMesh& text);
@@ -76,10 +81,6 @@ private:
     const Engine::CurvedWorldController* bendController_ = nullptr;
     Engine::Vector3 bendPivot_{0.0f};
     Engine::Vector2 bend_{0.0f};  // scaled vertical and horizontal bend
-    std::array<Engine::Vector4, 6> frustum_{};
-    float pixelsPerUnit_ = 0.0f;
-    bool orthographic_ = false;
-    Engine::Vector3 eye_{0.0f}, forward_{0.0f, 0.0f, 1.0f};
     int drawCalls_ = 0;
     long triangles_ = 0;
     const GlProgram* inUse_ = nullptr;

@@ -2,8 +2,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/core/Object.h"
 #include "gameplay/SceneSingleton.h"
+
+namespace Engine {
+class AudioClip;
+class AudioSource;
+}  // namespace Engine
 
 // A secondary audio holder of the scene; no other component uses it.
 class AudioManager : public SceneSingleton<AudioManager> {

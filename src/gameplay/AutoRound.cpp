@@ -1,5 +1,10 @@
 #include "gameplay/AutoRound.h"
 
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Math.h"
+
 void AutoRound::OnEnable() {
     transform().SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
 }

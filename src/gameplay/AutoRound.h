@@ -1,5 +1,6 @@
 #pragma once
-#include "engine/Engine.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/math/Math.h"
 
 // Turns its object steadily while `isRound` (the song list's spinning preview disc).
 class AutoRound : public Engine::MonoBehaviour {

@@ -1,5 +1,15 @@
 #include "gameplay/AutomobileController.h"
 
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/DOTween.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Shortcuts.h"
+
 void AutomobileController::Start() {
     bool wideStreet = Engine::SceneManager::GetActiveScene().buildIndex == 4;
     localMove1 = wideStreet ? -10.0f : -4.0f;

@@ -1,7 +1,12 @@
 #pragma once
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+
+namespace Engine {
+class Transform;
+}  // namespace Engine
 
 // Cars of the scenery that drive across the street, turn round and drive back, forever.
 class AutomobileController : public Engine::MonoBehaviour {

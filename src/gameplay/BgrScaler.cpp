@@ -1,5 +1,13 @@
 #include "gameplay/BgrScaler.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Math.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+
 void BgrScaler::Start() {
     Engine::Camera* camera = Engine::Camera::main();
     auto* sprite = GetComponent<Engine::SpriteRenderer>();

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Engine.h"
+#include "engine/core/MonoBehaviour.h"
 
 // Scales a background sprite so that it fills the main (orthographic) camera's view.
 class BgrScaler : public Engine::MonoBehaviour {

@@ -1,5 +1,13 @@
 #include "gameplay/CameraShake.h"
 
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Math.h"
+#include "engine/math/Mathf.h"
+
 void CameraShake::Start() {
     instance = Engine::Ref<CameraShake>(*this);
     originalPosition = transform().localPosition();

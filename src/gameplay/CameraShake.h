@@ -1,5 +1,7 @@
 #pragma once
-#include "engine/Engine.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/math/Math.h"
 
 // Shakes the camera it sits on, in real time: a slow motion does not stretch a shake.
 class CameraShake : public Engine::MonoBehaviour {

@@ -3,6 +3,15 @@
 #include <array>
 #include <utility>
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/IAnimationEventReceiver.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/ParticleSystem.h"
 #include "gameplay/catalogue/SoundManager.h"
 #include "screens/UIGamePlayController.h"
 

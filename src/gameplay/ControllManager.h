@@ -1,9 +1,17 @@
 #pragma once
 #include <string_view>
 
-#include "engine/Engine.h"
 #include "engine/animation/IAnimationEventReceiver.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "gameplay/SceneSingleton.h"
+
+namespace Engine {
+class Animator;
+class Collider;
+class ParticleSystem;
+}  // namespace Engine
 
 // The ball's character, on the ball's collider object: picks up the stars and diamonds it touches and
 // plays the character's animations. The events of the clips played on its object call the Event* and

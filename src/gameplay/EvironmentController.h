@@ -1,7 +1,12 @@
 #pragma once
 #include <array>
 
-#include "engine/Engine.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+
+namespace Engine {
+class Transform;
+}  // namespace Engine
 
 // Two scenery chunks that leapfrog ahead of `_movement` (the ball's carrier) as it goes forward.
 class EvironmentController : public Engine::MonoBehaviour {

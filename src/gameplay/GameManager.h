@@ -1,8 +1,15 @@
 #pragma once
 #include <memory>
 
-#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Math.h"
 #include "gameplay/SceneSingleton.h"
+
+namespace Engine {
+struct Template;
+}  // namespace Engine
 
 class MovementController;
 

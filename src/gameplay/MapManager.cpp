@@ -2,7 +2,22 @@
 
 #include <filesystem>
 
+#include "engine/animation/AnimationCurve.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Color.h"
+#include "engine/math/Math.h"
+#include "engine/render/CurvedWorldController.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/tween/Shortcuts.h"
 #include "gameplay/IOFileController.h"
 #include "gameplay/LevelFileParser.h"
 #include "gameplay/MoveToLeftRight.h"

@@ -5,11 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/animation/AnimationCurve.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Math.h"
 #include "gameplay/MoleInfo.h"
 #include "gameplay/PosAllPlatform.h"
 #include "gameplay/SceneSingleton.h"
 #include "gameplay/catalogue/PlayerPrefsController.h"
+
+namespace Engine {
+class SpriteRenderer;
+struct Template;
+}  // namespace Engine
 
 // The level builder. It turns the selected song's beat-time and platform-type files into a timeline
 // (a position and a lane per platform, a distance per beat), then lays the track out a few platforms

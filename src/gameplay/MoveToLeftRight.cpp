@@ -1,5 +1,10 @@
 #include "gameplay/MoveToLeftRight.h"
 
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Math.h"
+
 void MoveToLeftRight::Update() {
     if (!isMove) return;
     Engine::Vector3 position = transform().position();

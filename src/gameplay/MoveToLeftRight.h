@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Engine.h"
+#include "engine/core/MonoBehaviour.h"
 
 // Sideways motion of a platform: while `isMove`, it travels between the world x bounds at `speed`
 // units per second, turning round exactly at each bound. It starts by heading for maxX.

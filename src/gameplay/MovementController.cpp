@@ -2,6 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Color.h"
+#include "engine/math/Math.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/ProjectileMover.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Shortcuts.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/catalogue/SoundManager.h"
 

@@ -1,8 +1,17 @@
 #pragma once
 #include <memory>
 
-#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/math/Math.h"
 #include "gameplay/SceneSingleton.h"
+
+namespace Engine {
+class Material;
+class Rigidbody;
+struct Template;
+class Transform;
+}  // namespace Engine
 
 // On the ball's carrier: moves it forward at the game speed, and drives the boss that comes out of a
 // portal, fires at the track and fades away. While the music plays, the forward position is a function

@@ -1,5 +1,9 @@
 #include "gameplay/OffPool.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Transform.h"
+
 void OffPool::OnEnable() {
     // A delay left from an earlier use must not cut this one short.
     CancelInvoke();

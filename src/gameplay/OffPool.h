@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Engine.h"
+#include "engine/core/MonoBehaviour.h"
 
 // Gives a pooled object back after a delay: each time its object is switched on, and unless `check`
 // is set, it switches the object off `time` seconds of game time later.

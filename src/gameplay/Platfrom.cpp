@@ -1,5 +1,13 @@
 #include "gameplay/Platfrom.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture2D.h"
 #include "gameplay/MoveToLeftRight.h"
 
 void Platfrom::OnEnable() {

@@ -2,7 +2,16 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace Engine {
+class Animator;
+class ParticleSystem;
+class Texture2D;
+}  // namespace Engine
 
 // A platform of the track (a mole): plays its hit sequence when the ball lands on it, then goes back
 // to the pool.

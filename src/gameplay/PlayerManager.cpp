@@ -2,6 +2,20 @@
 
 #include <cmath>
 
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimationCurve.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/math/Math.h"
+#include "engine/platform/Handheld.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/Shortcuts.h"
 #include "gameplay/ControllManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/MapManager.h"

@@ -1,8 +1,18 @@
 #pragma once
 #include <memory>
 
-#include "engine/Engine.h"
+#include "engine/animation/AnimationCurve.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Math.h"
 #include "gameplay/SceneSingleton.h"
+
+namespace Engine {
+class AnimationClip;
+class Animator;
+class Transform;
+}  // namespace Engine
 
 // The ball: steers sideways from the player's drag, hops once per gap between platforms, judges each
 // arrival as a landing or a miss, and lights the stars up as it comes near them. It sits on its own

@@ -2,7 +2,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/core/Object.h"
+
+namespace Engine {
+struct Template;
+class Transform;
+}  // namespace Engine
 
 // One kind of pooled object, as the scene configures it.
 struct PoolObjectItem {

@@ -1,5 +1,11 @@
 #include "gameplay/PoolObjectManager.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Template.h"
+
 void PoolObjectManager::Awake() {
     if (instance && instance.get() != this) {
         Engine::Destroy(*this);

@@ -2,7 +2,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
 #include "gameplay/PoolObjectItem.h"
 
 // The play scene's object pool. An object is free while it is not active in the scene; a user takes a

@@ -1,5 +1,13 @@
 #include "gameplay/RocketMove.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Math.h"
+#include "engine/math/Mathf.h"
+
 void RocketMove::Start() {
     originalPos = transform().position();
     if (Engine::GameObject* boss = Engine::GameObject::Find("MoleBoss")) targetPos = boss->transform();

@@ -1,5 +1,11 @@
 #pragma once
-#include "engine/Engine.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/math/Math.h"
+
+namespace Engine {
+class Transform;
+}  // namespace Engine
 
 // A rocket that homes in on the boss ("MoleBoss") while zigzagging sideways at a fixed height.
 class RocketMove : public Engine::MonoBehaviour {

@@ -1,5 +1,9 @@
 #include "gameplay/Rotation.h"
 
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+
 void Rotation::OnEnable() {
     speed = Engine::Random::Effects().Range(2, 6);
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Engine.h"
+#include "engine/core/MonoBehaviour.h"
 
 // A prop that spins about its y axis by a few degrees a frame (so faster at a higher frame rate).
 class Rotation : public Engine::MonoBehaviour {

@@ -1,5 +1,7 @@
 #pragma once
-#include "engine/Engine.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 
 // Base of the game's managers: the one live T of the scene. The instance registers itself when the
 // engine creates it; a later duplicate destroys its own object. Never searches, never creates.

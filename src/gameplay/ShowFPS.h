@@ -1,5 +1,10 @@
 #pragma once
-#include "engine/Engine.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+
+namespace Engine::UI {
+class Text;
+}  // namespace Engine::UI
 
 // Shows the frame rate, smoothed over the last frames.
 class ShowFPS : public Engine::MonoBehaviour {

@@ -1,5 +1,11 @@
 #include "gameplay/SlowMotion.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+
 void SlowMotion::Start() {
     audioSources.clear();
     for (Engine::AudioSource* source : Engine::FindObjectsOfType<Engine::AudioSource>(true))

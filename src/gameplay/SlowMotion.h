@@ -1,8 +1,13 @@
 #pragma once
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "gameplay/SceneSingleton.h"
+
+namespace Engine {
+class AudioSource;
+}  // namespace Engine
 
 // Slows the whole game down for a while, the music and the effects an octave lower with it.
 class SlowMotion : public SceneSingleton<SlowMotion> {

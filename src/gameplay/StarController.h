@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Engine.h"
+#include "engine/core/MonoBehaviour.h"
 
 // Marks the star templates' root; it has no behaviour of its own.
 class StarController : public Engine::MonoBehaviour {};

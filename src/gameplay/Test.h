@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Engine.h"
+#include "engine/core/MonoBehaviour.h"
 
 // A check left in the scene: before its first frame it logs "hello" and the blend shapes of the
 // skinned meshes below it. The engine draws no skinned meshes, so the listing is empty.

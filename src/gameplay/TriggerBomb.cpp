@@ -1,5 +1,11 @@
 #include "gameplay/TriggerBomb.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Math.h"
+#include "engine/physics/Collider.h"
 #include "gameplay/CameraShake.h"
 #include "gameplay/catalogue/SoundManager.h"
 

@@ -1,7 +1,12 @@
 #pragma once
 #include <memory>
 
-#include "engine/Engine.h"
+#include "engine/core/MonoBehaviour.h"
+
+namespace Engine {
+class Collider;
+struct Template;
+}  // namespace Engine
 
 // A bomb beside the track: the ball touching it sets it off (a sound, an explosion, a shake). A bomb
 // never ends the round.

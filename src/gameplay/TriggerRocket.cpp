@@ -1,5 +1,9 @@
 #include "gameplay/TriggerRocket.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/catalogue/SoundManager.h"
 

@@ -1,5 +1,9 @@
 #pragma once
-#include "engine/Engine.h"
+#include "engine/core/MonoBehaviour.h"
+
+namespace Engine {
+class Collider;
+}  // namespace Engine
 
 // The end rocket on the last platform: the ball touching it starts the victory sequence.
 class TriggerRocket : public Engine::MonoBehaviour {

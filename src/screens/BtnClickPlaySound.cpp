@@ -1,5 +1,17 @@
 #include "screens/BtnClickPlaySound.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Math.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Shortcuts.h"
+#include "engine/ui/IPointerDownHandler.h"
+#include "engine/ui/IPointerUpHandler.h"
+#include "engine/ui/PointerEventData.h"
 #include "gameplay/catalogue/SoundManager.h"
 
 void BtnClickPlaySound::Start() {

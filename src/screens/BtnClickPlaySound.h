@@ -1,5 +1,13 @@
 #pragma once
-#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/ui/IPointerDownHandler.h"
+#include "engine/ui/IPointerUpHandler.h"
+
+namespace Engine::UI {
+struct PointerEventData;
+}  // namespace Engine::UI
 
 // Press feedback of a button: it shrinks while pressed and grows back on release. Its idle animation
 // (the animator on its object) starts after a random delay, so the buttons of a screen move out of step.

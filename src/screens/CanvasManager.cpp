@@ -1,5 +1,10 @@
 #include "screens/CanvasManager.h"
 
+#include "engine/core/SceneManager.h"
+#include "engine/math/Color.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture2D.h"
+
 using namespace Engine;
 
 void CanvasManager::ChangeThemeButton() {

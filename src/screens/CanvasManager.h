@@ -2,8 +2,13 @@
 #include <array>
 #include <memory>
 
-#include "engine/Engine.h"
 #include "gameplay/SceneSingleton.h"
+
+namespace Engine {
+struct Color;
+class Material;
+class Texture2D;
+}  // namespace Engine
 
 // Switches the play scene between its two colour themes (the shared materials of the background, the
 // moles, the scenery and the street) and reloads the scene from an end panel.

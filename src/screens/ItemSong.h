@@ -1,7 +1,15 @@
 #pragma once
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+
+namespace Engine::UI {
+class Button;
+class Image;
+class Text;
+}  // namespace Engine::UI
 
 // A song row of the song list, and a next-song slot of the results panel: the widgets one song is
 // shown with. Its buttons carry their picture (an image) on their own object; the screen that makes

@@ -3,6 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
+#include "engine/ui/IPointerDownHandler.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/Text.h"
 #include "gameplay/catalogue/SoundManager.h"
 
 namespace {

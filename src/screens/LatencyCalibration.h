@@ -3,7 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/ui/IPointerDownHandler.h"
+
+namespace Engine {
+class AudioClip;
+class AudioSource;
+}  // namespace Engine
+namespace Engine::UI {
+struct PointerEventData;
+class Text;
+}  // namespace Engine::UI
 
 // The audio latency calibration: a metronome clicks, the player taps along, and the median of how late
 // each tap comes after the click (as the host reckons the click is heard) becomes the offset the round's

@@ -3,7 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace Engine {
+class Sprite;
+struct Template;
+}  // namespace Engine
+namespace Engine::UI {
+class Dropdown;
+class Text;
+}  // namespace Engine::UI
 
 class ItemSong;
 

@@ -2,6 +2,14 @@
 
 #include <cmath>
 
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "gameplay/catalogue/PlayerPrefsController.h"
 #include "screens/UIGamePlayController.h"
 #include "screens/starFxController.h"

@@ -1,7 +1,16 @@
 #pragma once
 #include <memory>
 
-#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+
+namespace Engine {
+class Sprite;
+}  // namespace Engine
+namespace Engine::UI {
+class Text;
+}  // namespace Engine::UI
 
 // The share of the song completed and its stars, on the continue offer (offer mode) and on the results
 // panel (results mode, which also reveals the stars and stores the song's rank). Everything is worked

@@ -1,5 +1,12 @@
 #pragma once
-#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace Engine::UI {
+class Text;
+}  // namespace Engine::UI
 
 // The start scene's loading screen: counts 0 to 100 percent, then opens the song list, or on the very
 // first launch marks the free songs unlocked and opens the play scene with the first song at once.

@@ -1,5 +1,10 @@
 #include "screens/RowLayout.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
+
 using Engine::UI::RectTransform;
 
 void RowLayout::Arrange() {

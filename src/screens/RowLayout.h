@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Engine.h"
+#include "engine/core/MonoBehaviour.h"
 
 // Stacks the children of its rectangle from the top edge down, one `rowHeight` apart (layout units),
 // each centred horizontally: the song list's content.

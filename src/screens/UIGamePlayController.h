@@ -4,9 +4,22 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Math.h"
 #include "gameplay/SceneSingleton.h"
 #include "gameplay/catalogue/Song.h"
+
+namespace Engine {
+class Sprite;
+struct Template;
+}  // namespace Engine
+namespace Engine::UI {
+class Canvas;
+class Image;
+class Text;
+}  // namespace Engine::UI
 
 class SoundManager;
 

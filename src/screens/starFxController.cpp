@@ -1,5 +1,10 @@
 #include "screens/starFxController.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+
 void starFxController::OnEnable() {
     for (auto& star : starFX)
         if (star) star->SetActive(false);

@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
 
-#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
 
 // Reveals the results panel's stars one by one: each time it is switched on it hides the three stars,
 // then shows `ea` of them, one every `delay` seconds, the first one `delay` after it was switched on.

@@ -1,5 +1,10 @@
 #include "services/AppsFlyerService.h"
 
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "sdk/appsflyer/AppsFlyer.h"
 #include "services/AnalyticService.h"
 #include "services/startup/GameInitialManager.h"

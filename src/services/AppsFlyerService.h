@@ -1,5 +1,6 @@
 #pragma once
-#include "engine/Engine.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
 
 // Starts AppsFlyer attribution at service start-up. The first one created is the instance; a later
 // one removes itself (the component only).

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/Debug.h"
+#include "engine/core/LogType.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Event.h"
 #include "sdk/firebase/FirebaseApp.h"
 #include "sdk/firebase/FirebaseRemoteConfig.h"
 #include "services/Development.h"

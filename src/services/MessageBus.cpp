@@ -1,6 +1,7 @@
 #include "services/MessageBus.h"
 
 #include <algorithm>
+#include "engine/core/Time.h"
 
 namespace Quorvale::Utils {
 

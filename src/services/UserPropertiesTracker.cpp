@@ -1,5 +1,12 @@
 #include "services/UserPropertiesTracker.h"
 
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/LogType.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "sdk/firebase/FirebaseAnalytics.h"
 #include "services/Development.h"
 

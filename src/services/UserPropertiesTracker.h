@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "sdk/common/AnalyticValue.h"
 
 // Per-user counters and time totals, kept in the settings store under the tracked key itself and

@@ -3,6 +3,12 @@
 #include <cstdio>
 
 #include "ads/AdsSettingManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 
 void AdsDemo::Say(const std::string& what) {
     std::printf("ads %s at %.1f s\n", what.c_str(), Engine::Time::realtimeSinceStartup());

@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Runtime.h"
 
 // The simulator's ad demonstration: some seconds of real time after start, asks the pacing component for
 // a rewarded video as a screen would, and prints what comes back, one line each. Kept across loads.

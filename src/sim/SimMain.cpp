@@ -1,3 +1,4 @@
+
 // The headless simulator: steps the game on a manual clock, with no window and no sound.
 #include <cstdio>
 #include <optional>
@@ -9,7 +10,9 @@
 #include "app/Scenes.h"
 #include "app/ScriptedInput.h"
 #include "app/SimOptions.h"
-#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "gameplay/catalogue/SongCatalogue.h"
 #include "sdk/firebase/FirebaseSubstitute.h"
 #include "sim/AdsDemo.h"

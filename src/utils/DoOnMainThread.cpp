@@ -1,5 +1,8 @@
 #include "utils/DoOnMainThread.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+
 namespace Quorvale::Utils {
 
 DoOnMainThread::TaskQueue DoOnMainThread::tasks;

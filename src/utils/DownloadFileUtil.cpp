@@ -1,5 +1,8 @@
 #include "utils/DownloadFileUtil.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/platform/WebRequest.h"
 #include "utils/GlobalData.h"
 #include "utils/ResourceLoaderManager.h"
 

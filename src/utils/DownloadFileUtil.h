@@ -3,9 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/core/Routine.h"
 #include "engine/platform/WebRequest.h"
 #include "utils/SingletonMono.h"
+
+namespace Engine {
+class WebRequest;
+}  // namespace Engine
 
 namespace Quorvale::Utils {
 

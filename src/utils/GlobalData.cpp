@@ -1,5 +1,10 @@
 #include "utils/GlobalData.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+
 namespace Quorvale::Utils {
 
 std::map<std::string, Engine::Ref<Engine::GameObject>> GlobalData::cache;

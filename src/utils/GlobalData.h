@@ -2,7 +2,9 @@
 #include <map>
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
 
 namespace Quorvale::Utils {
 

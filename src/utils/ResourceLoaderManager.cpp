@@ -4,7 +4,12 @@
 #include <exception>
 #include <filesystem>
 
+#include "engine/core/Debug.h"
+#include "engine/math/Math.h"
+#include "engine/math/Rect.h"
 #include "engine/platform/ImageConversion.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "utils/FileUtilities.h"
 
 namespace Quorvale::Utils {

@@ -1,7 +1,11 @@
 #pragma once
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "utils/TypeName.h"
 
 namespace Quorvale::Utils {

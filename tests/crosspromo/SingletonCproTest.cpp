@@ -1,41 +1,32 @@
 #include "crosspromo/Singleton.h"
 #include "crosspromo/SingletonCpro.h"
 #include "support/EngineTest.h"
+#include "support/SingletonContract.h"
 
 using namespace Engine;
 
 namespace {
 
-class PromoHelper : public Quorvale::CrossPromotion::SingletonCpro<PromoHelper> {};
+class PromoHelper : public Quorvale::CrossPromotion::SingletonCpro<PromoHelper> {
+public:
+    static constexpr const char* kTypeName = "PromoHelper";
+};
 
 struct Counter {
     int value = 0;
 };
 
-class SingletonCproTest : public Testing::EngineTest {
-protected:
-    void SetUp() override {
-        runtime().RegisterScene(0, "A", [] {});
-        runtime().RegisterScene(1, "B", [] {});
-        runtime().LoadSceneNow(0);
-    }
-};
+}  // namespace
 
-TEST_F(SingletonCproTest, FindsOrCreatesOneInstanceAndForgetsItWithItsScene) {
-    EXPECT_FALSE(PromoHelper::IsInstanceValid());
-    PromoHelper& first = PromoHelper::Instance();
-    EXPECT_EQ(first.gameObject().name(), "[@PromoHelper]");
-    EXPECT_EQ(&PromoHelper::instance(), &first);
-    EXPECT_TRUE(PromoHelper::IsInstanceValid());
+namespace Testing {
+INSTANTIATE_TYPED_TEST_SUITE_P(SingletonCpro, FoundOrCreatedSingletonTest, PromoHelper);
+INSTANTIATE_TYPED_TEST_SUITE_P(CrossPromotionSingleton, PlainSingletonTest,
+                               Quorvale::CrossPromotion::Singleton<Counter>);
+}  // namespace Testing
 
-    SceneManager::LoadScene(1);
-    runtime().Step();
-    EXPECT_FALSE(PromoHelper::IsInstanceValid());
-    auto& placed = GameObject::Create("Promo").AddComponent<PromoHelper>();
-    EXPECT_EQ(&PromoHelper::Instance(), &placed);
-    placed.Reset();
-    EXPECT_EQ(placed.gameObject().name(), "PromoHelper");
-}
+namespace {
+
+using SingletonCproTest = Testing::EngineTest;
 
 TEST_F(SingletonCproTest, InstanceHasNoPlayTest) {
     auto options = DefaultOptions();
@@ -44,11 +35,8 @@ TEST_F(SingletonCproTest, InstanceHasNoPlayTest) {
     EXPECT_EQ(PromoHelper::instance().gameObject().name(), "[@PromoHelper]");
 }
 
-TEST_F(SingletonCproTest, PlainSingletonIsItsOwnCopyAndDroppedWithTheRuntime) {
+TEST_F(SingletonCproTest, PlainSingletonIsACopyOfItsOwnBesideTheUtilsOne) {
     Quorvale::Utils::Singleton<Counter>::Instance().value = 5;
-    EXPECT_EQ(Quorvale::CrossPromotion::Singleton<Counter>::Instance().value, 0);
-    Quorvale::CrossPromotion::Singleton<Counter>::instance().value = 7;
-    RestartRuntime(DefaultOptions());
     EXPECT_EQ(Quorvale::CrossPromotion::Singleton<Counter>::Instance().value, 0);
 }
 

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "DesktopFixture.h"
-#include "desktop/DesktopDemo.h"
 #include "desktop/StorageNotice.h"
 #include "desktop/UiRenderer.h"
 #include "support/FullDiskVfs.h"
@@ -134,30 +133,31 @@ TEST_F(UiTest, FilledImagesShowTheirShareFromTheirOrigin) {
 }
 
 TEST_F(UiTest, AClickAtTheButtonsPixelsReachesItAndAClickBesideItDoesNot) {
-    runtime().LoadSceneNow(Desktop::kDesktopDemoScene);
+    runtime().LoadSceneNow("Game Play");
     host().Frame();
-    GameObject* button = GameObject::Find("PauseButton");
+    GameObject* button = GameObject::Find("btnPause");
+    GameObject* start = GameObject::Find("PanelStart");
     ASSERT_NE(button, nullptr);
+    ASSERT_NE(start, nullptr);
     int clicks = 0;
     button->GetComponent<UI::Button>()->onClick().AddListener([&] { ++clicks; });
     Engine::Rect r = PixelRect(*button);
+    auto click = [&](const Vector2& at) {
+        PushMouse(SDL_MOUSEMOTION, host(), at);
+        PushMouse(SDL_MOUSEBUTTONDOWN, host(), at);
+        PushMouse(SDL_MOUSEBUTTONUP, host(), at);
+        for (int i = 0; i < 3; ++i) host().Frame();
+    };
 
-    Vector2 beside(r.x - 20.0f, r.y + r.height * 0.5f);
-    PushMouse(SDL_MOUSEMOTION, host(), beside);
-    PushMouse(SDL_MOUSEBUTTONDOWN, host(), beside);
-    PushMouse(SDL_MOUSEBUTTONUP, host(), beside);
-    for (int i = 0; i < 3; ++i) host().Frame();
+    // Beside the button the click reaches the start panel under it, which starts the round.
+    click({r.x + r.width + 20.0f, r.y + r.height * 0.5f});
     EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(start->activeSelf());
 
-    Vector2 centre(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
-    PushMouse(SDL_MOUSEMOTION, host(), centre);
-    PushMouse(SDL_MOUSEBUTTONDOWN, host(), centre);
-    PushMouse(SDL_MOUSEBUTTONUP, host(), centre);
-    for (int i = 0; i < 3; ++i) host().Frame();
+    click({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
     EXPECT_EQ(clicks, 1);
-    // The demo's own listener paused the game and says so on the button.
+    // The screen's own listener paused the round.
     EXPECT_EQ(Engine::Time::timeScale(), 0.0f);
-    EXPECT_EQ(GameObject::Find("Caption")->GetComponent<UI::Text>()->text(), "PLAY");
 }
 
 TEST_F(UiTest, AScrollViewShowsItsContentOnlyInItsViewport) {

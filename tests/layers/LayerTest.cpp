@@ -68,9 +68,10 @@ struct Violation {
     std::string header;
 };
 
-std::vector<Violation> FindViolations(const fs::path& src, const LayerTable& table) {
+// Calls `visit(from, line, header)` for every quoted include of the sources below `src`.
+template <class Visit>
+void ForEachInclude(const fs::path& src, const Visit& visit) {
     static const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
-    std::vector<Violation> found;
     for (const auto& entry : fs::recursive_directory_iterator(src)) {
         if (!entry.is_regular_file()) continue;
         auto extension = entry.path().extension();
@@ -82,12 +83,22 @@ std::vector<Violation> FindViolations(const fs::path& src, const LayerTable& tab
         while (std::getline(in, text)) {
             ++line;
             std::smatch match;
-            if (!std::regex_search(text, match, include)) continue;
-            std::string header = match[1];
-            if (!table.MayInclude(from, header)) found.push_back({from, line, header});
+            if (std::regex_search(text, match, include)) visit(from, line, match[1].str());
         }
     }
+}
+
+std::vector<Violation> FindViolations(const fs::path& src, const LayerTable& table) {
+    std::vector<Violation> found;
+    ForEachInclude(src, [&](const std::string& from, int line, const std::string& header) {
+        if (!table.MayInclude(from, header)) found.push_back({from, line, header});
+    });
     return found;
+}
+
+fs::path SourceFolder() {
+    const char* source = std::getenv("MOLEHOP_SOURCE_DIR");
+    return source ? fs::path(source) / "src" : fs::path();
 }
 
 const LayerTable& Layers() {
@@ -125,10 +136,8 @@ TEST(LayerTest, TheTableReadsAsTheDesignHasIt) {
 }
 
 TEST(LayerTest, NoSourceIncludesAHeaderOfALayerAboveItsOwn) {
-    const char* source = std::getenv("MOLEHOP_SOURCE_DIR");
-    ASSERT_NE(source, nullptr) << "MOLEHOP_SOURCE_DIR names the source tree";
-    fs::path src = fs::path(source) / "src";
-    ASSERT_TRUE(fs::is_directory(src));
+    fs::path src = SourceFolder();
+    ASSERT_TRUE(fs::is_directory(src)) << "MOLEHOP_SOURCE_DIR names the source tree";
 
     for (const auto& entry : fs::directory_iterator(src)) {
         if (entry.is_directory()) {
@@ -141,6 +150,18 @@ TEST(LayerTest, NoSourceIncludesAHeaderOfALayerAboveItsOwn) {
     for (const Violation& v : FindViolations(src, Layers()))
         report += "  src/" + v.file + ":" + std::to_string(v.line) + " includes \"" + v.header + "\"\n";
     EXPECT_TRUE(report.empty()) << "includes of a layer above or beside the includer's own:\n" << report;
+}
+
+// The engine's umbrella header is a convenience for tools and tests: a source of the game includes the
+// headers it uses, and a header forward-declares what it only names.
+TEST(LayerTest, NoSourceOfTheGameIncludesTheEnginesUmbrellaHeader) {
+    fs::path src = SourceFolder();
+    ASSERT_TRUE(fs::is_directory(src)) << "MOLEHOP_SOURCE_DIR names the source tree";
+    std::string report;
+    ForEachInclude(src, [&](const std::string& from, int line, const std::string& header) {
+        if (header == "engine/Engine.h") report += "  src/" + from + ":" + std::to_string(line) + "\n";
+    });
+    EXPECT_TRUE(report.empty()) << "includes of engine/Engine.h:\n" << report;
 }
 
 }  // namespace

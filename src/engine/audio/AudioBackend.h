@@ -42,4 +42,11 @@ public:
     virtual double OutputLatency() const { return 0.0; }
 };
 
+// The voice `voice` in a backend's table of voices (a map from the ids), or null: const for a const table.
+template <class VoiceTable>
+auto* FindVoice(VoiceTable& voices, AudioBackend::VoiceId voice) {
+    auto it = voices.find(voice);
+    return it == voices.end() ? nullptr : &it->second;
+}
+
 }  // namespace Engine

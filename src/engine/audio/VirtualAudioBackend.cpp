@@ -19,41 +19,41 @@ void VirtualAudioBackend::StopVoice(VoiceId voice) {
 }
 
 void VirtualAudioBackend::PauseVoice(VoiceId voice, bool paused) {
-    if (Voice* v = Find(voice)) v->paused = paused;
+    if (Voice* v = FindVoice(voices_, voice)) v->paused = paused;
 }
 
 void VirtualAudioBackend::SetVoicePosition(VoiceId voice, float seconds) {
-    if (Voice* v = Find(voice)) v->position = seconds;
+    if (Voice* v = FindVoice(voices_, voice)) v->position = seconds;
 }
 
 void VirtualAudioBackend::SetVoicePitch(VoiceId voice, float pitch) {
-    if (Voice* v = Find(voice)) v->settings.pitch = pitch;
+    if (Voice* v = FindVoice(voices_, voice)) v->settings.pitch = pitch;
 }
 
 void VirtualAudioBackend::SetVoiceVolume(VoiceId voice, float volume) {
-    if (Voice* v = Find(voice)) v->settings.volume = volume;
+    if (Voice* v = FindVoice(voices_, voice)) v->settings.volume = volume;
 }
 
 void VirtualAudioBackend::SetVoiceLoop(VoiceId voice, bool loop) {
-    if (Voice* v = Find(voice)) v->settings.loop = loop;
+    if (Voice* v = FindVoice(voices_, voice)) v->settings.loop = loop;
 }
 
 float VirtualAudioBackend::VoicePosition(VoiceId voice) const {
-    const Voice* v = Find(voice);
+    const Voice* v = FindVoice(voices_, voice);
     return v ? static_cast<float>(v->position) : 0.0f;
 }
 
 bool VirtualAudioBackend::VoiceActive(VoiceId voice) const {
-    return Find(voice) != nullptr;
+    return FindVoice(voices_, voice) != nullptr;
 }
 
 const AudioBackend::VoiceSettings* VirtualAudioBackend::Settings(VoiceId voice) const {
-    const Voice* v = Find(voice);
+    const Voice* v = FindVoice(voices_, voice);
     return v ? &v->settings : nullptr;
 }
 
 bool VirtualAudioBackend::VoicePaused(VoiceId voice) const {
-    const Voice* v = Find(voice);
+    const Voice* v = FindVoice(voices_, voice);
     return v && v->paused;
 }
 
@@ -76,16 +76,6 @@ void VirtualAudioBackend::Advance(double realSeconds) {
         }
         it = ended ? voices_.erase(it) : std::next(it);
     }
-}
-
-VirtualAudioBackend::Voice* VirtualAudioBackend::Find(VoiceId voice) {
-    auto it = voices_.find(voice);
-    return it == voices_.end() ? nullptr : &it->second;
-}
-
-const VirtualAudioBackend::Voice* VirtualAudioBackend::Find(VoiceId voice) const {
-    auto it = voices_.find(voice);
-    return it == voices_.end() ? nullptr : &it->second;
 }
 
 }  // namespace Engine

@@ -36,9 +36,6 @@ private:
         bool fresh = true;  // started since the last Advance
     };
 
-    Voice* Find(VoiceId voice);
-    const Voice* Find(VoiceId voice) const;
-
     std::map<VoiceId, Voice> voices_;
     VoiceId nextId_ = 1;
 };

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "engine/core/LogSink.h"
+#include "engine/core/LogType.h"
+
 namespace Engine {
 
 void ConsoleSink::Write(LogType type, std::string_view message) {

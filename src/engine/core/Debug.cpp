@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/ConsoleSink.h"
+#include "engine/core/LogSink.h"
+#include "engine/core/LogType.h"
 
 namespace Engine {
 

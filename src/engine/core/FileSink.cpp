@@ -1,5 +1,8 @@
 #include "engine/core/FileSink.h"
 
+#include "engine/core/LogSink.h"
+#include "engine/core/LogType.h"
+
 namespace Engine {
 
 FileSink::FileSink(const std::string& path) : file_(std::fopen(path.c_str(), "w")) {}

@@ -2,6 +2,14 @@
 
 #include <cstdio>
 #include <string>
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/PlayerPrefs.h"
 
 void SoundManager::Awake() {
     if (!instance_) {

@@ -2,9 +2,15 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
 #include "gameplay/catalogue/DataSong.h"
 #include "gameplay/catalogue/SoundEffect.h"
+
+namespace Engine {
+class AudioClip;
+class AudioSource;
+}  // namespace Engine
 
 // The music player and the catalogue every scene shares. Created with the start scene and kept across
 // scene loads; a later copy (a scene that carries its own) destroys its object.

@@ -3,7 +3,24 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Color.h"
+#include "engine/math/Math.h"
+#include "engine/math/Rect.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextAnchor.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "sdk/crosspromo_plugin/PromoPicture.h"
 
 namespace Sdk {

@@ -2,6 +2,13 @@
 
 #include <cmath>
 
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/LogType.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Event.h"
 #include "sdk/firebase/FirebaseRemoteConfig.h"
 #include "services/AppsFlyerService.h"
 #include "services/Development.h"

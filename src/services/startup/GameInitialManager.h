@@ -5,7 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/ui/Event.h"
 #include "services/settings/InitialSettingData.h"
 #include "utils/SingletonMono.h"
 

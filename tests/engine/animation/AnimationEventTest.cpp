@@ -1,4 +1,5 @@
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ struct EventCase {
     double seconds;  // played after the frame that shows the start
     std::vector<std::string> heard;
 };
+// Test lists and failures name a case by its `what`.
+void PrintTo(const EventCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 // One-second clip on a "Jump" state that goes back to an empty "Idle" when it ends; frames of 1/64 s.
 class AnimationEventTest : public Testing::EngineTest, public testing::WithParamInterface<EventCase> {

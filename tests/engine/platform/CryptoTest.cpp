@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace Engine::Crypto;
 
 namespace {
@@ -25,6 +27,10 @@ struct AesVector {
     const char* key;
     const char* cipher;
 };
+// Test lists and failures name a vector by its name.
+void PrintTo(const AesVector& v, std::ostream* os) {
+    *os << v.name;
+}
 
 class AesCbcKnownAnswer : public testing::TestWithParam<AesVector> {};
 
