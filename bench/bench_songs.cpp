@@ -144,25 +144,26 @@ void BM_ImportThreeMinuteSong(benchmark::State& state) {
     }
 }
 
-// The evaluation set composed and rendered once; then both trackers track and are scored on every
-// piece. The table of scores is printed once, the mean F-measures are the counters.
+// The evaluation sets (the tuning set and the held-out one) composed and rendered once; then both
+// trackers track and are scored on every piece. The tables are printed once, the mean F-measures of
+// each set are the counters.
 void BM_BeatTrackingEvalSet(benchmark::State& state) {
-    auto pieces = BeatBench::ReadList(MOLEHOP_SOURCE_DIR "/songs/beat-eval/pieces.txt");
+    const std::vector<std::string> lists{MOLEHOP_SOURCE_DIR "/songs/beat-eval/tuning.txt",
+                                         MOLEHOP_SOURCE_DIR "/songs/beat-eval/held-out.txt"};
     std::string folder = (Folder() / "beat-eval").string();
-    auto audio = BeatBench::Prepare(pieces, folder);
-    std::vector<BeatBench::Result> results;
-    for (auto _ : state) {
-        results.clear();
-        for (std::size_t i = 0; i < pieces.size(); ++i)
-            results.push_back(BeatBench::Score(pieces[i], audio[i], folder));
-    }
+    BeatBench::Run(lists, folder);  // renders once; the timed runs find the renders in the cache
+    std::vector<BeatBench::Set> sets;
+    for (auto _ : state) sets = BeatBench::Run(lists, folder);
     std::ostringstream table;
-    BeatBench::Print(results, table);
+    BeatBench::Print(sets, table);
     std::fputs(table.str().c_str(), stdout);
-    double ours = 0, aubio = 0;
-    for (const auto& r : results) ours += r.ours.fMeasure, aubio += r.aubio.fMeasure;
-    state.counters["ours_meanF"] = ours / static_cast<double>(results.size());
-    state.counters["aubio_meanF"] = aubio / static_cast<double>(results.size());
+    for (const auto& set : sets) {
+        double ours = 0, aubio = 0;
+        for (const auto& r : set.results) ours += r.ours.fMeasure, aubio += r.aubio.fMeasure;
+        auto n = static_cast<double>(set.results.size());
+        state.counters[set.name + "_ours_meanF"] = ours / n;
+        state.counters[set.name + "_aubio_meanF"] = aubio / n;
+    }
 }
 
 // Tracking the beats of a 3-minute song, ours and (the floor: the same work by a tracker that looks

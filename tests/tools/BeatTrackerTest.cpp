@@ -144,6 +144,28 @@ TEST_F(TrackerFixture, FollowsHardCasesOfTheEvaluationSet) {
     }
 }
 
+// Pieces of the held-out set whose beat path once ran on the off-beat at one sample rate: loud
+// off-beat chords (at 48 kHz) and a syncopated bass and hi-hat line (at 22.05 kHz).
+TEST_F(TrackerFixture, KeepsToTheBeatWhereOnePartPlaysBetweenBeats) {
+    struct Case {
+        BeatBench::Piece piece;
+        int rate;
+    };
+    const std::vector<Case> cases{
+        {{"off-beat-chords", {"--seed", "81", "--bpm", "150", "--bars", "32", "--style", "offbeat"}}, 48000},
+        {{"funk-syncopated",
+          {"--seed", "21", "--bpm", "96", "--bars", "20", "--key", "Bb", "--style", "funk"}},
+         22050},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.piece.name);
+        auto audio = BeatBench::Prepare({c.piece}, folder_.string(), c.rate);
+        auto result = BeatBench::Score(c.piece, audio[0], folder_.string());
+        EXPECT_GE(result.ours.fMeasure, 0.85);
+        EXPECT_GE(result.ours.cmlt, 0.8);
+    }
+}
+
 // The same music at three sample rates, and with silence around it, gives the same beats and level.
 TEST_F(TrackerFixture, IndependentOfSampleRateAndSilence) {
     std::string midi = (folder_ / "song.mid").string();

@@ -102,3 +102,35 @@ void BeatBench::Print(const std::vector<Result>& results, std::ostream& out) {
                   ours / n, aubio / n, lowest, beaten, weak);
     out << line;
 }
+
+std::vector<BeatBench::Set> BeatBench::Run(const std::vector<std::string>& lists, const std::string& folder,
+                                           int sampleRate) {
+    std::vector<Set> sets;
+    for (const std::string& list : lists) {
+        Set set{fs::path(list).stem().string(), {}};
+        std::string own = (fs::path(folder) / set.name).string();
+        std::vector<Piece> pieces = ReadList(list);
+        std::vector<std::string> audio = Prepare(pieces, own, sampleRate);
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            set.results.push_back(Score(pieces[i], audio[i], own));
+        sets.push_back(std::move(set));
+    }
+    return sets;
+}
+
+void BeatBench::Print(const std::vector<Set>& sets, std::ostream& out) {
+    bool met = true;
+    for (const Set& set : sets) {
+        out << set.name << " set (" << set.results.size() << " pieces)\n";
+        Print(set.results, out);
+        out << "\n";
+        double mean = 0, lowest = 1;
+        for (const Result& r : set.results) {
+            mean += r.ours.fMeasure / static_cast<double>(set.results.size());
+            lowest = std::min(lowest, r.ours.fMeasure);
+            if (r.aubio.fMeasure < 0.8 && r.ours.fMeasure <= r.aubio.fMeasure) met = false;
+        }
+        met = met && mean >= 0.85 && lowest >= 0.6;
+    }
+    out << (met ? "goals met on every set\n" : "goals NOT met on every set\n");
+}

@@ -28,4 +28,17 @@ public:
     static Result Score(const Piece& piece, const std::string& audioPath, const std::string& folder);
     // The table of every piece's F-measure, CMLt and AMLt for both trackers, and the means and goals.
     static void Print(const std::vector<Result>& results, std::ostream& out);
+
+    // One list of pieces scored: its name (the list file's stem, such as "tuning" or "held-out") and
+    // every piece's result.
+    struct Set {
+        std::string name;
+        std::vector<Result> results;
+    };
+    // Reads, prepares and scores every list, each in a folder of its own under `folder` (the lists may
+    // use the same piece names).
+    static std::vector<Set> Run(const std::vector<std::string>& lists, const std::string& folder,
+                                int sampleRate = 44100);
+    // Every set's table under its name, then one line of the goals on every set.
+    static void Print(const std::vector<Set>& sets, std::ostream& out);
 };

@@ -438,6 +438,51 @@ std::vector<float> Relative(const std::vector<float>& envelope) {
     return relative;
 }
 
+// The strongest value of `envelope` within two frames (20 ms) of frame `at`: an onset's peak may lie a
+// frame or two from where the beat grid puts it.
+double PeakNear(const std::vector<float>& envelope, int at) {
+    int from = std::max(0, at - 2), to = std::min(static_cast<int>(envelope.size()) - 1, at + 2);
+    float peak = 0;
+    for (int f = from; f <= to; ++f) peak = std::max(peak, envelope[f]);
+    return peak;
+}
+
+// The beat path moved by half a period: the points halfway between its beats, and one half a period
+// beyond each end where the music still runs.
+std::vector<int> HalfwayBetween(const std::vector<int>& beats, int frames) {
+    std::vector<int> moved;
+    if (beats.size() < 2) return beats;
+    int before = beats[0] - (beats[1] - beats[0]) / 2;
+    if (before >= 0) moved.push_back(before);
+    for (std::size_t i = 0; i + 1 < beats.size(); ++i) moved.push_back((beats[i] + beats[i + 1]) / 2);
+    std::size_t n = beats.size();
+    int after = beats[n - 1] + (beats[n - 1] - beats[n - 2]) / 2;
+    if (after < frames) moved.push_back(after);
+    return moved;
+}
+
+// Whether a beat path runs on the off-beat. The dynamic programme follows the summed envelope, and one
+// loud part playing between the beats (off-beat chords, off-beat hi-hats, a bass anticipating the bar)
+// can outweigh the rest of the music there. So the phase is put to a vote of the frequency regions:
+// each band group votes for the beats or for the points halfway between them, by where its onsets are
+// stronger on average, and the path is moved only when most groups (more than half) vote for halfway.
+// A region's vote counts the same whatever its loudness, so the kick and bass (the lowest group) weigh
+// as much as a loud chord part; a single region cannot move the beat alone. This is the consensus of
+// several frequency ranges on the beat that multi-band trackers (one agent per range) rely on.
+bool OnTheOffBeat(const Groups& groups, const std::vector<int>& beats) {
+    if (beats.size() < 4) return false;
+    int votes = 0;
+    for (const std::vector<float>& group : groups) {
+        double on = 0, between = 0;
+        for (std::size_t i = 0; i + 1 < beats.size(); ++i) {
+            on += PeakNear(group, beats[i]);
+            between += PeakNear(group, (beats[i] + beats[i + 1]) / 2);
+        }
+        if (between > on) ++votes;
+    }
+    return 2 * votes > static_cast<int>(groups.size());
+}
+
 }  // namespace
 
 std::vector<float> BeatTracker::OnsetStrength(std::span<const float> audio) {
@@ -485,13 +530,7 @@ BeatTracker::Analysis BeatTracker::Analyse(std::span<const float> mono, int samp
     auto salience = [&](const std::vector<int>& path, bool odd) {
         double sum = 0;
         int n = 0;
-        for (std::size_t i = odd ? 1 : 0; i < path.size(); i += 2, ++n) {
-            float m = 0;
-            for (int j = std::max(0, path[i] - 2);
-                 j <= std::min<int>(static_cast<int>(relative.size()) - 1, path[i] + 2); ++j)
-                m = std::max(m, relative[j]);
-            sum += m;
-        }
+        for (std::size_t i = odd ? 1 : 0; i < path.size(); i += 2, ++n) sum += PeakNear(relative, path[i]);
         return n ? sum / n : 0.0;
     };
     double odd = salience(beats, true), even = salience(beats, false);
@@ -502,6 +541,7 @@ BeatTracker::Analysis BeatTracker::Analyse(std::span<const float> mono, int samp
         for (double& p : tempo) p *= 2;
         beats = BeatPath(gain, tempo);
     }
+    if (OnTheOffBeat(groups, beats)) beats = HalfwayBetween(beats, static_cast<int>(envelope.size()));
     for (int f : beats) analysis.beats.push_back((f + SubFrame(envelope, f)) / kFramesPerSecond + kLatency);
 
     // Onsets: the envelope's peaks well above its level, at least 50 ms apart.

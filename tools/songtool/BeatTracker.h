@@ -14,8 +14,9 @@
 // best path of a dynamic programme whose states are a beat's time and the period leading to it: a path
 // gains where the envelope is above its local level and loses a little on every beat where it is not, so
 // it carries the beat through bars where nothing sounds on it, and it pays for every change of period,
-// so it follows gradual tempo changes without jumping to the off-beat. Silence before and after the
-// music holds no beat.
+// so it follows gradual tempo changes without jumping to the off-beat. Where most frequency regions
+// put their onsets halfway between the path's beats rather than on them (one loud part playing the
+// off-beat), the beats move there. Silence before and after the music holds no beat.
 class BeatTracker {
 public:
     static constexpr int kAnalysisRate = 22050;

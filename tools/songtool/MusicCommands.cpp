@@ -38,10 +38,11 @@ constexpr const char* kUsage =
   songtool beats-eval AUDIO BEATS [--aubio]
       Tracks the beats of AUDIO (with aubio's tracker with --aubio) and scores them against the beats
       in the file BEATS (one time a line): F-measure within 70 ms, CMLt and AMLt, the first 5 s left out.
-  songtool beat-bench LIST [--folder DIR] [--rate HZ]
-      Composes, renders (at HZ, default 44100) and tracks every piece of the evaluation set LIST
-      (songs/beat-eval/pieces.txt) with our tracker and aubio's, and prints both scores side by side.
-      DIR (default: a folder in the temporary one) keeps the pieces and their renders.
+  songtool beat-bench LIST... [--folder DIR] [--rate HZ]
+      Composes, renders (at HZ, default 44100) and tracks every piece of each evaluation set LIST
+      (songs/beat-eval/tuning.txt and held-out.txt) with our tracker and aubio's, and prints both
+      scores side by side, set by set. DIR (default: a folder in the temporary one) keeps the pieces
+      and their renders.
   songtool chart MIDI [--track NAME] [--difficulty easy|normal|hard] OUT-BASE
       Writes the level OUT-BASE_beat.txt and OUT-BASE_type.txt: platforms on the beat notes of the
       track (default: "Lead", else the busiest melodic track) and on the kick where it rests, stars on
@@ -170,18 +171,14 @@ int BeatsEval(CLI::App& app, std::span<const std::string> args, std::ostream& ou
 }
 
 int BeatBenchCommand(CLI::App& app, std::span<const std::string> args, std::ostream& out) {
-    std::string list, folder = (std::filesystem::temp_directory_path() / "molehop-beat-eval").string();
+    std::vector<std::string> lists;
+    std::string folder = (std::filesystem::temp_directory_path() / "molehop-beat-eval").string();
     int rate = 44100;
-    app.add_option("LIST", list)->required();
+    app.add_option("LIST", lists)->required();
     app.add_option("--folder", folder);
     app.add_option("--rate", rate)->check(CLI::Range(8000, 192000));
     app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
-    auto pieces = BeatBench::ReadList(list);
-    auto audio = BeatBench::Prepare(pieces, folder, rate);
-    std::vector<BeatBench::Result> results;
-    for (std::size_t i = 0; i < pieces.size(); ++i)
-        results.push_back(BeatBench::Score(pieces[i], audio[i], folder));
-    BeatBench::Print(results, out);
+    BeatBench::Print(BeatBench::Run(lists, folder, rate), out);
     return 0;
 }
 
