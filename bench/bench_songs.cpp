@@ -121,16 +121,22 @@ void BM_RenderShippedSongsInParallel(benchmark::State& state) {
     Report(state, seconds);
 }
 
-// A 3-minute song rendered once, then imported: decoding, beat and onset tracking, level, copies.
-void BM_ImportThreeMinuteSong(benchmark::State& state) {
+// The 3-minute pop song the import and tracking benchmarks work on, composed and rendered as NAME.ogg.
+std::string RenderThreeMinuteSong(const std::string& name) {
     ComposeOptions options;
     options.seed = 11;
     options.bpm = 120;
     options.bars = 89;
     options.style = "pop";
-    std::string midi = (Folder() / "three.mid").string(), ogg = (Folder() / "three.ogg").string();
+    std::string midi = (Folder() / (name + ".mid")).string(), ogg = (Folder() / (name + ".ogg")).string();
     Composer::Compose(options).Save(midi);
     SongRenderer::Render(midi, ogg, {});
+    return ogg;
+}
+
+// A 3-minute song rendered once, then imported: decoding, beat and onset tracking, level, copies.
+void BM_ImportThreeMinuteSong(benchmark::State& state) {
+    std::string ogg = RenderThreeMinuteSong("three");
     int round = 0;
     std::ostringstream progress;
     for (auto _ : state) {
@@ -171,14 +177,7 @@ void BM_BeatTrackingEvalSet(benchmark::State& state) {
 const std::vector<float>& ThreeMinutes(int& rate) {
     static int sampleRate = 0;
     static const std::vector<float> mono = [] {
-        ComposeOptions options;
-        options.seed = 11;
-        options.bpm = 120;
-        options.bars = 89;
-        options.style = "pop";
-        std::string midi = (Folder() / "track.mid").string(), ogg = (Folder() / "track.ogg").string();
-        Composer::Compose(options).Save(midi);
-        SongRenderer::Render(midi, ogg, {});
+        std::string ogg = RenderThreeMinuteSong("track");
         std::vector<std::uint8_t> bytes;
         Engine::File::ReadAllBytes(ogg, bytes, Engine::FileLimits::kAudio);
         auto clip = Engine::AudioDecoder::Decode(bytes, "track");

@@ -7,6 +7,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "SongRandom.h"
+
 namespace {
 
 constexpr int kStep = Composer::kTicksPerQuarter / 4;  // one sixteenth
@@ -16,36 +18,10 @@ constexpr int kBar = 16;                               // steps per bar (4/4 onl
 constexpr int kKick = 36, kSnare = 38, kClosedHat = 42, kOpenHat = 46, kCrash = 49, kHighTom = 50,
               kMidTom = 47, kLowTom = 45, kFloorTom = 41;
 
-// A small generator with a fixed sequence on every platform (the standard distributions are not).
-class Rng {
+// This composer's own sequence of the shared generator.
+class Rng : public SongRandom {
 public:
-    explicit Rng(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
-    std::uint32_t Next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return static_cast<std::uint32_t>((z ^ (z >> 31)) >> 32);
-    }
-    int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint32_t>(n)); }
-    double Real() { return Next() / 4294967296.0; }
-    bool Chance(double p) { return Real() < p; }
-    int Around(int value, int spread) { return value + Below(2 * spread + 1) - spread; }
-    // An index drawn with the given weights.
-    int Weighted(std::initializer_list<double> weights) {
-        double total = 0;
-        for (double w : weights) total += w;
-        double r = Real() * total;
-        int i = 0;
-        for (double w : weights) {
-            if (r < w) return i;
-            r -= w;
-            ++i;
-        }
-        return i - 1;
-    }
-
-private:
-    std::uint64_t state_;
+    explicit Rng(std::uint64_t seed) : SongRandom(seed, 0x632BE59BD9B4E019ull) {}
 };
 
 // A style: instruments, one-bar patterns in sixteenths and the lead's character.

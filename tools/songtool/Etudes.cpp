@@ -6,6 +6,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "SongRandom.h"
+
 namespace {
 
 constexpr int kStep = Composer::kTicksPerQuarter / 4;  // one sixteenth
@@ -48,20 +50,10 @@ const EtudeStyle* Find(const std::string& name) {
     return nullptr;
 }
 
-class Rng {
+// This composer's own sequence of the shared generator.
+class Rng : public SongRandom {
 public:
-    explicit Rng(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {}
-    std::uint32_t Next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return static_cast<std::uint32_t>((z ^ (z >> 31)) >> 32);
-    }
-    int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint32_t>(n)); }
-    bool Chance(double p) { return Next() / 4294967296.0 < p; }
-
-private:
-    std::uint64_t state_;
+    explicit Rng(std::uint64_t seed) : SongRandom(seed, 0x2545F4914F6CDD1Dull) {}
 };
 
 struct Note {
