@@ -8,6 +8,7 @@
 #include "app/PlayTemplates.h"
 #include "app/PlayTheme.h"
 #include "app/SceneParts.h"
+#include "app/VictoryCamera.h"
 #include "art/ArtMaterials.h"
 #include "art/ArtMeshes.h"
 #include "art/ArtTextures.h"
@@ -285,11 +286,11 @@ void AddFallFloor(GameObject& steering, Transform& ball, Transform& carrier, con
 // The cameras of the endings, beside the play camera: the victory view of the boss, the fall view.
 void CreateEndingCameras(GameManager& round, Transform& carrier) {
     auto& end = GameObject::Create("CameraEnd", &carrier);
-    // The world bends down ahead (the curved-world shader), so the view aims under the boss to keep it,
-    // the rockets and the blast in the middle of the frame.
+    // Beside and above the track, aimed at the boss as the curved world draws it when the rockets fly,
+    // so the boss, the rockets and the blast are in the middle of the frame.
     end.transform().SetLocalPosition({5.0f, 3.0f, 19.0f});
-    end.transform().LookAt(carrier.position() + Vector3(0.0f, -3.0f, 30.0f));
     end.AddComponent<Camera>();
+    end.AddComponent<VictoryCamera>().target = Vector3(0.0f, 1.5f, 30.0f);
     end.SetActive(false);
     auto& die = GameObject::Create("CameraDie", &carrier);
     // Close behind and above the place of the fall, looking down on the street where the ball comes to

@@ -27,8 +27,6 @@ using Engine::Matrix4x4;
 using Engine::Vector2;
 using Engine::Vector3;
 
-// The bend values, as a curved-world kit scales them: a bend of 10 lowers what is 30 units ahead by 9.
-constexpr float kBendScale = 0.001f;
 // Glyphs of 3D text are rendered at this size and scaled into the world.
 constexpr int kWorldTextPixels = 64;
 // A text mesh with font size 0 uses the font's own size.
@@ -210,9 +208,9 @@ void WorldRenderer::DrawCamera(const Engine::Camera& camera, bool first) {
     glClear(first ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
 
     bendPivot_ = bendController_ ? bendController_->pivotPosition() : Vector3(0.0f);
-    bend_ = bendController_
-                ? Vector2(bendController_->verticalBend(), bendController_->horizontalBend()) * kBendScale
-                : Vector2(0.0f);
+    bend_ = bendController_ ? Vector2(bendController_->verticalBend(), bendController_->horizontalBend()) *
+                                  Engine::CurvedWorldController::kBendScale
+                            : Vector2(0.0f);
     const WorldView view(camera, h, bendPivot_, bend_);
     SetWorldUniforms(camera, view.viewProjection());
     DrawOpaque(view);

@@ -18,6 +18,12 @@ public:
     void SetBendPivot(Transform* pivot) { bendPivot_ = pivot; }
     Vector3 pivotPosition() const;
 
+    // A curved-world kit's scale of the bend values: a bend of 10 lowers what is 30 units ahead by 9.
+    static constexpr float kBendScale = 0.001f;
+    // Where a world point is drawn: what lies ahead of the pivot (along +z) is lowered, and shifted
+    // sideways, by the scaled bends times the square of its distance ahead.
+    Vector3 BentPosition(const Vector3& world) const;
+
 private:
     float verticalBend_ = 0.0f;
     float horizontalBend_ = 0.0f;

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "engine/render/CurvedWorldController.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "support/EngineTest.h"
@@ -69,6 +70,25 @@ TEST_F(RendererTest, SpriteRendererWorldSizeFollowsTheSpriteAndTheScale) {
     EXPECT_EQ(renderer.sprite()->boundsSize(), Vector2(5.12f, 2.56f));
     EXPECT_FLOAT_EQ(renderer.worldSize().x, 10.24f);
     EXPECT_FLOAT_EQ(renderer.worldSize().y, 2.56f);
+}
+
+// The game aims its cameras at points as the curved world draws them, so this must be the shader's
+// bend: what lies behind the pivot stays, what lies ahead moves by the scaled bend times the distance
+// squared (down for a positive vertical bend, sideways by the horizontal one).
+class CurvedWorldTest : public Testing::EngineTest {};
+
+TEST_F(CurvedWorldTest, BentPositionMovesWhatLiesAheadOfThePivotByTheSquareOfItsDistance) {
+    GameObject& pivot = GameObject::Create("pivot");
+    pivot.transform().SetPosition({0.0f, 0.0f, 10.0f});
+    auto& bend = GameObject::Create("bend").AddComponent<CurvedWorldController>();
+    bend.SetBendPivot(&pivot.transform());
+    bend.SetVerticalBend(10.0f);
+    bend.SetHorizontalBend(-5.0f);
+    EXPECT_EQ(bend.BentPosition({1.0f, 2.0f, 4.0f}), Vector3(1.0f, 2.0f, 4.0f));
+    Vector3 ahead = bend.BentPosition({1.0f, 2.0f, 40.0f});  // 30 ahead of the pivot
+    EXPECT_NEAR(ahead.y, 2.0f - 9.0f, 1e-4f);
+    EXPECT_NEAR(ahead.x, 1.0f - 4.5f, 1e-4f);
+    EXPECT_EQ(ahead.z, 40.0f);
 }
 
 }  // namespace
