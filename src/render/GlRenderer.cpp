@@ -1,6 +1,7 @@
 #include "render/GlRenderer.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "art/ArtTextures.h"
@@ -21,11 +22,13 @@ GLuint MakeSampler(GLint wrap, GLint minFilter = GL_LINEAR_MIPMAP_NEAREST) {
     return sampler;
 }
 
-// A shader's source with `name` defined after its version line.
-std::string Defining(const char* source, const char* name) {
+// A shader's source with `names` defined after its version line.
+std::string Defining(const char* source, std::initializer_list<const char*> names) {
     std::string text(source);
     std::size_t line = text.find('\n') + 1;
-    return text.substr(0, line) + "#define " + name + "\n" + text.substr(line);
+    std::string defines;
+    for (const char* name : names) defines += std::string("#define ") + name + "\n";
+    return text.substr(0, line) + defines + text.substr(line);
 }
 
 // Frames between two sweeps of the GL copies of destroyed assets.
@@ -35,8 +38,9 @@ constexpr int kCollectEvery = 120;
 
 GlRenderer::GlRenderer()
     : worldProgram_(ShaderSources::kWorldVertex, ShaderSources::kWorldFragment),
-      worldPlainProgram_(ShaderSources::kWorldVertex, ShaderSources::kWorldPlainFragment),
-      worldWaterProgram_(Defining(ShaderSources::kWorldVertex, "WATER").c_str(),
+      worldPlainProgram_(Defining(ShaderSources::kWorldVertex, {"PLAIN"}).c_str(),
+                         ShaderSources::kWorldPlainFragment),
+      worldWaterProgram_(Defining(ShaderSources::kWorldVertex, {"WATER", "PLAIN"}).c_str(),
                          ShaderSources::kWorldPlainFragment),
       screenProgram_(ShaderSources::kScreenVertex, ShaderSources::kScreenFragment),
       repeatSampler_(MakeSampler(GL_REPEAT)),

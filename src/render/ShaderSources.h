@@ -3,12 +3,12 @@
 namespace Render::ShaderSources {
 
 // World geometry: meshes (lit or not) and batched sprites, particles and 3D text; with WATER defined,
-// the water's waves. The curved world lowers (and shifts sideways) what lies ahead of the bend pivot by
-// the square of its distance along +z; the bend values are pre-scaled by the host. Light and fog
-// (towards the camera's background colour with distance) are worked out per vertex (uMode: 0 unlit,
-// 1 lit): the art is low-poly, and a software rasteriser spends its time on pixels, so the fragment
-// stage only multiplies and adds. Whole powers are products: a software vertex stage would take a
-// logarithm and an exponential for each.
+// the water's waves; with PLAIN defined, for the plain fragment stage (no texture). The curved world lowers
+// (and shifts sideways) what lies ahead of the bend pivot by the square of its distance along +z; the bend
+// values are pre-scaled by the host. Light and fog (towards the camera's background colour with distance) are
+// worked out per vertex (uMode: 0 unlit, 1 lit): the art is low-poly, and a software rasteriser spends its
+// time on pixels, so the fragment stage only multiplies and adds. Whole powers are products: a software
+// vertex stage would take a logarithm and an exponential for each.
 inline constexpr const char* kWorldVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -29,9 +29,13 @@ uniform vec3 uGroundColor;
 uniform vec2 uFogRange;
 uniform vec4 uColor;
 uniform vec4 uFogColor;
+#ifdef PLAIN
+out vec4 vColor;
+#else
 out vec2 vUv;
 out vec4 vMultiply;
 out vec3 vAdd;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vec3 n = normalize(uNormalMatrix * aNormal);
@@ -66,14 +70,21 @@ void main() {
         add = (specular + rim) * uLightColor;
     }
     float fog = uFogColor.a * clamp((distance(uCameraPosition, world.xyz) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    // The pixel is texture × vMultiply + vAdd: colour, light and fog folded together here.
+    // The pixel is texture × vMultiply + vAdd: colour, light and fog folded together here. Without a
+    // texture it is their sum, so that one varying is interpolated instead of two.
     vec4 base = aColor * uColor;
-    vMultiply = vec4(base.rgb * light * (1.0 - fog), base.a);
-    vAdd = add * (1.0 - fog) + uFogColor.rgb * fog;
+    vec4 multiply = vec4(base.rgb * light * (1.0 - fog), base.a);
+    vec3 sum = add * (1.0 - fog) + uFogColor.rgb * fog;
+#ifdef PLAIN
+    vColor = vec4(multiply.rgb + sum, multiply.a);
+#else
+    vMultiply = multiply;
+    vAdd = sum;
+    vUv = aUv;
+#endif
     float ahead = max(world.z - uBendPivot.z, 0.0);
     world.y -= uBend.x * ahead * ahead;
     world.x += uBend.y * ahead * ahead;
-    vUv = aUv;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -90,14 +101,13 @@ void main() {
 }
 )";
 
-// The same for what has no texture (most of the world): no sampling at all, which a software
-// rasteriser would otherwise do for every pixel.
+// The same for what has no texture (most of the world), with the world vertex stage built with PLAIN
+// defined: no sampling at all, which a software rasteriser would otherwise do for every pixel.
 inline constexpr const char* kWorldPlainFragment = R"(#version 330 core
-in vec4 vMultiply;
-in vec3 vAdd;
+in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(vMultiply.rgb + vAdd, vMultiply.a);
+    fragColor = vColor;
 }
 )";
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "art/ShaderNames.h"
 #include "engine/core/GameObject.h"
@@ -134,18 +135,6 @@ void WorldRenderer::Collect(const Engine::Runtime& runtime) {
                      [](auto* a, auto* b) { return a->depth() < b->depth(); });
     std::stable_sort(backgrounds_.begin(), backgrounds_.end(),
                      [](auto* a, auto* b) { return a->sortingOrder() < b->sortingOrder(); });
-    // Fewer state changes (a software GL pays for each): opaque meshes grouped by texture, material
-    // and mesh. Drawing them nearest first would save shading hidden pixels, but costs more in changes.
-    auto textureOf = [](const Engine::MeshRenderer* m) {
-        const auto& material = m->sharedMaterial();
-        return material ? material->mainTexture().get() : nullptr;
-    };
-    std::stable_sort(opaque_.begin(), opaque_.end(), [&](auto* a, auto* b) {
-        auto ta = textureOf(a), tb = textureOf(b);
-        if (ta != tb) return ta < tb;
-        auto ma = a->sharedMaterial().get(), mb = b->sharedMaterial().get();
-        return ma != mb ? ma < mb : a->sharedMesh().get() < b->sharedMesh().get();
-    });
 }
 
 void WorldRenderer::Draw(int width, int height) {
@@ -224,7 +213,18 @@ void WorldRenderer::DrawOpaque(const WorldView& view) {
     glFrontFace(GL_CW);  // the engine winds front faces clockwise; the view keeps that on screen
     glDisable(GL_BLEND);
     glBindSampler(0, context_.repeatSampler);
-    for (Engine::MeshRenderer* mesh : opaque_) DrawMesh(*mesh, view, false);
+    // Grouped by program and texture (a software GL pays for each change), and in each group nearest
+    // first, so that the depth test turns away the hidden pixels of what lies behind before they are
+    // shaded: the far ground, which most of the nearer scenery covers, is drawn last of its group.
+    opaqueDraws_.clear();
+    for (Engine::MeshRenderer* mesh : opaque_)
+        if (auto draw = Prepare(*mesh, view)) opaqueDraws_.push_back(*draw);
+    std::sort(opaqueDraws_.begin(), opaqueDraws_.end(), [](const MeshDraw& a, const MeshDraw& b) {
+        if (a.program != b.program) return a.program < b.program;
+        if (a.texture != b.texture) return a.texture < b.texture;
+        return a.depth < b.depth;
+    });
+    for (const MeshDraw& draw : opaqueDraws_) Submit(draw, false);
     // After the opaque world, on the far plane: only the pixels the world left uncovered are drawn.
     DrawBackgrounds();
     inUse_ = nullptr;  // the backgrounds' program took its place
@@ -262,7 +262,7 @@ void WorldRenderer::DrawBlended(Engine::MeshRenderer& mesh, const Engine::Camera
     context_.batch.Flush();
     glEnable(GL_CULL_FACE);
     glBindSampler(0, context_.repeatSampler);
-    DrawMesh(mesh, view, true);
+    if (auto draw = Prepare(mesh, view)) Submit(*draw, true);
 }
 
 void WorldRenderer::DrawBlended(Engine::SpriteRenderer& sprite, const Engine::Camera&, const WorldView&) {
@@ -326,38 +326,46 @@ void WorldRenderer::DrawBackgrounds() {
     glBindSampler(0, context_.repeatSampler);
 }
 
-void WorldRenderer::DrawMesh(Engine::MeshRenderer& renderer, const WorldView& view, bool blended) {
+std::optional<WorldRenderer::MeshDraw> WorldRenderer::Prepare(Engine::MeshRenderer& renderer,
+                                                              const WorldView& view) {
     const GpuCache::GpuMesh* gpu = context_.cache.Mesh(renderer.sharedMesh());
-    if (!gpu || !view.Visible(renderer.transform(), *gpu)) return;
+    if (!gpu || !view.Visible(renderer.transform(), *gpu)) return std::nullopt;
     if (int level = view.DetailLevel(renderer.transform(), *gpu); level > 0)
         gpu = context_.cache.Mesh(renderer.sharedMesh(), level);
     const auto& material = renderer.sharedMaterial();
     const std::shared_ptr<Engine::Texture2D> none;
     const auto& picture = material ? material->mainTexture() : none;
-    GLuint texture = context_.cache.Texture(picture);
-    Color color = material ? material->color() : Color::white();
+    MeshDraw draw{&renderer, gpu, context_.cache.Texture(picture),
+                  material ? material->color() : Color::white()};
     // A one-pixel texture only tints: its pixel joins the colour, and nothing is sampled.
     if (Color pixel; context_.cache.IsSolid(picture, pixel)) {
-        color = Multiply(color, pixel);
-        texture = context_.cache.whiteTexture();
+        draw.color = Multiply(draw.color, pixel);
+        draw.texture = context_.cache.whiteTexture();
     }
-    int mode = ModeOf(renderer);
-    GlProgram& p = UseWorld(texture != context_.cache.whiteTexture(), mode == 2);
-    const Matrix4x4& model = renderer.transform().localToWorldMatrix();
+    draw.mode = ModeOf(renderer);
+    const bool textured = draw.texture != context_.cache.whiteTexture();
+    draw.program = draw.mode == 2 ? 2 : textured ? 0 : 1;
+    draw.depth = view.Depth(renderer.transform().position());
+    return draw;
+}
+
+void WorldRenderer::Submit(const MeshDraw& draw, bool blended) {
+    GlProgram& p = UseWorld(draw.program == 0, draw.program == 2);
+    const Matrix4x4& model = draw.renderer->transform().localToWorldMatrix();
     p.Set("uModel", model);
     p.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
-    p.Set("uColor", color);
-    p.Set("uMode", mode == 0 ? 0 : 1);
+    p.Set("uColor", draw.color);
+    p.Set("uMode", draw.mode == 0 ? 0 : 1);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindTexture(GL_TEXTURE_2D, draw.texture);
     // A mirrored object turns its triangles' winding over.
     glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
-    if (blended && IsShader(renderer, Art::Shaders::kShadow)) glDisable(GL_CULL_FACE);
-    glBindVertexArray(gpu->vao);
-    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    if (blended && IsShader(*draw.renderer, Art::Shaders::kShadow)) glDisable(GL_CULL_FACE);
+    glBindVertexArray(draw.gpu->vao);
+    glDrawElements(GL_TRIANGLES, draw.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     ++drawCalls_;
-    triangles_ += gpu->indexCount / 3;
+    triangles_ += draw.gpu->indexCount / 3;
 }
 
 // Batched world geometry: already in world space, unlit, textured.

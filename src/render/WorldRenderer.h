@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -64,7 +65,19 @@ private:
     void DrawBackgrounds();
     // What the far world fades into: the camera's background colour, or the backgrounds' horizon.
     Engine::Color FogColor(const Engine::Camera& camera) const;
-    void DrawMesh(Engine::MeshRenderer& renderer, const WorldView& view, bool blended);
+    // A mesh as it is drawn in a view: its GL copy at the detail level it shows at, texture, colour,
+    // shading mode, program (0 textured, 1 plain, 2 water) and depth from the eye.
+    struct MeshDraw {
+        Engine::MeshRenderer* renderer;
+        const GpuCache::GpuMesh* gpu;
+        GLuint texture;
+        Engine::Color color;
+        int mode = 0, program = 0;
+        float depth = 0.0f;
+    };
+    // Nothing when the view does not see the mesh.
+    std::optional<MeshDraw> Prepare(Engine::MeshRenderer& renderer, const WorldView& view);
+    void Submit(const MeshDraw& draw, bool blended);
     void DrawSprite(Engine::SpriteRenderer& sprite);
     void DrawParticles(Engine::ParticleSystem& system, const Engine::Camera& camera);
     void DrawText(Engine::TextMesh& text);
@@ -74,6 +87,7 @@ private:
     // Mesh and sprite renderers whose material has the background shader.
     std::vector<Engine::Renderer*> backgrounds_;
     std::vector<Engine::MeshRenderer*> opaque_, translucent_;
+    std::vector<MeshDraw> opaqueDraws_;
     std::vector<Engine::SpriteRenderer*> sprites_;
     std::vector<Engine::ParticleSystem*> particles_;
     std::vector<Engine::TextMesh*> texts_;
