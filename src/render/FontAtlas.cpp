@@ -53,8 +53,7 @@ std::vector<char32_t> Decode(std::string_view text) {
     return out;
 }
 
-// Fills `texture` with white, transparent texels, so that filtering at a glyph's edge fades its alpha
-// without darkening its colour. A clear through a framebuffer: no texels are made on this side, nor
+// Fills `texture` with no coverage. A clear through a framebuffer: no texels are made on this side, nor
 // copied over. Leaves the GL state as it found it.
 void ClearToEmpty(GLuint texture) {
     GLint drawn = 0;
@@ -71,7 +70,7 @@ void ClearToEmpty(GLuint texture) {
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawn));
@@ -89,7 +88,11 @@ FontAtlas::FontAtlas() {
     facePaths_ = {FindFont("DejaVuSans.ttf"), FindFont("DejaVuSans-Bold.ttf")};
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasSize_, atlasSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // One byte a texel, the coverage, read as white with that alpha: a quarter of the memory of RGBA,
+    // and filtering at a glyph's edge fades its alpha without darkening its colour.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize_, atlasSize_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // One level only: complete under the samplers' mipmapped filtering too.
@@ -145,15 +148,17 @@ const FontAtlas::Glyph& FontAtlas::Find(int face, int pixelSize, char32_t codePo
             Clear();
         }
         // The atlas is filled from its top row down; GL's rows run bottom-up, so glyph rows are flipped.
-        std::vector<std::uint8_t> rows(static_cast<std::size_t>(glyph.width) * glyph.height * 4);
+        // Only the coverage is kept: the alpha, the fourth byte of each ABGR8888 pixel.
+        std::vector<std::uint8_t> rows(static_cast<std::size_t>(glyph.width) * glyph.height);
         for (int y = 0; y < glyph.height; ++y) {
             const auto* src = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
-            std::copy(src, src + glyph.width * 4, rows.begin() + (glyph.height - 1 - y) * glyph.width * 4);
+            auto* dst = rows.data() + static_cast<std::size_t>(glyph.height - 1 - y) * glyph.width;
+            for (int x = 0; x < glyph.width; ++x) dst[x] = src[4 * x + 3];
         }
         int bottom = atlasSize_ - shelfY_ - glyph.height;
         glBindTexture(GL_TEXTURE_2D, texture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX_, bottom, glyph.width, glyph.height, GL_RGBA,
+        glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX_, bottom, glyph.width, glyph.height, GL_RED,
                         GL_UNSIGNED_BYTE, rows.data());
         auto size = static_cast<float>(atlasSize_);
         glyph.uvMin = {shelfX_ / size, bottom / size};

@@ -15,7 +15,8 @@ typedef struct _TTF_Font TTF_Font;
 namespace Render {
 
 // Text through SDL2_ttf with the DejaVu Sans faces: glyphs rendered once per face and pixel size
-// into one RGBA atlas texture (white, the glyph's coverage in alpha), and laid out into lines.
+// into one atlas texture (the glyph's coverage, sampled as white with that alpha), and laid out into
+// lines.
 class FontAtlas {
 public:
     // A glyph placed by a layout, in pixels from the top-left of the text block (y grows downwards).
