@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DesktopFixture.h"
 #include "art/ArtMaterials.h"
 #include "render/FontAtlas.h"
@@ -158,20 +160,17 @@ TEST_F(RenderTest, A3DLabelDrawsItsTextAtItsAnchorInTheWorld) {
     EXPECT_EQ(outside, 0);
 }
 
-// The atlas holds white, transparent texels wherever no glyph is, from the start and again once it was
-// full and started over; starting over leaves the drawing state as it was.
+// The atlas holds no coverage wherever no glyph is, from the start and again once it was full and
+// started over; starting over leaves the drawing state as it was.
 TEST_F(RenderTest, TheFontAtlasIsEmptyAtFirstAndAgainWhenItStartsOver) {
     Render::FontAtlas atlas;
     auto glyphTexels = [&] {
-        std::vector<Color32> texels(1024 * 1024);
+        std::vector<std::uint8_t> coverage(1024 * 1024);
         glBindTexture(GL_TEXTURE_2D, atlas.texture());
-        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-        int glyph = 0;
-        for (const Color32& t : texels) {
-            EXPECT_TRUE(t.a != 0 || (t.r == 255 && t.g == 255 && t.b == 255)) << "a dark empty texel";
-            glyph += t.a != 0 ? 1 : 0;
-        }
-        return glyph;
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, coverage.data());
+        return static_cast<int>(
+            std::count_if(coverage.begin(), coverage.end(), [](auto c) { return c != 0; }));
     };
     EXPECT_EQ(glyphTexels(), 0);
 
@@ -188,6 +187,26 @@ TEST_F(RenderTest, TheFontAtlasIsEmptyAtFirstAndAgainWhenItStartsOver) {
     GLint drawn = -1;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
     EXPECT_EQ(drawn, 0);
+}
+
+// Text that changes size every frame opens a face per size; the faces used longest ago are closed, and
+// a size laid again (its glyphs still in the atlas) lays out as it did.
+TEST_F(RenderTest, TextLaidAtManySizesLaysOutAgainAsBefore) {
+    Render::FontAtlas atlas;
+    auto first = atlas.Lay("+25 Wy", "", 40);
+    for (int size = 41; size < 70; ++size) atlas.Lay("+25 Wy", size % 2 ? "Bold" : "", size);
+    const int glyphs = atlas.glyphCount();
+    auto again = atlas.Lay("+25 Wy", "", 40);
+    EXPECT_EQ(atlas.glyphCount(), glyphs) << "the glyphs of size 40 were rendered again";
+    EXPECT_EQ(again.size, first.size);
+    EXPECT_EQ(again.lineHeight, first.lineHeight);
+    ASSERT_EQ(again.glyphs.size(), first.glyphs.size());
+    for (std::size_t i = 0; i < first.glyphs.size(); ++i) {
+        EXPECT_EQ(again.glyphs[i].topLeft, first.glyphs[i].topLeft) << i;
+        EXPECT_EQ(again.glyphs[i].uvMin, first.glyphs[i].uvMin) << i;
+    }
+    // And a size never laid before still opens after so many were closed.
+    EXPECT_GT(atlas.Lay("W", "Bold", 90).size.x, 0.0f);
 }
 
 TEST_F(RenderTest, WhatLiesOutsideTheViewIsNotDrawnAndWhatShowsSmallDrawsFromFewerTriangles) {
