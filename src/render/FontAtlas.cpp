@@ -101,7 +101,7 @@ FontAtlas::FontAtlas() {
 }
 
 FontAtlas::~FontAtlas() {
-    for (auto& [key, open] : fonts_) TTF_CloseFont(open.font);
+    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
     glDeleteTextures(1, &texture_);
     TTF_Quit();
 }
@@ -115,23 +115,11 @@ void FontAtlas::Clear() {
 TTF_Font* FontAtlas::Face(int face, int pixelSize) {
     auto key = std::make_pair(face, pixelSize);
     auto it = fonts_.find(key);
-    if (it != fonts_.end()) {
-        it->second.lastUse = ++uses_;
-        return it->second.font;
-    }
-    // Text that grows or shrinks asks for a new size every frame: the sizes used longest ago are closed
-    // (their glyphs stay in the atlas), so that only a few faces are open at a time.
-    if (fonts_.size() >= kOpenFaces) {
-        auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
-            return a.second.lastUse < b.second.lastUse;
-        });
-        TTF_CloseFont(oldest->second.font);
-        fonts_.erase(oldest);
-    }
+    if (it != fonts_.end()) return it->second;
     TTF_Font* font = TTF_OpenFont(facePaths_[face].c_str(), pixelSize);
     if (!font) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    fonts_.emplace(key, OpenFace{font, ++uses_});
+    fonts_.emplace(key, font);
     return font;
 }
 

@@ -58,14 +58,7 @@ private:
     void Clear();
 
     std::vector<std::string> facePaths_;
-    // The faces open now, by face and pixel size, with when each was last used.
-    struct OpenFace {
-        TTF_Font* font;
-        std::uint64_t lastUse;
-    };
-    static constexpr std::size_t kOpenFaces = 8;
-    std::map<std::pair<int, int>, OpenFace> fonts_;
-    std::uint64_t uses_ = 0;
+    std::map<std::pair<int, int>, TTF_Font*> fonts_;
     std::map<GlyphKey, Glyph> glyphs_;
     GLuint texture_ = 0;
     int atlasSize_ = 1024;

@@ -189,26 +189,6 @@ TEST_F(RenderTest, TheFontAtlasIsEmptyAtFirstAndAgainWhenItStartsOver) {
     EXPECT_EQ(drawn, 0);
 }
 
-// Text that changes size every frame opens a face per size; the faces used longest ago are closed, and
-// a size laid again (its glyphs still in the atlas) lays out as it did.
-TEST_F(RenderTest, TextLaidAtManySizesLaysOutAgainAsBefore) {
-    Render::FontAtlas atlas;
-    auto first = atlas.Lay("+25 Wy", "", 40);
-    for (int size = 41; size < 70; ++size) atlas.Lay("+25 Wy", size % 2 ? "Bold" : "", size);
-    const int glyphs = atlas.glyphCount();
-    auto again = atlas.Lay("+25 Wy", "", 40);
-    EXPECT_EQ(atlas.glyphCount(), glyphs) << "the glyphs of size 40 were rendered again";
-    EXPECT_EQ(again.size, first.size);
-    EXPECT_EQ(again.lineHeight, first.lineHeight);
-    ASSERT_EQ(again.glyphs.size(), first.glyphs.size());
-    for (std::size_t i = 0; i < first.glyphs.size(); ++i) {
-        EXPECT_EQ(again.glyphs[i].topLeft, first.glyphs[i].topLeft) << i;
-        EXPECT_EQ(again.glyphs[i].uvMin, first.glyphs[i].uvMin) << i;
-    }
-    // And a size never laid before still opens after so many were closed.
-    EXPECT_GT(atlas.Lay("W", "Bold", 90).size.x, 0.0f);
-}
-
 TEST_F(RenderTest, WhatLiesOutsideTheViewIsNotDrawnAndWhatShowsSmallDrawsFromFewerTriangles) {
     Engine::Camera* camera = nullptr;
     Engine::MeshRenderer* behind = nullptr;
