@@ -102,6 +102,58 @@ std::optional<SimOptions::Stop> SimOptions::Read(int argc, char** argv, const Ho
     return std::nullopt;
 }
 
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A query's text as it was meant: '+' is a space, "%XX" a byte; a '%' without two hex digits is kept.
+std::string Unescape(std::string_view text) {
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '+') {
+            plain += ' ';
+        } else if (c == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
+            plain += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+            i += 2;
+        } else {
+            plain += c;
+        }
+    }
+    return plain;
+}
+
+}  // namespace
+
+std::vector<std::string> SimOptions::ArgumentsOfQuery(std::string_view query) {
+    if (!query.empty() && query.front() == '?') query.remove_prefix(1);
+    std::vector<std::string> arguments;
+    while (!query.empty()) {
+        std::size_t end = query.find('&');
+        std::string_view pair = query.substr(0, end);
+        query = end == std::string_view::npos ? std::string_view{} : query.substr(end + 1);
+        if (pair.empty()) continue;
+        std::size_t equals = pair.find('=');
+        std::string argument = "--" + Unescape(pair.substr(0, equals));
+        if (equals != std::string_view::npos) argument += "=" + Unescape(pair.substr(equals + 1));
+        arguments.push_back(std::move(argument));
+    }
+    return arguments;
+}
+
+std::optional<SimOptions::Stop> SimOptions::ReadQuery(std::string_view query, const HostCommandLine& host) {
+    std::vector<std::string> arguments = ArgumentsOfQuery(query);
+    arguments.insert(arguments.begin(), host.program);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    return Read(static_cast<int>(argv.size()), argv.data(), host);
+}
+
 std::optional<int> SimOptions::Parse(int argc, char** argv, const HostCommandLine& host) {
     auto stop = Read(argc, argv, host);
     if (!stop) return std::nullopt;
