@@ -28,9 +28,10 @@ add_custom_target(molehop_assets ALL
 # tests/layers checks the includes. tools/, tests/, bench/ and fuzz/ may use every layer.
 # Service start-up (services/startup) is part of the services layer: the ads read its settings record, and
 # it starts the ad coordinator through a hook the ads library sets, not by including it.
+# The renderer and the mixer sit just above the engine and the art, shared by the hosts that draw and play.
 # The hosts (sim, desktop) are one layer of separate libraries: neither includes or links the other, and
 # what both need to be driven (the option parser, scripted input, the bot, the trace) is in app.
-set(MOLEHOP_LAYERS engine art sdk utils services "content,ads,crosspromo" "gameplay,screens" app "sim,desktop")
+set(MOLEHOP_LAYERS engine art "render,mixer" sdk utils services "content,ads,crosspromo" "gameplay,screens" app "sim,desktop")
 
 # molehop_layer_of(<folder below src/> <out variable>): the layer's index in MOLEHOP_LAYERS.
 # A sub-folder that is not a layer of its own (sdk/firebase, gameplay/catalogue) is in its parent's layer.
@@ -74,8 +75,8 @@ function(molehop_check_links name)
 endfunction()
 
 # The standard headers and glm that nearly every source of the game includes, precompiled once with
-# the engine (the first library) and reused by every library compiled with the same flags; the desktop
-# host, built with flags of its own, has its own copy. The game's and the engine's headers stay out of
+# the engine (the first library) and reused by every library compiled with the same flags; the renderer
+# and the desktop host, built with flags of their own (SDL's), have their own copies. The game's and the engine's headers stay out of
 # it, so that a missing include of one of them still fails to compile. The fuzz build instruments some
 # libraries and not others, so their flags differ: it shares nothing.
 set(MOLEHOP_COMMON_HEADERS <algorithm> <array> <chrono> <cmath> <coroutine> <cstdint> <cstdio> <cstring> <deque>
@@ -86,7 +87,7 @@ function(molehop_precompile_common name)
   if(MOLEHOP_FUZZ)
     return()
   endif()
-  if(name STREQUAL "engine" OR name STREQUAL "desktop")
+  if(name STREQUAL "engine" OR name STREQUAL "desktop" OR name STREQUAL "render")
     target_precompile_headers(${name} PRIVATE ${MOLEHOP_COMMON_HEADERS})
   else()
     target_precompile_headers(${name} REUSE_FROM engine)
