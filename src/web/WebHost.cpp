@@ -12,6 +12,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "mixer/Mixer.h"
 #include "render/UiRenderer.h"
 
