@@ -49,7 +49,8 @@ void AddOptions(CLI::App& app, SimOptions& o) {
     app.add_option("--song", o.song, "catalogue index of the song to play")
         ->check(SimOptions::Between(0, 1e6));
     app.add_flag("--autoplay", o.autoplay,
-                 "a bot plays rounds of the play scene through the pointer, as a person would");
+                 "a bot plays rounds of the play scene (scene 2 unless --scene names another) through the "
+                 "pointer, as a person would");
     app.add_option("--rounds", o.rounds, "rounds to play with --autoplay")
         ->check(SimOptions::Between(1, 1e7))
         ->capture_default_str();
@@ -96,6 +97,8 @@ std::optional<SimOptions::Stop> SimOptions::Read(int argc, char** argv, const Ho
     } catch (const CLI::ParseError& e) {
         return Stop{2, e.what()};
     }
+    // The bot plays rounds: without a scene named, the play scene's.
+    if (autoplay && app.count("--scene") == 0) scene = "2";
     auto problem = Validate(*this);
     if (!problem && host.check) problem = host.check();
     if (problem) return Stop{2, *problem};

@@ -5,10 +5,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/Scenes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Dropdown.h"
@@ -50,6 +57,25 @@ EM_JS(void, ReportFrame, (int frames), {
 EM_JS(double, NowMilliseconds, (), { return performance.now(); });
 
 }  // namespace
+
+// What the page (and its tests) can read of the game, as a player sees it: the active scene and, in a
+// round, the ball's world position; as JSON text, valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* molehop_web_probe() {
+    static std::string text;
+    nlohmann::json probe;
+    probe["scene"] = Engine::SceneManager::GetActiveScene().name;
+    if (Engine::GameObject* ball = Engine::GameObject::FindWithTag("Player")) {
+        Engine::Vector3 at = ball->transform().position();
+        probe["ball"] = {at.x, at.y, at.z};
+    }
+    text = probe.dump();
+    return text.c_str();
+}
+
+// A stored setting (the progress store's integers: "higscore0", "rank0"), -1 when there is none.
+extern "C" EMSCRIPTEN_KEEPALIVE int molehop_web_setting(const char* key) {
+    return Engine::PlayerPrefs::GetInt(key, -1);
+}
 
 WebHost::WebHost(WebOptions options)
     : options_(std::move(options)),

@@ -43,10 +43,16 @@ TEST(QueryOptionsTest, TheQueryDrivesLikeTheCommandLine) {
     EXPECT_EQ(options.seed, 7u);
     EXPECT_EQ(options.rounds, 2);
     EXPECT_EQ(options.ads, "nofill");
+    EXPECT_EQ(options.scene, "2") << "the bot plays the play scene unless another is named";
 
     SimOptions off;
     ASSERT_FALSE(off.ReadQuery("?autoplay=0", Page()));
     EXPECT_FALSE(off.autoplay);
+    EXPECT_EQ(off.scene, "0");
+
+    SimOptions themed;
+    ASSERT_FALSE(themed.ReadQuery("?autoplay=1&scene=Game+Play+theme+Sea", Page()));
+    EXPECT_EQ(themed.scene, "Game Play theme Sea");
 }
 
 TEST(QueryOptionsTest, BadQueriesStopWithOneLineNamingTheOption) {
