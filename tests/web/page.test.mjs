@@ -84,16 +84,13 @@ test('a best score survives a reload', { timeout: 120000 }, async () => {
     best = await setting(page, 'higscore0');
   }
   assert.ok(best > 0, 'the round stored a best score');
-  // Landings go on raising it; the stored value is read once the page has written it back.
-  await sleep(2500);
-  best = await setting(page, 'higscore0');
+  // Landings go on raising it; what was stored before the page saved its data must come back.
+  const saved = await setting(page, 'higscore0');
   await page.evaluate(() => Module.molehopSync());
-  await sleep(1500);
-  best = Math.max(best, await setting(page, 'higscore0'));
   await page.goto(session.address + '?mute=1');
   await waitForFirstFrame(page);
-  const after = await setting(page, 'higscore0');
-  assert.ok(after > 0 && after >= best - 20, `stored ${best}, read ${after} after the reload`);
+  const reloaded = await setting(page, 'higscore0');
+  assert.ok(reloaded >= saved, `stored ${saved}, read ${reloaded} after the reload`);
   await context.close();
 });
 
@@ -132,10 +129,11 @@ async function touchDrag(page, from, to) {
   }
 }
 
-test('a touch drag steers the ball as a mouse drag does', { timeout: 120000 }, async () => {
+test('a touch drag steers the ball as a mouse drag does', { timeout: 120000 }, async (t) => {
   const byMouse = await steer({}, mouseDrag);
   const byTouch = await steer({ hasTouch: true }, touchDrag);
   assert.ok(byMouse > 0.3, `a drag to the right steers right (${byMouse})`);
   assert.ok(byTouch > 0.3, `a touch drag to the right steers right (${byTouch})`);
   assert.ok(Math.abs(byTouch - byMouse) < 0.35 * byMouse, `mouse ${byMouse}, touch ${byTouch}`);
+  t.diagnostic(`the ball went ${byMouse.toFixed(2)} sideways by a mouse drag, ${byTouch.toFixed(2)} by touch`);
 });
