@@ -1,7 +1,8 @@
 // The web host's figures, each beside the desktop host's on the same machine in the same run:
 //  - frames per second of the bot's round of a song at 1280x720, every frame stepped by 1/60 s of game
 //    time (headless Chromium, unpaced, SwiftShader; the desktop host on Mesa's software GL);
-//  - the page's download (WebAssembly, script, packaged data with the music), raw and gzip-compressed;
+//  - the page's download (WebAssembly, script, packaged data with the music) as the browser fetched it,
+//    and its files raw and gzip-compressed;
 //  - page load to the first frame drawn (the median of 3 fresh loads), beside the desktop host's start
 //    to its first frame presented.
 //   node bench/web-figures.mjs --desktop build/release/src/desktop/molehop [--frames N] [--song N]
@@ -44,7 +45,7 @@ const desktopRound = runDesktop(['--scene', '2', '--song', String(song), '--auto
                                  '--bench-frames', String(frames)]);
 const desktopFps = fpsOf(desktopRound);
 const session = await launch({ unpaced: true });
-let webFps, webLine, loads = [];
+let webFps, webLine, transferred = 0, loads = [];
 try {
   const context = await session.browser.newContext({ viewport: { width: 1280, height: 720 } });
   const page = await openPage(session, context,
@@ -57,6 +58,10 @@ try {
     const fresh = await session.browser.newContext({ viewport: { width: 1280, height: 720 } });
     const p = await openPage(session, fresh, '?mute=1');
     loads.push(await p.evaluate(() => Module.molehopFirstFrame));
+    // What the browser fetched, as it came over the network (compressed by the server where it helps).
+    transferred = await p.evaluate(() => [...performance.getEntriesByType('navigation'),
+                                          ...performance.getEntriesByType('resource')]
+                                           .reduce((sum, entry) => sum + entry.transferSize, 0));
     await fresh.close();
   }
 } finally {
@@ -85,5 +90,5 @@ for (const name of readdirSync(pageFolder)) {
 console.log(`desktop: ${desktopRound.trim().split('\n').filter((l) => /bench/.test(l)).join(' ')}`);
 console.log(`web:     ${webLine}`);
 console.log(`frames a second at 1280x720: web ${webFps} / desktop ${desktopFps} = ${(webFps / desktopFps).toFixed(2)}x (goal >= 0.5x)`);
-console.log(`download: ${(raw / 1e6).toFixed(1)} MB (${(gzipped / 1e6).toFixed(1)} MB gzip-compressed; goal <= 25 MB): ${files.join(', ')}`);
+console.log(`download: ${(transferred / 1e6).toFixed(1)} MB fetched by the page (goal <= 25 MB); its files ${(raw / 1e6).toFixed(1)} MB, ${(gzipped / 1e6).toFixed(1)} MB gzip-compressed: ${files.join(', ')}`);
 console.log(`first frame: web ${median(loads).toFixed(0)} ms after the page's load began (${loads.map((t) => t.toFixed(0)).join(', ')}; goal <= 2000 ms); desktop ${median(desktopStarts)} ms after start`);
