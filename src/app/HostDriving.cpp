@@ -126,7 +126,8 @@ bool AutoplayRounds::Begin() {
     if (!options_.trace.empty()) {
         trace_ = std::fopen(options_.trace.c_str(), "w");
         if (!trace_) {
-            std::fprintf(stderr, "%s: --trace %s: cannot write there\n", program_.c_str(), options_.trace.c_str());
+            std::fprintf(stderr, "%s: --trace %s: cannot write there\n", program_.c_str(),
+                         options_.trace.c_str());
             exitCode_ = 2;
             return false;
         }

@@ -226,8 +226,8 @@ FontAtlas::Layout FontAtlas::Lay(std::string_view text, const std::string& font,
         }
         const Glyph& g = Find(face, pixelSize, c);
         if (previous)
-            x += std::round(static_cast<float>(stbtt_GetCodepointKernAdvance(&info, static_cast<int>(previous),
-                                                                             static_cast<int>(c))) *
+            x += std::round(static_cast<float>(stbtt_GetCodepointKernAdvance(
+                                &info, static_cast<int>(previous), static_cast<int>(c))) *
                             sized.scale);
         previous = c;
         if (wrapWidth > 0.0f && x + g.advance > wrapWidth && c != ' ' && layout.glyphs.size() > lineStart) {

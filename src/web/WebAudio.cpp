@@ -14,6 +14,8 @@ constexpr int kBufferFrames = 1024;
 
 // The context, and what the tests read of it: `Module.molehopAudio` holds the context, the frames mixed
 // so far and the loudest sample of the last buffers.
+// The body is JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(int, OpenAudioContext, (), {
     const Context = globalThis.AudioContext || globalThis.webkitAudioContext;
     if (!Context) return 0;
@@ -32,7 +34,10 @@ EM_JS(int, OpenAudioContext, (), {
     resume();
     return context.sampleRate;
 });
+// clang-format on
 
+// The body is JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(void, StartAudioNode, (void* audio, float* buffer, int frames), {
     const state = Module.molehopAudio;
     const context = state.context;
@@ -56,7 +61,10 @@ EM_JS(void, StartAudioNode, (void* audio, float* buffer, int frames), {
     node.connect(context.destination);
     state.node = node;
 });
+// clang-format on
 
+// The body is JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(void, CloseAudioContext, (), {
     const state = Module.molehopAudio;
     if (!state) return;
@@ -64,6 +72,7 @@ EM_JS(void, CloseAudioContext, (), {
     state.context.close();
     delete Module.molehopAudio;
 });
+// clang-format on
 
 }  // namespace
 

@@ -15,12 +15,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Screen.h"
-#include "engine/ui/Dropdown.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "mixer/Mixer.h"
 #include "render/UiRenderer.h"
 
@@ -46,6 +43,8 @@ void MixInto(void* user, float* out, int frames, double latencySeconds) {
 
 // What the page and its tests read of the game: frames drawn, and when the first was (milliseconds
 // since the page's navigation began).
+// The body is JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(void, ReportFrame, (int frames), {
     Module.molehopFrames = frames;
     if (frames == 1) {
@@ -53,8 +52,12 @@ EM_JS(void, ReportFrame, (int frames), {
         if (Module.onFirstFrame) Module.onFirstFrame();
     }
 });
+// clang-format on
 
+// The body is JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(double, NowMilliseconds, (), { return performance.now(); });
+// clang-format on
 
 }  // namespace
 
@@ -120,18 +123,7 @@ void WebHost::Start() {
 
 void WebHost::RouteDropdownPress() {
     Engine::Vector2 at;
-    if (!input_.TakePress(at)) return;
-    for (auto* dropdown : runtime_->FindObjectsOfType<Engine::UI::Dropdown>()) {
-        if (!dropdown->expanded()) continue;
-        auto rows = Render::UiRenderer::OptionRows(*dropdown);
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const auto& r = rows[i];
-            if (at.x >= r.x && at.x <= r.x + r.z && at.y >= r.y && at.y <= r.y + r.w) {
-                dropdown->Choose(static_cast<int>(i));
-                return;
-            }
-        }
-    }
+    if (input_.TakePress(at)) Render::UiRenderer::PressOptionAt(*runtime_, at);
 }
 
 bool WebHost::Frame() {
@@ -143,7 +135,8 @@ bool WebHost::Frame() {
         runtime_->Step(options_.fps > 0.0 ? 1.0 / options_.fps : runtime_->DefaultStep());
     else
         runtime_->Step();
-    renderer_.Render(*runtime_, canvas_.width(), canvas_.height(), static_cast<float>(runtime_->unscaledTime()));
+    renderer_.Render(*runtime_, canvas_.width(), canvas_.height(),
+                     static_cast<float>(runtime_->unscaledTime()));
     ReportFrame(++frames_);
     // The bot's rounds over, the page plays on as a person would.
     if (rounds_ && !rounds_->AfterFrame()) {
@@ -169,9 +162,11 @@ void WebHost::EndBench() {
     double total = 0.0;
     for (double t : benchTimes_) total += t;
     const std::size_t n = sorted.size();
-    std::printf("molehop-web: bench %zu frames of autoplayed rounds at %dx%d: %.1f fps, p99 %.2f ms, median %.2f ms\n",
-                n, canvas_.width(), canvas_.height(), 1000.0 * static_cast<double>(n) / total,
-                sorted[std::min(n - 1, n * 99 / 100)], sorted[n / 2]);
+    std::printf(
+        "molehop-web: bench %zu frames of autoplayed rounds at %dx%d: %.1f fps, p99 %.2f ms, median %.2f "
+        "ms\n",
+        n, canvas_.width(), canvas_.height(), 1000.0 * static_cast<double>(n) / total,
+        sorted[std::min(n - 1, n * 99 / 100)], sorted[n / 2]);
     std::fflush(stdout);
     benchTimes_.clear();
     options_.benchFrames = 0;

@@ -34,7 +34,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
     return static_cast<WebInput*>(user)->Key(type == EMSCRIPTEN_EVENT_KEYDOWN, e->code, e->repeat) ? EM_TRUE
-                                                                                                  : EM_FALSE;
+                                                                                                   : EM_FALSE;
 }
 
 }  // namespace

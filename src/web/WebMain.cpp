@@ -13,6 +13,8 @@
 
 namespace {
 
+// The body is JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(char*, PageQuery, (), {
     const query = globalThis.location ? location.search : "";
     const size = lengthBytesUTF8(query) + 1;
@@ -20,13 +22,17 @@ EM_JS(char*, PageQuery, (), {
     stringToUTF8(query, text, size);
     return text;
 });
+// clang-format on
 
 // A problem that stops the game, shown on the page in place of the canvas (and on the console).
+// The body is JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(void, ShowProblem, (const char* text), {
     const message = UTF8ToString(text);
     console.error("molehop-web: " + message);
     if (Module.showProblem) Module.showProblem(message);
 });
+// clang-format on
 
 Web::WebHost* host = nullptr;
 

@@ -17,7 +17,8 @@ std::variant<WebOptions, std::string> ParseWebOptions(std::string_view query) {
             ->check(CLI::PositiveNumber);
     };
     host.check = [&]() -> std::optional<std::string> {
-        if (options.benchFrames > 0 && !options.autoplay) return std::string("--bench-frames needs --autoplay");
+        if (options.benchFrames > 0 && !options.autoplay)
+            return std::string("--bench-frames needs --autoplay");
         return std::nullopt;
     };
     if (auto stop = options.ReadQuery(query, host)) {
