@@ -137,3 +137,26 @@ test('a touch drag steers the ball as a mouse drag does', { timeout: 120000 }, a
   assert.ok(Math.abs(byTouch - byMouse) < 0.35 * byMouse, `mouse ${byMouse}, touch ${byTouch}`);
   t.diagnostic(`the ball went ${byMouse.toFixed(2)} sideways by a mouse drag, ${byTouch.toFixed(2)} by touch`);
 });
+
+test('the arrow keys steer and Escape, the back key, pauses the round', { timeout: 120000 }, async () => {
+  const context = await session.browser.newContext({ viewport: kViewport });
+  const page = await openPage(session, context, '?scene=2&song=0&seed=1&mute=1');
+  await sleep(800);
+  await page.mouse.click(640, 360);
+  await sleep(600);
+  const start = (await probe(page)).ball;
+  await page.keyboard.down('ArrowRight');
+  await sleep(300);
+  await page.keyboard.up('ArrowRight');
+  const steered = (await probe(page)).ball;
+  assert.ok(steered[0] - start[0] > 0.2, `the right arrow steers right (${steered[0] - start[0]})`);
+
+  await page.keyboard.press('Escape');
+  await sleep(300);
+  const paused = (await probe(page)).ball;
+  await sleep(500);
+  const later = (await probe(page)).ball;
+  assert.ok(Math.abs(later[2] - paused[2]) < 1e-3, `the ball stands still in the pause menu (${paused[2]} to ${later[2]})`);
+  assert.ok(paused[2] > start[2], 'the ball went forward before');
+  await context.close();
+});
