@@ -1,8 +1,7 @@
 # The engine's own tests that concern the web back-ends, compiled for Node.js (the web preset) and run
 # by CTest there: GoogleTest from Debian's sources, the tests' files as the native build has them.
-# Native-only: the tests that need a local HTTP server or a child process, the sound decoder's (its
-# fixtures are written with libsndfile), and the routines' (Emscripten's clang 14 crashes compiling
-# them; the game's routines compile and run, as the simulator shows).
+# Native-only: the tests that need a local HTTP server or a child process, and the sound decoder's (its
+# fixtures are written with libsndfile; the decoder's fuzz corpus runs below).
 set(gtest_root /usr/src/googletest)
 add_library(web_gtest STATIC ${gtest_root}/googletest/src/gtest-all.cc ${gtest_root}/googlemock/src/gmock-all.cc
                              ${gtest_root}/googlemock/src/gmock_main.cc)
@@ -15,9 +14,11 @@ add_executable(engine_node_tests
   ${tests}/engine/platform/CryptoTest.cpp
   ${tests}/engine/platform/ImageConversionTest.cpp ${tests}/engine/platform/PlayerPrefsTest.cpp
   ${tests}/engine/platform/JsonUtilityTest.cpp ${tests}/engine/platform/FileTest.cpp
-  ${tests}/engine/core/LifecycleTest.cpp ${tests}/engine/core/TimeTest.cpp
+  ${tests}/engine/core/RoutineTest.cpp ${tests}/engine/core/LifecycleTest.cpp ${tests}/engine/core/TimeTest.cpp
   ${tests}/engine/core/TransformTest.cpp)
 target_include_directories(engine_node_tests PRIVATE ${tests})
+# Emscripten's clang 14 crashes optimising the routine tests' coroutines at -O2 and above.
+set_source_files_properties(${tests}/engine/core/RoutineTest.cpp PROPERTIES COMPILE_OPTIONS -O1)
 target_compile_options(engine_node_tests PRIVATE ${MOLEHOP_WARNINGS})
 target_link_libraries(engine_node_tests PRIVATE engine web_gtest)
 target_link_options(engine_node_tests PRIVATE -sENVIRONMENT=node,worker -sNODERAWFS=1 -sEXIT_RUNTIME=1
