@@ -51,11 +51,14 @@ if(NOT EXISTS ${MOLEHOP_NPM_DIR}/node_modules/.package-lock.json OR
   endif()
 endif()
 
-# SQLite: the amalgamation, as one C library. No extension loading (no dlopen in the browser).
+# SQLite: the amalgamation, as one C library. No extension loading (no dlopen in the browser), and no
+# write-ahead log: the store keeps a rollback journal, which exists only during a write, so between two
+# frames the database is one self-contained file, and the page's copy of the folder in IndexedDB
+# (src/engine/platform/web/PersistentFolder.js) can never pair a database with a log of another moment.
 set(MOLEHOP_SQLITE_DIR ${MOLEHOP_NPM_DIR}/node_modules/better-sqlite3/deps/sqlite3)
 add_library(web_sqlite3 STATIC ${MOLEHOP_SQLITE_DIR}/sqlite3.c)
 target_include_directories(web_sqlite3 SYSTEM PUBLIC ${MOLEHOP_SQLITE_DIR})
-target_compile_definitions(web_sqlite3 PRIVATE SQLITE_THREADSAFE=1 SQLITE_OMIT_LOAD_EXTENSION SQLITE_DQS=0
+target_compile_definitions(web_sqlite3 PRIVATE SQLITE_THREADSAFE=1 SQLITE_OMIT_LOAD_EXTENSION SQLITE_OMIT_WAL SQLITE_DQS=0
                                                HAVE_USLEEP=1)
 target_compile_options(web_sqlite3 PRIVATE -w)
 add_library(SQLite::SQLite3 ALIAS web_sqlite3)

@@ -279,7 +279,10 @@ std::shared_ptr<Engine::Mesh> ArtMeshes::SceneryChunk(const Palette& palette, st
     int items = static_cast<int>(length * 0.9f);
     for (int i = 0; i < items; ++i) {
         float side = random.Unit() < 0.5f ? -1.0f : 1.0f;
-        Vector3 at(side * range(2.0f, 8.5f), 0.0f, range(0.0f, length));
+        // Depth first, as GCC has always drawn them: a constructor's arguments have no set order, and
+        // the scenery must be the same on every host.
+        const float depth = range(0.0f, length);
+        Vector3 at(side * range(2.0f, 8.5f), 0.0f, depth);
         float kind = random.Unit(), size = range(0.7f, 1.3f);
         b.SetFlat(true);
         if (sea) {
@@ -331,7 +334,8 @@ std::shared_ptr<Engine::Mesh> ArtMeshes::SceneryChunk(const Palette& palette, st
             b.SetFlat(false);
             const Color petals[] = {{1.0f, 0.45f, 0.6f}, {1.0f, 0.9f, 0.3f}, {0.7f, 0.55f, 1.0f}};
             for (int f = 0; f < 4; ++f) {
-                Vector3 p = at + Vector3(range(-0.4f, 0.4f), 0.0f, range(-0.4f, 0.4f));
+                const float dz = range(-0.4f, 0.4f);
+                Vector3 p = at + Vector3(range(-0.4f, 0.4f), 0.0f, dz);
                 b.ResetTransform();
                 b.SetColor(Shade(leaves, 0.9f));
                 b.Frustum(p, 0.015f, 0.015f, 0.25f, 4, false);

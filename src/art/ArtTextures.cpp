@@ -56,7 +56,9 @@ std::shared_ptr<Texture2D> ArtTextures::Backdrop(const Palette& palette, std::ui
     Engine::RandomStream random(seed);
     Ridge far{{random.Unit() * 6.0f, random.Unit() * 6.0f, random.Unit() * 6.0f}, 0.30f, 0.06f};
     Ridge nearRidge{{random.Unit() * 6.0f, random.Unit() * 6.0f, random.Unit() * 6.0f}, 0.20f, 0.07f};
-    Engine::Vector2 sun(0.25f + 0.5f * random.Unit(), 0.62f + 0.15f * random.Unit());
+    // Height first: the order GCC has always drawn them in (a constructor's arguments have no set order).
+    const float sunHeight = 0.62f + 0.15f * random.Unit();
+    Engine::Vector2 sun(0.25f + 0.5f * random.Unit(), sunHeight);
     bool night = palette.skyTop.r + palette.skyTop.g + palette.skyTop.b < 0.5f;
 
     struct Puff {

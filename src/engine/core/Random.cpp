@@ -61,7 +61,10 @@ Vector3 Random::insideUnitSphere() {
 
 Vector3 RandomStream::insideUnitSphere() {
     while (true) {
-        Vector3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        // One draw at a time, z first: a constructor's arguments have no set order (GCC takes them from
+        // the last, clang from the first), and every host must draw the same point.
+        const float z = Range(-1.0f, 1.0f), y = Range(-1.0f, 1.0f), x = Range(-1.0f, 1.0f);
+        Vector3 p(x, y, z);
         if (glm::dot(p, p) <= 1.0f) return p;
     }
 }

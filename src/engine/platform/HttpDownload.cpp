@@ -29,6 +29,7 @@ public:
         }
         if (worker_.joinable()) worker_.join();
     }
+    bool EndsWhileWaitedFor() const override { return true; }
 
 private:
     void Run();

@@ -46,6 +46,9 @@ public:
     // Ends the download now (a finished one stays as it is); on return the back-end no longer touches
     // the transfer.
     virtual void Abort() = 0;
+    // Whether the download can end while the main thread blocks waiting for it (a worker's can; one
+    // answered on the main thread between frames cannot).
+    virtual bool EndsWhileWaitedFor() const = 0;
 };
 
 // A blocking GET for a worker thread (in a page, never its main thread): the body, or a

@@ -187,6 +187,8 @@ std::shared_ptr<AssetBundle> WebRequest::assetBundle() {
 }
 
 bool WebRequest::Wait(double timeoutSeconds) {
+    // A download answered between frames cannot end while the frame waits for it.
+    if (download_ && !download_->EndsWhileWaitedFor() && !isDone()) return false;
     std::unique_lock lock(transfer_->mutex);
     auto done = [&] { return transfer_->done.load(std::memory_order_acquire); };
     if (timeoutSeconds < 0) {

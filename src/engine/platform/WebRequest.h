@@ -67,7 +67,9 @@ public:
     bool holdsAudioClip() const { return clip_ != nullptr; }
     bool holdsAssetBundle() const { return bundle_ != nullptr; }
 
-    // Blocks until done, or until `timeoutSeconds` pass when it is not negative; true when done.
+    // Blocks until done, or until `timeoutSeconds` pass when it is not negative; true when done. A
+    // download the browser answers between frames (the web build) is not waited for: false at once
+    // while it runs.
     bool Wait(double timeoutSeconds = -1.0);
     // Stops the download; the request is then done with the error "Request aborted".
     void Abort();

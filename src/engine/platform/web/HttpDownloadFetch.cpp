@@ -57,6 +57,8 @@ public:
         }
     }
 
+    bool EndsWhileWaitedFor() const override { return false; }
+
 private:
     static FetchDownload* Self(emscripten_fetch_t* fetch) {
         return static_cast<FetchDownload*>(fetch->userData);
