@@ -109,6 +109,8 @@ DesktopHost::DesktopHost(DesktopOptions options)
         if (auto* problem = std::get_if<std::string>(&loaded)) throw std::invalid_argument(*problem);
         script_ = std::move(std::get<ScriptedInput>(loaded));
     }
+    if (!options_.autoplay && !options_.trace.empty() && !(trace_ = PlayedRoundTrace::Open(options_.trace)))
+        throw std::invalid_argument("--trace " + options_.trace + ": cannot write there");
     ApplyResolution();
     // The sound device, unless muted; a screenshot's manual clock has no use for it.
     if (!options_.mute && !options_.manualClock) {
@@ -155,19 +157,7 @@ void DesktopHost::StartScene() {
 }
 
 void DesktopHost::RouteDropdownPress() {
-    if (!pump_.pressed()) return;
-    Engine::Vector2 at = pump_.pressPosition();
-    for (auto* dropdown : runtime_->FindObjectsOfType<Engine::UI::Dropdown>()) {
-        if (!dropdown->expanded()) continue;
-        auto rows = Render::UiRenderer::OptionRows(*dropdown);
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const auto& r = rows[i];
-            if (at.x >= r.x && at.x <= r.x + r.z && at.y >= r.y && at.y <= r.y + r.w) {
-                dropdown->Choose(static_cast<int>(i));
-                return;
-            }
-        }
-    }
+    if (pump_.pressed()) Render::UiRenderer::PressOptionAt(*runtime_, pump_.pressPosition());
 }
 
 bool DesktopHost::Frame(double seconds) {
@@ -192,6 +182,7 @@ bool DesktopHost::Frame(double seconds) {
                      static_cast<float>(runtime_->unscaledTime()));
     WriteCaptures();
     window_.Present();
+    if (trace_) trace_->AfterFrame();
     if (events.quit) quit_ = true;
     return !quit_ && !runtime_->quitRequested();
 }

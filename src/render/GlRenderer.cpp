@@ -22,13 +22,11 @@ GLuint MakeSampler(GLint wrap, GLint minFilter = GL_LINEAR_MIPMAP_NEAREST) {
     return sampler;
 }
 
-// A shader's source with `names` defined after its version line.
+// A shader's source with `names` defined.
 std::string Defining(const char* source, std::initializer_list<const char*> names) {
-    std::string text(source);
-    std::size_t line = text.find('\n') + 1;
     std::string defines;
     for (const char* name : names) defines += std::string("#define ") + name + "\n";
-    return text.substr(0, line) + defines + text.substr(line);
+    return defines + source;
 }
 
 // Frames between two sweeps of the GL copies of destroyed assets.

@@ -17,11 +17,12 @@ std::variant<WebOptions, std::string> ParseWebOptions(std::string_view query) {
             ->check(CLI::PositiveNumber);
     };
     host.check = [&]() -> std::optional<std::string> {
-        if (options.benchFrames > 0 && !options.autoplay) return std::string("bench-frames needs autoplay");
+        if (options.benchFrames > 0 && !options.autoplay)
+            return std::string("--bench-frames needs --autoplay");
         return std::nullopt;
     };
     if (auto stop = options.ReadQuery(query, host)) {
-        if (stop->exitCode == 0) return std::string("help: the options are printed on the console");
+        if (stop->exitCode == 0) return std::string("the options are printed on the console");
         return stop->message;
     }
     return options;
