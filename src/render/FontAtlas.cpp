@@ -17,6 +17,21 @@ namespace Render {
 
 namespace {
 
+// The atlas's texels. On the desktop one byte, the coverage, sampled as white with that alpha through
+// a swizzle: a quarter of the memory of RGBA. WebGL 2 has no swizzle: there they are white, with the
+// coverage in alpha. Either way filtering at a glyph's edge fades its alpha without darkening its colour.
+#ifdef __EMSCRIPTEN__
+constexpr std::size_t kTexelBytes = 4;
+constexpr GLint kInternalFormat = GL_RGBA8;
+constexpr GLenum kFormat = GL_RGBA;
+constexpr GLfloat kEmpty[4] = {1.0f, 1.0f, 1.0f, 0.0f};
+#else
+constexpr std::size_t kTexelBytes = 1;
+constexpr GLint kInternalFormat = GL_R8;
+constexpr GLenum kFormat = GL_RED;
+constexpr GLfloat kEmpty[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+#endif
+
 constexpr int kPadding = 1;
 constexpr int kMaxPixelSize = 256;
 
@@ -75,7 +90,7 @@ void ClearToEmpty(GLuint texture) {
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClearColor(kEmpty[0], kEmpty[1], kEmpty[2], kEmpty[3]);
     glClear(GL_COLOR_BUFFER_BIT);
 
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawn));
@@ -108,11 +123,12 @@ FontAtlas::FontAtlas() {
     faces_.push_back(std::make_unique<Face>(FindFont("DejaVuSans-Bold.ttf")));
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    // One byte a texel, the coverage, read as white with that alpha: a quarter of the memory of RGBA,
-    // and filtering at a glyph's edge fades its alpha without darkening its colour.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize_, atlasSize_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, kInternalFormat, atlasSize_, atlasSize_, 0, kFormat, GL_UNSIGNED_BYTE,
+                 nullptr);
+#ifndef __EMSCRIPTEN__
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+#endif
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // One level only: complete under the samplers' mipmapped filtering too.
@@ -173,31 +189,23 @@ const FontAtlas::Glyph& FontAtlas::Find(int face, int pixelSize, char32_t codePo
         if (shelfY_ + glyph.height > atlasSize_) {  // full: start again with what is asked from now on
             Clear();
         }
-<<<<<<< HEAD
-        // The atlas is filled from its top row down; GL's rows run bottom-up, so glyph rows are flipped.
-        // Only the coverage is kept: the alpha, the fourth byte of each ABGR8888 pixel.
-        std::vector<std::uint8_t> rows(static_cast<std::size_t>(glyph.width) * glyph.height);
-        for (int y = 0; y < glyph.height; ++y) {
-            const auto* src = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
-            auto* dst = rows.data() + static_cast<std::size_t>(glyph.height - 1 - y) * glyph.width;
-            for (int x = 0; x < glyph.width; ++x) dst[x] = src[4 * x + 3];
-=======
-        // White texels, the coverage in alpha. The atlas is filled from its top row down; GL's rows run
-        // bottom-up, so the cell's rows are flipped.
-        std::vector<std::uint8_t> rows(static_cast<std::size_t>(glyph.width) * glyph.height * 4, 255);
-        for (std::size_t i = 3; i < rows.size(); i += 4) rows[i] = 0;
+        // Empty texels with the coverage in their last byte. The atlas is filled from its top row down;
+        // GL's rows run bottom-up, so the cell's rows are flipped.
+        std::vector<std::uint8_t> rows(static_cast<std::size_t>(glyph.width) * glyph.height * kTexelBytes,
+                                       255);
+        for (std::size_t i = kTexelBytes - 1; i < rows.size(); i += kTexelBytes) rows[i] = 0;
         for (int y = 0; y < y1 - y0; ++y) {
             int cellY = sized.ascent + y0 + y;
             if (cellY < 0 || cellY >= glyph.height) continue;
             for (int x = 0; x < x1 - x0 && left + x < glyph.width; ++x)
-                rows[(static_cast<std::size_t>(glyph.height - 1 - cellY) * glyph.width + left + x) * 4 + 3] =
-                    coverage[static_cast<std::size_t>(y) * (x1 - x0) + x];
->>>>>>> main
+                rows[(static_cast<std::size_t>(glyph.height - 1 - cellY) * glyph.width + left + x) *
+                         kTexelBytes +
+                     kTexelBytes - 1] = coverage[static_cast<std::size_t>(y) * (x1 - x0) + x];
         }
         int bottom = atlasSize_ - shelfY_ - glyph.height;
         glBindTexture(GL_TEXTURE_2D, texture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX_, bottom, glyph.width, glyph.height, GL_RED,
+        glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX_, bottom, glyph.width, glyph.height, kFormat,
                         GL_UNSIGNED_BYTE, rows.data());
         auto size = static_cast<float>(atlasSize_);
         glyph.uvMin = {shelfX_ / size, bottom / size};

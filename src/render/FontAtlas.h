@@ -13,15 +13,9 @@
 
 namespace Render {
 
-<<<<<<< HEAD
-// Text through SDL2_ttf with the DejaVu Sans faces: glyphs rendered once per face and pixel size
-// into one atlas texture (the glyph's coverage, sampled as white with that alpha), and laid out into
-// lines.
-=======
 // Text in the DejaVu Sans faces, rasterised by stb_truetype (the same on every host, no windowing
-// library needed): glyphs rendered once per face and pixel size into one RGBA atlas texture (white, the
-// glyph's coverage in alpha), and laid out into lines.
->>>>>>> main
+// library needed): glyphs rendered once per face and pixel size into one atlas texture (the glyph's
+// coverage, sampled as white with that alpha), and laid out into lines.
 class FontAtlas {
 public:
     // A glyph placed by a layout, in pixels from the top-left of the text block (y grows downwards).
