@@ -140,23 +140,36 @@ public:
     static constexpr int kStep = BeatTracker::kFramesPerSecond / 2;
     static constexpr int kMultiples = 4;
 
-    explicit TempoPath(const std::vector<float>& envelope) {
-        // The envelope less its slow level, so the autocorrelation measures periodicity only.
-        std::vector<float> mean = MovingMean(envelope, BeatTracker::kFramesPerSecond);
-        std::vector<float> detail(envelope.size());
-        for (std::size_t i = 0; i < envelope.size(); ++i) detail[i] = envelope[i] - mean[i];
-        auto frames = static_cast<int>(envelope.size());
+    // `parts`: the onset strength of each frequency region, all of the same length. Each region's
+    // periodicity is measured on its own and the regions' autocorrelations are summed: two parts
+    // playing the same pulse half a period apart (a bass on the beat, chords on the off-beat) are
+    // each periodic at the beat, though their sum looks periodic at twice its rate.
+    explicit TempoPath(const std::vector<std::vector<float>>& parts) {
+        auto frames = static_cast<int>(parts.front().size());
         int windows = std::max(1, (frames - kWindow) / kStep + 1);
         int maxLag = kMultiples * kLongestPeriod + kMultiples;
+        std::vector<std::vector<float>> acf(windows, std::vector<float>(maxLag + 1, 0));
+        std::vector<double> sums(frames + 1);
+        for (const std::vector<float>& part : parts) {
+            // The part less its slow level, so the autocorrelation measures periodicity only.
+            std::vector<float> mean = MovingMean(part, BeatTracker::kFramesPerSecond);
+            std::vector<float> detail(part.size());
+            for (std::size_t i = 0; i < part.size(); ++i) detail[i] = part[i] - mean[i];
+            // Every window's sum of products at a lag, from one running sum over the whole part.
+            for (int lag = 0; lag <= maxLag && lag < frames; ++lag) {
+                sums[0] = 0;
+                for (int i = 0; i < frames; ++i)
+                    sums[i + 1] = sums[i] + (i >= lag ? detail[i] * detail[i - lag] : 0.0);
+                for (int w = 0; w < windows; ++w) {
+                    int from = w * kStep, to = std::min(frames, from + kWindow);
+                    if (lag >= to - from) continue;
+                    acf[w][lag] += static_cast<float>((sums[to] - sums[from + lag]) / (to - from - lag));
+                }
+            }
+        }
         for (int w = 0; w < windows; ++w) {
             int from = w * kStep, to = std::min(frames, from + kWindow);
-            std::vector<float> acf(maxLag + 1, 0);
-            for (int lag = 0; lag <= maxLag && lag < to - from; ++lag) {
-                double sum = 0;
-                for (int i = from + lag; i < to; ++i) sum += detail[i] * detail[i - lag];
-                acf[lag] = static_cast<float>(sum / (to - from - lag));
-            }
-            scores_.push_back(Comb(acf));
+            scores_.push_back(Comb(acf[w]));
             centres_.push_back((from + to) / 2.0);
         }
     }
@@ -424,17 +437,18 @@ std::vector<float> Weighted(const Groups& groups, const std::array<float, kGroup
     return envelope;
 }
 
-// The envelope against its level over a few seconds, so a quiet intro counts as much as a loud chorus;
-// the level never falls below a share of the whole piece's, so silence stays silent.
-std::vector<float> Relative(const std::vector<float>& envelope) {
+// `values` (the envelope or a part of it) against the envelope's level over a few seconds, so a quiet
+// intro counts as much as a loud chorus; the level never falls below a share of the whole piece's, so
+// silence stays silent.
+std::vector<float> RelativeTo(const std::vector<float>& values, const std::vector<float>& envelope) {
     std::vector<float> level = MovingMean(envelope, 3 * BeatTracker::kFramesPerSecond);
     double active = 0;
     std::size_t activeFrames = 0;
     for (float e : envelope)
         if (e > 0) active += e, ++activeFrames;
     auto floor = static_cast<float>(activeFrames ? 0.15 * active / static_cast<double>(activeFrames) : 1);
-    std::vector<float> relative(envelope.size());
-    for (std::size_t f = 0; f < envelope.size(); ++f) relative[f] = envelope[f] / std::max(level[f], floor);
+    std::vector<float> relative(values.size());
+    for (std::size_t f = 0; f < values.size(); ++f) relative[f] = values[f] / std::max(level[f], floor);
     return relative;
 }
 
@@ -506,10 +520,12 @@ BeatTracker::Analysis BeatTracker::Analyse(std::span<const float> mono, int samp
         return analysis;
     }
 
-    std::vector<float> relative = Relative(envelope);
+    std::vector<float> relative = RelativeTo(envelope, envelope);
 
     // The tempo, and its metrical level for the whole piece.
-    TempoPath path(relative);
+    std::vector<std::vector<float>> parts;
+    for (const std::vector<float>& group : groups) parts.push_back(RelativeTo(group, envelope));
+    TempoPath path(parts);
     std::vector<double> periods = path.Periods(1.0);
     double best = path.Score(periods, 1.0), chosen = 1.0;
     for (double scale : {0.5, 2.0, 2.0 / 3, 1.5}) {

@@ -8,10 +8,11 @@
 // The audio is first resampled to one analysis rate, so that nothing downstream depends on the file's
 // rate. An onset strength envelope is the log-compressed spectral flux of a bank of frequency bands,
 // each of four band groups (bass, low and high middle, treble) weighed equally whatever its level. A
-// tempo path is followed through the envelope's autocorrelation, window by window, scored by a comb over
-// the beat's multiples under a prior over musical tempi; the metrical level (the path's tempo against
-// twice, half, three halves or two thirds of it) is chosen for the whole piece. The beats are then the
-// best path of a dynamic programme whose states are a beat's time and the period leading to it: a path
+// tempo path is followed through the autocorrelation, window by window, of each band group's envelope
+// (summed over the groups, so parts playing half a beat apart do not add up to twice the tempo), scored
+// by a comb over the beat's multiples under a prior over musical tempi; the metrical level (the path's tempo
+// against twice, half, three halves or two thirds of it) is chosen for the whole piece. The beats are then
+// the best path of a dynamic programme whose states are a beat's time and the period leading to it: a path
 // gains where the envelope is above its local level and loses a little on every beat where it is not, so
 // it carries the beat through bars where nothing sounds on it, and it pays for every change of period,
 // so it follows gradual tempo changes without jumping to the off-beat. Where most frequency regions
