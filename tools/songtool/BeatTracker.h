@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <span>
 #include <vector>
@@ -36,7 +37,31 @@ public:
     static Analysis Analyse(std::span<const float> mono, int sampleRate,
                             const std::function<void(double)>& progress = {});
 
-    // Band-limited (windowed sinc) conversion between sample rates.
+    // The same of audio already at kAnalysisRate (which it frees as soon as it has its envelopes).
+    static Analysis AnalyseAtAnalysisRate(std::vector<float> audio,
+                                          const std::function<void(double)>& progress = {});
+
+    // Band-limited (windowed sinc) conversion between sample rates, of audio that comes in blocks: it
+    // holds only the few input samples the next outputs need.
+    class Resampler {
+    public:
+        Resampler(int from, int to);
+        // Appends to `out` what the samples so far give.
+        void Push(std::span<const float> in, std::vector<float>& out);
+        // Appends the last samples, once the input has ended.
+        void Finish(std::vector<float>& out);
+
+    private:
+        static constexpr int kTable = 512;  // filter values per input sample
+        void Convert(bool last, std::vector<float>& out);
+
+        double step_, half_ = 0;
+        bool same_;
+        std::vector<float> filter_, pending_;
+        std::size_t base_ = 0;      // the input index of pending_[0]
+        std::size_t received_ = 0;  // input samples pushed
+        std::size_t next_ = 0;      // the next output sample's index
+    };
     static std::vector<float> Resample(std::span<const float> in, int from, int to);
     // The onset strength of audio at kAnalysisRate, one value per frame of 1 / kFramesPerSecond.
     static std::vector<float> OnsetStrength(std::span<const float> audio);

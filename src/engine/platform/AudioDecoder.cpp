@@ -40,19 +40,24 @@ AudioDecoder::Header Checked(AudioDecoder::Header header) {
     return header;
 }
 
-// Appends one decoded block, refusing a sound that grows past the longest one accepted.
-void Append(std::vector<float>& samples, const float* block, std::size_t count) {
-    if (samples.size() + count > static_cast<std::size_t>(kMaxSamples))
-        throw AudioFormatException("Unsupported sound: longer than an hour");
-    samples.insert(samples.end(), block, block + count);
+// The samples decoded so far with one more block's, refusing a sound that grows past the longest one
+// accepted.
+std::int64_t Counted(std::int64_t total, std::size_t count) {
+    total += static_cast<std::int64_t>(count);
+    if (total > kMaxSamples) throw AudioFormatException("Unsupported sound: longer than an hour");
+    return total;
 }
 
-// Reading from a byte span in memory, for both libraries.
-struct MemoryFile {
-    Bytes bytes;
+// What both libraries read from: bytes in memory, or a file read where it is.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    virtual std::int64_t size() const = 0;
+    // Copies up to `count` bytes at `at` into `destination`; the bytes copied (0 at the end or on a failure).
+    virtual std::size_t ReadAt(std::int64_t at, void* destination, std::size_t count) = 0;
+
     std::int64_t position = 0;
 
-    std::int64_t size() const { return static_cast<std::int64_t>(bytes.size()); }
     std::int64_t Seek(std::int64_t offset, int whence) {
         std::int64_t base = whence == SEEK_CUR ? position : whence == SEEK_END ? size() : 0;
         if (base + offset < 0 || base + offset > size()) return -1;
@@ -62,10 +67,38 @@ struct MemoryFile {
         std::size_t n = static_cast<std::size_t>(
             std::min<std::int64_t>(static_cast<std::int64_t>(count), size() - position));
         if (n == 0) return 0;
-        std::memcpy(destination, bytes.data() + position, n);
+        n = ReadAt(position, destination, n);
         position += static_cast<std::int64_t>(n);
         return n;
     }
+};
+
+class MemoryFile : public ByteSource {
+public:
+    explicit MemoryFile(Bytes bytes) : bytes_(bytes) {}
+    std::int64_t size() const override { return static_cast<std::int64_t>(bytes_.size()); }
+    std::size_t ReadAt(std::int64_t at, void* destination, std::size_t count) override {
+        if (at < 0 || at >= size()) return 0;
+        count = std::min(count, static_cast<std::size_t>(size() - at));
+        std::memcpy(destination, bytes_.data() + at, count);
+        return count;
+    }
+
+private:
+    Bytes bytes_;
+};
+
+class OpenFile : public ByteSource {
+public:
+    explicit OpenFile(const ReadableFile& file) : file_(file) {}
+    std::int64_t size() const override { return static_cast<std::int64_t>(file_.size()); }
+    std::size_t ReadAt(std::int64_t at, void* destination, std::size_t count) override {
+        long n = file_.ReadAt(static_cast<std::size_t>(at), destination, count);
+        return n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+
+private:
+    const ReadableFile& file_;
 };
 
 // One open Ogg Vorbis stream over bytes in memory, read straight through (libvorbisfile's seekable
@@ -73,16 +106,16 @@ struct MemoryFile {
 // everything it took however an open ends.
 class VorbisStream {
 public:
-    explicit VorbisStream(Bytes bytes) : file_{bytes} {
+    explicit VorbisStream(ByteSource& source) : source_(source) {
         ov_callbacks callbacks{
             [](void* out, std::size_t size, std::size_t count, void* user) {
-                return size == 0 ? 0 : static_cast<MemoryFile*>(user)->Read(out, size * count) / size;
+                return size == 0 ? 0 : static_cast<ByteSource*>(user)->Read(out, size * count) / size;
             },
             nullptr,
             nullptr,
             nullptr,
         };
-        if (int rc = ov_open_callbacks(&file_, &vorbis_, nullptr, 0, callbacks); rc != 0)
+        if (int rc = ov_open_callbacks(&source_, &vorbis_, nullptr, 0, callbacks); rc != 0)
             throw AudioFormatException("Cannot read the Ogg Vorbis sound (error " + std::to_string(rc) + ")");
     }
     ~VorbisStream() { ov_clear(&vorbis_); }
@@ -92,7 +125,7 @@ public:
     OggVorbis_File* get() { return &vorbis_; }
 
 private:
-    MemoryFile file_;
+    ByteSource& source_;
     OggVorbis_File vorbis_{};
 };
 
@@ -104,16 +137,19 @@ std::uint64_t LittleEndian(const std::uint8_t* bytes, int count) {
 
 // The sample frames of an Ogg stream, from the granule position of its last page, walking the pages
 // by their headers; -1 when they do not tell (no page with a position, or several streams chained).
-std::int64_t OggFrames(Bytes bytes) {
+std::int64_t OggFrames(ByteSource& source) {
     constexpr std::size_t kPageHeader = 27;
+    std::uint8_t page[kPageHeader + 255];
     std::int64_t frames = -1;
     int streams = 0;
     std::uint64_t serial = 0;
-    std::size_t at = 0;
-    while (at + kPageHeader <= bytes.size() && std::memcmp(bytes.data() + at, "OggS", 4) == 0) {
-        const std::uint8_t* page = bytes.data() + at;
+    std::int64_t at = 0;
+    while (at + static_cast<std::int64_t>(kPageHeader) <= source.size() &&
+           source.ReadAt(at, page, kPageHeader) == kPageHeader && std::memcmp(page, "OggS", 4) == 0) {
         std::size_t segments = page[26];
-        if (at + kPageHeader + segments > bytes.size()) break;
+        if (at + static_cast<std::int64_t>(kPageHeader + segments) > source.size() ||
+            source.ReadAt(at + kPageHeader, page + kPageHeader, segments) != segments)
+            break;
         std::size_t body = 0;
         for (std::size_t k = 0; k < segments; ++k) body += page[kPageHeader + k];
         if (page[5] & 0x02) {  // the first page of a stream
@@ -122,33 +158,38 @@ std::int64_t OggFrames(Bytes bytes) {
         }
         auto granule = static_cast<std::int64_t>(LittleEndian(page + 6, 8));
         if (LittleEndian(page + 14, 4) == serial && granule >= 0) frames = granule;
-        at += kPageHeader + segments + body;
+        at += static_cast<std::int64_t>(kPageHeader + segments + body);
     }
     return frames;
 }
 
+using BlockSink = AudioDecoder::BlockSink;
+
 class VorbisReader {
 public:
-    explicit VorbisReader(Bytes bytes) : bytes_(bytes) {}
+    explicit VorbisReader(ByteSource& source) : source_(source) {}
 
     AudioDecoder::Header Header() {
-        VorbisStream stream(bytes_);
+        source_.position = 0;
+        VorbisStream stream(source_);
         const vorbis_info* info = ov_info(stream.get(), -1);
         if (!info) throw AudioFormatException("Cannot read the Ogg Vorbis sound: no stream information");
         // A stream cut before its first audio page tells a length of 0: unknown, like no length.
-        std::int64_t frames = OggFrames(bytes_);
+        std::int64_t frames = OggFrames(source_);
         return Checked({static_cast<int>(std::min<long>(info->rate, INT_MAX)), info->channels,
                         frames <= 0 ? -1 : frames});
     }
 
-    std::vector<float> Samples() {
-        VorbisStream stream(bytes_);
+    void Blocks(const BlockSink& sink) {
+        source_.position = 0;
+        VorbisStream stream(source_);
         const vorbis_info* info = ov_info(stream.get(), -1);
         if (!info) throw AudioFormatException("Cannot read the Ogg Vorbis sound: no stream information");
         const int channels =
             Checked({static_cast<int>(std::min<long>(info->rate, INT_MAX)), info->channels, 0}).channels;
-        std::vector<float> samples, block;
+        std::vector<float> block;
         int section = 0;
+        std::int64_t total = 0;
         while (true) {
             float** pcm = nullptr;
             long frames = ov_read_float(stream.get(), &pcm, kBlockFrames, &section);
@@ -161,34 +202,35 @@ public:
             for (long f = 0; f < frames; ++f)
                 for (int c = 0; c < channels; ++c)
                     block[static_cast<std::size_t>(f) * channels + c] = pcm[c][f];
-            Append(samples, block.data(), block.size());
+            total = Counted(total, block.size());
+            sink(block);
         }
-        return samples;
     }
 
 private:
-    Bytes bytes_;
+    ByteSource& source_;
 };
 
 // WAV, FLAC and the rest through libsndfile.
 class SndfileReader {
 public:
-    explicit SndfileReader(Bytes bytes) : file_{bytes} {
+    explicit SndfileReader(ByteSource& source) : source_(source) {
         static SF_VIRTUAL_IO io{
-            [](void* user) -> sf_count_t { return static_cast<MemoryFile*>(user)->size(); },
+            [](void* user) -> sf_count_t { return static_cast<ByteSource*>(user)->size(); },
             [](sf_count_t offset, int whence, void* user) -> sf_count_t {
-                auto* file = static_cast<MemoryFile*>(user);
+                auto* file = static_cast<ByteSource*>(user);
                 return file->Seek(offset, whence) < 0 ? -1 : file->position;
             },
             [](void* out, sf_count_t count, void* user) -> sf_count_t {
                 return count <= 0 ? 0
-                                  : static_cast<sf_count_t>(static_cast<MemoryFile*>(user)->Read(
+                                  : static_cast<sf_count_t>(static_cast<ByteSource*>(user)->Read(
                                         out, static_cast<std::size_t>(count)));
             },
             [](const void*, sf_count_t, void*) -> sf_count_t { return 0; },
-            [](void* user) -> sf_count_t { return static_cast<MemoryFile*>(user)->position; },
+            [](void* user) -> sf_count_t { return static_cast<ByteSource*>(user)->position; },
         };
-        sound_ = sf_open_virtual(&io, SFM_READ, &info_, &file_);
+        source_.position = 0;
+        sound_ = sf_open_virtual(&io, SFM_READ, &info_, &source_);
         if (!sound_)
             throw AudioFormatException(std::string("Cannot read the sound: ") + sf_strerror(nullptr));
     }
@@ -202,31 +244,35 @@ public:
         return Checked({info_.samplerate, info_.channels, frames});
     }
 
-    std::vector<float> Samples() {
+    void Blocks(const BlockSink& sink) {
         const int channels = Header().channels;
-        std::vector<float> samples, block(static_cast<std::size_t>(kBlockFrames) * channels);
+        std::vector<float> block(static_cast<std::size_t>(kBlockFrames) * channels);
+        std::int64_t total = 0;
         while (sf_count_t frames = sf_readf_float(sound_, block.data(), kBlockFrames)) {
             if (frames < 0) break;
-            Append(samples, block.data(), static_cast<std::size_t>(frames) * channels);
+            std::span<const float> samples(block.data(), static_cast<std::size_t>(frames) * channels);
+            total = Counted(total, samples.size());
+            sink(samples);
         }
-        return samples;
     }
 
 private:
-    MemoryFile file_;
+    ByteSource& source_;
     SF_INFO info_{};
     SNDFILE* sound_ = nullptr;
 };
 
-// Runs `read` with the reader of the bytes' format; whatever fails inside is an AudioFormatException.
+// Runs `read` with the reader of the source's format; whatever fails inside is an AudioFormatException.
 template <class F>
-auto WithReader(Bytes bytes, F&& read) {
+auto WithReader(ByteSource& source, F&& read) {
     try {
-        if (IsOgg(bytes)) {
-            VorbisReader reader(bytes);
+        std::uint8_t magic[4] = {};
+        std::size_t n = source.size() >= 4 ? source.ReadAt(0, magic, 4) : 0;
+        if (IsOgg(Bytes(magic, n))) {
+            VorbisReader reader(source);
             return read(reader);
         }
-        SndfileReader reader(bytes);
+        SndfileReader reader(source);
         return read(reader);
     } catch (const AudioFormatException&) {
         throw;
@@ -235,6 +281,21 @@ auto WithReader(Bytes bytes, F&& read) {
     } catch (const std::exception& e) {
         throw AudioFormatException(std::string("Cannot decode the sound: ") + e.what());
     }
+}
+
+template <class F>
+auto WithReader(Bytes bytes, F&& read) {
+    MemoryFile source(bytes);
+    return WithReader(source, std::forward<F>(read));
+}
+
+// The interleaved samples of the whole sound.
+template <class Reader>
+std::vector<float> AllSamples(Reader& reader) {
+    std::vector<float> samples;
+    reader.Blocks(
+        [&](std::span<const float> block) { samples.insert(samples.end(), block.begin(), block.end()); });
+    return samples;
 }
 
 std::shared_ptr<AudioClip> LazyClip(Bytes bytes, std::string name, AudioClip::SampleLoader loader) {
@@ -250,15 +311,29 @@ AudioDecoder::Header AudioDecoder::ReadHeader(Bytes bytes) {
     return WithReader(bytes, [](auto& reader) { return reader.Header(); });
 }
 
+AudioDecoder::Header AudioDecoder::ReadHeader(const ReadableFile& file) {
+    OpenFile source(file);
+    return WithReader(source, [](auto& reader) { return reader.Header(); });
+}
+
 std::vector<float> AudioDecoder::DecodeSamples(Bytes bytes) {
-    return WithReader(bytes, [](auto& reader) { return reader.Samples(); });
+    return WithReader(bytes, [](auto& reader) { return AllSamples(reader); });
 }
 
 std::shared_ptr<AudioClip> AudioDecoder::Decode(Bytes bytes, std::string name) {
     return WithReader(bytes, [&](auto& reader) {
         Header header = reader.Header();
         return std::make_shared<AudioClip>(std::move(name), header.frequency, header.channels,
-                                           reader.Samples());
+                                           AllSamples(reader));
+    });
+}
+
+AudioDecoder::Header AudioDecoder::DecodeInBlocks(const ReadableFile& file, const BlockSink& block) {
+    OpenFile source(file);
+    return WithReader(source, [&](auto& reader) {
+        Header header = reader.Header();
+        reader.Blocks(block);
+        return header;
     });
 }
 

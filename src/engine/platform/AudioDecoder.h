@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -10,6 +11,8 @@
 #include "engine/audio/AudioClip.h"
 
 namespace Engine {
+
+class ReadableFile;
 
 // Bytes that are not a sound file this engine reads, or a sound it refuses (too long, too many
 // channels). Every failure of the decoder is one of these, with a text that says why.
@@ -42,7 +45,14 @@ public:
     // stem unless `name` is given.
     static std::shared_ptr<AudioClip> Open(const std::filesystem::path& file, std::string name = "");
 
+    // Receives the sound's interleaved samples block after block (a few thousand frames each).
+    using BlockSink = std::function<void(std::span<const float> interleaved)>;
+    // Decodes the sound of an open file a block at a time, never holding more of it than one block (nor
+    // its encoded bytes). Returns its header.
+    static Header DecodeInBlocks(const ReadableFile& file, const BlockSink& block);
+
     static Header ReadHeader(std::span<const std::uint8_t> bytes);
+    static Header ReadHeader(const ReadableFile& file);
     // The interleaved samples of the whole sound.
     static std::vector<float> DecodeSamples(std::span<const std::uint8_t> bytes);
 };
