@@ -19,6 +19,8 @@ constexpr double kPriorCentre = 135, kPriorWidth = 0.85;
 // A path is taken for twice the beat when every other beat of it stands this much lower.
 constexpr double kHalving = 0.15;
 constexpr std::array<double, 3> kGroupEdges{200, 800, 3200};  // Hz between the band groups
+// The least local level of the envelope, as a share of its mean over the frames where it is not 0.
+constexpr double kLevelFloor = 0.5;
 
 using Complex = std::complex<float>;
 // Told the share (0 to 1) of a stage's work done, now and then.
@@ -490,15 +492,18 @@ std::vector<float> Weighted(const Groups& groups, const std::array<float, kGroup
 }
 
 // `values` (the envelope or a part of it) against the envelope's level over a few seconds, so a quiet
-// intro counts as much as a loud chorus; the level never falls below a share of the whole piece's, so
-// silence stays silent.
+// intro counts as much as a loud chorus. The level never falls below half the whole piece's: silence
+// stays silent, and the decay of a last chord or a fade-out, whose own level falls with it, does not
+// make its small ripples look like onsets (beats carried on past the music's end, at other places at
+// every sample rate).
 std::vector<float> RelativeTo(const std::vector<float>& values, const std::vector<float>& envelope) {
     std::vector<float> level = MovingMean(envelope, 3 * BeatTracker::kFramesPerSecond);
     double active = 0;
     std::size_t activeFrames = 0;
     for (float e : envelope)
         if (e > 0) active += e, ++activeFrames;
-    auto floor = static_cast<float>(activeFrames ? 0.15 * active / static_cast<double>(activeFrames) : 1);
+    auto floor =
+        static_cast<float>(activeFrames ? kLevelFloor * active / static_cast<double>(activeFrames) : 1);
     std::vector<float> relative(values.size());
     for (std::size_t f = 0; f < values.size(); ++f) relative[f] = values[f] / std::max(level[f], floor);
     return relative;
