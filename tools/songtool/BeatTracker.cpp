@@ -21,6 +21,10 @@ constexpr double kHalving = 0.15;
 constexpr std::array<double, 3> kGroupEdges{200, 800, 3200};  // Hz between the band groups
 // The least local level of the envelope, as a share of its mean over the frames where it is not 0.
 constexpr double kLevelFloor = 0.5;
+// The last onset of the music is the last one at least this share of the median onset's strength; a beat
+// may come this many seconds after it (a beat struck with it, a frame or two later).
+constexpr float kTailShare = 0.25f;
+constexpr double kBeatTolerance = 0.05;
 
 using Complex = std::complex<float>;
 // Told the share (0 to 1) of a stage's work done, now and then.
@@ -554,6 +558,24 @@ bool OnTheOffBeat(const Groups& groups, const std::vector<int>& beats) {
     return 2 * votes > static_cast<int>(groups.size());
 }
 
+// The music ends at its last attack. What follows a last chord (its partials beating as they decay, a
+// reverb's tail) makes small rises of the envelope, which against the level of so quiet a stretch can
+// look like onsets, and the beat path may carry on through them: they differ with every rendering and
+// sample rate, and a level made of them would go on past the music. So onsets after the last one that
+// stands a share of the typical onset's strength are dropped, and beats after it too.
+void EndAtTheLastAttack(BeatTracker::Analysis& analysis, const std::vector<float>& strengths) {
+    if (strengths.empty()) return;
+    std::vector<float> sorted(strengths);
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+    float typical = sorted[sorted.size() / 2];
+    std::size_t last = strengths.size();
+    while (last > 0 && strengths[last - 1] < kTailShare * typical) --last;
+    if (last == 0) return;
+    double end = analysis.onsets[last - 1];
+    analysis.onsets.resize(last);
+    std::erase_if(analysis.beats, [&](double beat) { return beat > end + kBeatTolerance; });
+}
+
 }  // namespace
 
 std::vector<float> BeatTracker::OnsetStrength(std::span<const float> audio) {
@@ -627,14 +649,18 @@ BeatTracker::Analysis BeatTracker::AnalyseAtAnalysisRate(std::vector<float> audi
     for (int f : beats) analysis.beats.push_back((f + SubFrame(envelope, f)) / kFramesPerSecond + kLatency);
 
     // Onsets: the envelope's peaks well above its level, at least 50 ms apart.
+    std::vector<float> strengths;  // the envelope at each onset
     for (std::size_t f = 3; f + 3 < relative.size(); ++f) {
         bool peak = true;
         for (std::size_t g = f - 3; g <= f + 3; ++g)
             peak = peak && (g == f || envelope[g] < envelope[f] || (g > f && envelope[g] <= envelope[f]));
         double t = static_cast<double>(f) / kFramesPerSecond + kLatency;
-        if (peak && relative[f] > 1.5f && (analysis.onsets.empty() || t - analysis.onsets.back() >= 0.05))
+        if (peak && relative[f] > 1.5f && (analysis.onsets.empty() || t - analysis.onsets.back() >= 0.05)) {
             analysis.onsets.push_back(t);
+            strengths.push_back(envelope[f]);
+        }
     }
+    EndAtTheLastAttack(analysis, strengths);
     if (analysis.beats.size() >= 2) {
         std::vector<double> gaps;
         for (std::size_t i = 1; i < analysis.beats.size(); ++i)
