@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "desktop/RenderContext.h"
 #include "engine/math/Color.h"
 #include "engine/math/Math.h"
+#include "render/RenderContext.h"
 
 namespace Engine {
 class Runtime;
@@ -17,7 +17,7 @@ class Text;
 }  // namespace UI
 }  // namespace Engine
 
-namespace Desktop {
+namespace Render {
 
 // Draws the UI canvases over the screen, lowest sorting order first, each in the order of its
 // hierarchy (later objects over earlier ones): images (simple, or filled horizontally, vertically or
@@ -48,4 +48,4 @@ private:
     Engine::Vector4 clip_{0.0f};
 };
 
-}  // namespace Desktop
+}  // namespace Render

@@ -1,15 +1,15 @@
 #pragma once
 #include <array>
 
-#include "desktop/GpuCache.h"
 #include "engine/math/Math.h"
+#include "render/GpuCache.h"
 
 namespace Engine {
 class Camera;
 class Transform;
 }  // namespace Engine
 
-namespace Desktop {
+namespace Render {
 
 // What one camera sees of the world: its view volume, reaching as far as the curved world bends
 // things into it, and how large a thing shows on its screen.
@@ -39,4 +39,4 @@ private:
     Engine::Vector3 eye_, forward_;
 };
 
-}  // namespace Desktop
+}  // namespace Render

@@ -1,4 +1,4 @@
-#include "desktop/Mixer.h"
+#include "mixer/Mixer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,7 +6,7 @@
 
 #include "engine/audio/AudioClip.h"
 
-namespace Desktop {
+namespace Mixing {
 
 namespace {
 
@@ -190,4 +190,4 @@ void Mixer::Mix(float* out, int frames) {
     for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
-}  // namespace Desktop
+}  // namespace Mixing

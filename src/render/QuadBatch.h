@@ -6,7 +6,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Math.h"
 
-namespace Desktop {
+namespace Render {
 
 // Textured, coloured triangles gathered in one stream and drawn in as few calls as the textures allow:
 // sprites, particles, glyphs and UI. The caller sets up the program before a flush.
@@ -41,4 +41,4 @@ private:
     int drawCalls_ = 0;
 };
 
-}  // namespace Desktop
+}  // namespace Render

@@ -1,20 +1,20 @@
 #pragma once
 #include <memory>
 
-#include "desktop/FontAtlas.h"
-#include "desktop/GlProgram.h"
-#include "desktop/GpuCache.h"
-#include "desktop/QuadBatch.h"
-#include "desktop/RenderContext.h"
-#include "desktop/UiRenderer.h"
-#include "desktop/WorldRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "render/FontAtlas.h"
+#include "render/GlProgram.h"
+#include "render/GpuCache.h"
+#include "render/QuadBatch.h"
+#include "render/RenderContext.h"
+#include "render/UiRenderer.h"
+#include "render/WorldRenderer.h"
 
 namespace Engine {
 class Runtime;
 }
 
-namespace Desktop {
+namespace Render {
 
 // Draws a runtime's frame with OpenGL 3.3 core into the current context: the world through every
 // camera, then the UI on top. Needs a current GL context for its whole life.
@@ -50,4 +50,4 @@ private:
     int frame_ = 0;
 };
 
-}  // namespace Desktop
+}  // namespace Render

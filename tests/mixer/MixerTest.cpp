@@ -1,4 +1,4 @@
-#include "desktop/Mixer.h"
+#include "mixer/Mixer.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ std::shared_ptr<Engine::AudioClip> Sine(int rate, float seconds, float frequency
 }
 
 // Mixes `seconds` of output in device-sized blocks, the clock following what was mixed.
-std::vector<float> Render(Desktop::Mixer& mixer, double& now, double seconds) {
+std::vector<float> Render(Mixing::Mixer& mixer, double& now, double seconds) {
     std::vector<float> out;
     std::vector<float> block(2 * kBlock);
     for (int done = 0; done < seconds * kRate; done += kBlock) {
@@ -73,7 +73,7 @@ TEST(MixerTest, AClipLastsAndSoundsAsItsPitchAndRateSay) {
         SCOPED_TRACE("rate " + std::to_string(c.clipRate) + " pitch " + std::to_string(c.pitch) + " volume " +
                      std::to_string(c.volume));
         double now = 0.0;
-        Desktop::Mixer mixer(kRate, [&] { return now; });
+        Mixing::Mixer mixer(kRate, [&] { return now; });
         auto clip = Sine(c.clipRate, 1.0f, 440.0f, 0.5f);
         auto voice = mixer.StartVoice(clip, 0.0f, {c.pitch, c.volume, false});
         Heard h = Listen(Render(mixer, now, 2.5));
@@ -89,7 +89,7 @@ TEST(MixerTest, AClipLastsAndSoundsAsItsPitchAndRateSay) {
 
 TEST(MixerTest, LoopsPlayOnAndVoicesAddUp) {
     double now = 0.0;
-    Desktop::Mixer mixer(kRate, [&] { return now; });
+    Mixing::Mixer mixer(kRate, [&] { return now; });
     auto clip = Sine(kRate, 0.25f, 400.0f, 0.25f);
     auto looping = mixer.StartVoice(clip, 0.0f, {1.0f, 1.0f, true});
     mixer.StartVoice(clip, 0.0f, {1.0f, 1.0f, false});  // in phase: twice the level while both play
@@ -105,7 +105,7 @@ TEST(MixerTest, LoopsPlayOnAndVoicesAddUp) {
 
 TEST(MixerTest, ThePositionIsWhatWasHeardNotWhatWasMixed) {
     double now = 0.0;
-    Desktop::Mixer mixer(kRate, [&] { return now; });
+    Mixing::Mixer mixer(kRate, [&] { return now; });
     constexpr double kLatency = 0.02;
     mixer.SetLatency(kLatency);
     auto clip = Sine(kRate, 2.0f, 440.0f, 0.5f);

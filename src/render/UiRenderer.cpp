@@ -1,12 +1,8 @@
-#include "desktop/UiRenderer.h"
+#include "render/UiRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "desktop/FontAtlas.h"
-#include "desktop/GlProgram.h"
-#include "desktop/GpuCache.h"
-#include "desktop/QuadBatch.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Mathf.h"
@@ -16,8 +12,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "render/FontAtlas.h"
+#include "render/GlProgram.h"
+#include "render/GpuCache.h"
+#include "render/QuadBatch.h"
 
-namespace Desktop {
+namespace Render {
 
 namespace {
 
@@ -283,4 +283,4 @@ void UiRenderer::DrawDropdownList(const Engine::UI::Dropdown& dropdown) {
     }
 }
 
-}  // namespace Desktop
+}  // namespace Render

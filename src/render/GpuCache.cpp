@@ -1,9 +1,9 @@
-#include "desktop/GpuCache.h"
+#include "render/GpuCache.h"
 
 #include <algorithm>
 #include <vector>
 
-namespace Desktop {
+namespace Render {
 
 namespace {
 
@@ -275,4 +275,4 @@ void GpuCache::Collect() {
     });
 }
 
-}  // namespace Desktop
+}  // namespace Render

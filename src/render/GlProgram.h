@@ -7,7 +7,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Math.h"
 
-namespace Desktop {
+namespace Render {
 
 // A linked GLSL program and its uniforms by name.
 class GlProgram {
@@ -35,4 +35,4 @@ private:
     std::unordered_map<const char*, GLint> uniforms_;
 };
 
-}  // namespace Desktop
+}  // namespace Render

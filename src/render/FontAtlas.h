@@ -12,7 +12,7 @@
 
 typedef struct _TTF_Font TTF_Font;
 
-namespace Desktop {
+namespace Render {
 
 // Text through SDL2_ttf with the DejaVu Sans faces: glyphs rendered once per face and pixel size
 // into one RGBA atlas texture (white, the glyph's coverage in alpha), and laid out into lines.
@@ -64,4 +64,4 @@ private:
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
 };
 
-}  // namespace Desktop
+}  // namespace Render

@@ -1,7 +1,7 @@
 #pragma once
 #include <epoxy/gl.h>
 
-namespace Desktop {
+namespace Render {
 
 class FontAtlas;
 class GlProgram;
@@ -28,4 +28,4 @@ struct RenderContext {
     float time = 0.0f;
 };
 
-}  // namespace Desktop
+}  // namespace Render

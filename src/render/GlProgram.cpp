@@ -1,10 +1,10 @@
-#include "desktop/GlProgram.h"
+#include "render/GlProgram.h"
 
 #include <glm/gtc/type_ptr.hpp>
 #include <stdexcept>
 #include <vector>
 
-namespace Desktop {
+namespace Render {
 
 namespace {
 
@@ -66,4 +66,4 @@ void GlProgram::Set(const char* name, const glm::mat3& m) {
     glUniformMatrix3fv(Uniform(name), 1, GL_FALSE, glm::value_ptr(m));
 }
 
-}  // namespace Desktop
+}  // namespace Render

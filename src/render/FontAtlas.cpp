@@ -1,4 +1,4 @@
-#include "desktop/FontAtlas.h"
+#include "render/FontAtlas.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-namespace Desktop {
+namespace Render {
 
 namespace {
 
@@ -238,4 +238,4 @@ FontAtlas::Layout FontAtlas::Lay(std::string_view text, const std::string& font,
     return layout;
 }
 
-}  // namespace Desktop
+}  // namespace Render

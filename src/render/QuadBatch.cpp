@@ -1,8 +1,8 @@
-#include "desktop/QuadBatch.h"
+#include "render/QuadBatch.h"
 
 #include <cstddef>
 
-namespace Desktop {
+namespace Render {
 
 QuadBatch::QuadBatch() {
     glGenVertexArrays(1, &vao_);
@@ -60,4 +60,4 @@ void QuadBatch::Flush() {
     ++drawCalls_;
 }
 
-}  // namespace Desktop
+}  // namespace Render

@@ -1,14 +1,9 @@
-#include "desktop/WorldRenderer.h"
+#include "render/WorldRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "art/ShaderNames.h"
-#include "desktop/FontAtlas.h"
-#include "desktop/GlProgram.h"
-#include "desktop/GpuCache.h"
-#include "desktop/QuadBatch.h"
-#include "desktop/WorldView.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
@@ -17,8 +12,13 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "render/FontAtlas.h"
+#include "render/GlProgram.h"
+#include "render/GpuCache.h"
+#include "render/QuadBatch.h"
+#include "render/WorldView.h"
 
-namespace Desktop {
+namespace Render {
 
 namespace {
 
@@ -444,4 +444,4 @@ void WorldRenderer::DrawText(Engine::TextMesh& text) {
     context_.batch.Flush();
 }
 
-}  // namespace Desktop
+}  // namespace Render

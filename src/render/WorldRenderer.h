@@ -2,9 +2,9 @@
 #include <variant>
 #include <vector>
 
-#include "desktop/GpuCache.h"
-#include "desktop/RenderContext.h"
 #include "engine/math/Math.h"
+#include "render/GpuCache.h"
+#include "render/RenderContext.h"
 
 namespace Engine {
 class Camera;
@@ -17,7 +17,7 @@ class SpriteRenderer;
 class TextMesh;
 }  // namespace Engine
 
-namespace Desktop {
+namespace Render {
 
 class GlProgram;
 class WorldView;
@@ -86,4 +86,4 @@ private:
     const GlProgram* inUse_ = nullptr;
 };
 
-}  // namespace Desktop
+}  // namespace Render

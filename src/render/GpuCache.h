@@ -8,7 +8,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture2D.h"
 
-namespace Desktop {
+namespace Render {
 
 // GL copies of the engine's textures and meshes, made on first draw. A texture is uploaded again when
 // its Apply count or its size changed; copies of textures and meshes that no longer exist are freed.
@@ -69,4 +69,4 @@ private:
     int uploads_ = 0;
 };
 
-}  // namespace Desktop
+}  // namespace Render

@@ -6,7 +6,7 @@
 
 #include "engine/audio/AudioBackend.h"
 
-namespace Desktop {
+namespace Mixing {
 
 // The engine's audio backend on a sound device: every voice mixed in float into interleaved stereo,
 // resampled by its pitch (and its clip's rate) with linear interpolation, at its volume, looping or
@@ -77,4 +77,4 @@ private:
     VoiceId nextId_ = 1;
 };
 
-}  // namespace Desktop
+}  // namespace Mixing

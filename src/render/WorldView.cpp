@@ -1,4 +1,4 @@
-#include "desktop/WorldView.h"
+#include "render/WorldView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 
-namespace Desktop {
+namespace Render {
 
 namespace {
 
@@ -86,4 +86,4 @@ float WorldView::Depth(const Vector3& position) const {
     return glm::dot(position - eye_, forward_);
 }
 
-}  // namespace Desktop
+}  // namespace Render

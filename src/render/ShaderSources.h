@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Desktop::ShaderSources {
+namespace Render::ShaderSources {
 
 // World geometry: meshes (lit or not) and batched sprites, particles and 3D text; with WATER defined,
 // the water's waves. The curved world lowers (and shifts sideways) what lies ahead of the bend pivot by
@@ -126,4 +126,4 @@ void main() {
 }
 )";
 
-}  // namespace Desktop::ShaderSources
+}  // namespace Render::ShaderSources

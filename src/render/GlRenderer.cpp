@@ -1,13 +1,13 @@
-#include "desktop/GlRenderer.h"
+#include "render/GlRenderer.h"
 
 #include <cstring>
 #include <string>
 
 #include "art/ArtTextures.h"
-#include "desktop/ShaderSources.h"
 #include "engine/core/Runtime.h"
+#include "render/ShaderSources.h"
 
-namespace Desktop {
+namespace Render {
 
 namespace {
 
@@ -78,4 +78,4 @@ std::shared_ptr<Engine::Texture2D> GlRenderer::ReadPixels(int width, int height)
     return texture;
 }
 
-}  // namespace Desktop
+}  // namespace Render
