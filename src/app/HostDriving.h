@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -8,6 +9,8 @@
 
 #include "app/ScriptedInput.h"
 #include "app/SimOptions.h"
+
+class DataSong;
 
 namespace Engine {
 class LogSink;
@@ -41,6 +44,14 @@ std::optional<std::string> ApplyDrivingOptions(Engine::Runtime& runtime, const S
 
 // The script of --input, or why it cannot be read.
 std::variant<ScriptedInput, std::string> LoadInputScript(const std::string& path);
+
+// The catalogue's line of a song: `song INDEX "NAME" UNLOCK-TYPE`.
+std::string SongLine(const DataSong& data, std::size_t index);
+
+// --import: imports the file as the window imports a dropped one (songtool's importer), then prints the
+// new song's SongLine on standard output. Returns the exit code; a failure's message goes to standard
+// error after `program`'s name.
+int ImportMusicFile(const SimOptions& options, const std::string& program);
 
 // Plays the rounds of --autoplay, one summary line each on standard output (after the round's trace
 // records, when --trace is given). `frame` runs one frame of the host and is false once the host stops;
