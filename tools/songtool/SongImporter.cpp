@@ -60,6 +60,9 @@ private:
     int shown_ = -1;
 };
 
+// Samples at the analysis rate that one byte of a file may decode to, for the room made before decoding
+// (Vorbis or MP3 of a low bit rate give 4 to 6; a file that gives more just grows its buffer).
+constexpr double kMostSamplesPerByte = 8;
 // Where the stages end on the bar: decoding and resampling, the beat analysis, the levels and copies.
 constexpr double kDecoded = 0.4, kAnalysed = 0.95;
 
@@ -75,10 +78,14 @@ Decoded DecodeForAnalysis(const Engine::ReadableFile& file, const Engine::AudioD
                           ProgressBar& bar) {
     Decoded decoded;
     BeatTracker::Resampler resampler(header.frequency, BeatTracker::kAnalysisRate);
-    if (header.frames > 0)
-        decoded.audio.reserve(static_cast<std::size_t>(static_cast<double>(header.frames) *
-                                                       BeatTracker::kAnalysisRate / header.frequency) +
+    // Room for what the header says, so the buffer is not grown (and copied) as it fills; but never
+    // more than the file's bytes could hold, whatever length a damaged header claims.
+    if (header.frames > 0) {
+        double expected = static_cast<double>(header.frames) * BeatTracker::kAnalysisRate / header.frequency;
+        decoded.audio.reserve(static_cast<std::size_t>(std::min(
+                                  expected, kMostSamplesPerByte * static_cast<double>(file.size()))) +
                               1);
+    }
     std::vector<float> mono;
     std::int64_t frames = 0;
     Engine::AudioDecoder::DecodeInBlocks(file, [&](std::span<const float> block) {
