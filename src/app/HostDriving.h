@@ -10,7 +10,7 @@
 #include "app/ScriptedInput.h"
 #include "app/SimOptions.h"
 
-class DataSong;
+struct DataSong;
 
 namespace Engine {
 class LogSink;
