@@ -153,15 +153,22 @@ function(molehop_library name)
   cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL molehop_check_links [[${name}]])")
 endfunction()
 
-# molehop_tests(<name> [DEPS <targets>...] [LABELS <labels>...])
+# molehop_tests(<name> [SEPARATE] [DEPS <targets>...] [LABELS <labels>...])
 # One GoogleTest program from every .cpp in the calling folder, registered with CTest (with the labels).
+# Its files are compiled eight to a unit (CMake's unity build): at -O0 with the sanitizers, most of a
+# test file's compile time goes to emitting the same GoogleTest and standard-library code every other
+# file emits too, and a unit emits it once. Test files therefore keep their file-scope names distinct
+# within a program; SEPARATE compiles each file on its own (for files that bring whole namespaces in).
 function(molehop_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SEPARATE" "" "DEPS;LABELS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
+  if(NOT ARG_SEPARATE)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   target_compile_options(${name} PRIVATE ${MOLEHOP_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gmock GTest::gtest_main PkgConfig::httplib)
