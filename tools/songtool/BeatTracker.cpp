@@ -21,9 +21,10 @@ constexpr double kHalving = 0.15;
 constexpr std::array<double, 3> kGroupEdges{200, 800, 3200};  // Hz between the band groups
 // The least local level of the envelope, as a share of its mean over the frames where it is not 0.
 constexpr double kLevelFloor = 0.5;
-// The last onset of the music is the last one at least this share of the median onset's strength; a beat
-// may come this many seconds after it (a beat struck with it, a frame or two later).
-constexpr float kTailShare = 0.25f;
+// The last onset of the music is the last one at least this share of the median onset's strength (the
+// ripples of a last chord's decay reach about a third of it; a coda softer than this share has no
+// platforms); a beat may come this many seconds after it (a beat struck with it, a frame or two later).
+constexpr float kTailShare = 0.4f;
 constexpr double kBeatTolerance = 0.05;
 
 using Complex = std::complex<float>;
