@@ -6,10 +6,10 @@
 
 #include "app/HostDriving.h"
 #include "app/ScriptedInput.h"
+#include "app/SongImportRunner.h"
 #include "desktop/AudioDevice.h"
 #include "desktop/DesktopOptions.h"
 #include "desktop/EventPump.h"
-#include "desktop/SongImportRunner.h"
 #include "desktop/Window.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Texture2D.h"
