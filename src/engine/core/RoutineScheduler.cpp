@@ -180,8 +180,8 @@ void RoutineScheduler::MergeNearing() {
         waiting_.insert(waiting_.end(), nearing_.begin(), nearing_.end());
     } else {
         merged_.clear();
-        std::merge(waiting_.begin(), waiting_.end(), nearing_.begin(), nearing_.end(), std::back_inserter(merged_),
-                   ByStart);
+        std::merge(waiting_.begin(), waiting_.end(), nearing_.begin(), nearing_.end(),
+                   std::back_inserter(merged_), ByStart);
         waiting_.swap(merged_);
         merged_.clear();
     }
