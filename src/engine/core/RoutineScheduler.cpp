@@ -40,20 +40,26 @@ void LogRoutineException(std::exception_ptr error) {
 
 }  // namespace
 
-[[gnu::always_inline]] inline bool RoutineScheduler::Run(RoutineState& s, int frame) {
+[[gnu::always_inline]] inline RoutineScheduler::Outcome RoutineScheduler::Run(RoutineState& s, int frame) {
     // The wait that ends this run sets its own.
     s.wait = RoutineState::Wait::None;
     s.running = true;
     s.leaf.resume();
     s.running = false;
     s.suspendedFrame = frame;
-    if (s.wait == RoutineState::Wait::GameTime) s.until += gameClock_;
     // A routine that threw has ended too.
     if (s.finished || s.stopRequested) [[unlikely]] {
         End(s);
-        return false;
+        return Outcome::Ended;
     }
-    return true;
+    if (s.wait == RoutineState::Wait::GameTime) {
+        // The wait noted its length: it falls due that long after the game time of this frame.
+        const double seconds = s.until;
+        s.until = seconds + gameClock_;
+        return seconds > kNearSeconds ? Outcome::Sleeps : Outcome::Walks;
+    }
+    if (s.wait == RoutineState::Wait::RealTime && s.until > realTime_ + kNearSeconds) return Outcome::Sleeps;
+    return Outcome::Walks;
 }
 
 void RoutineScheduler::End(RoutineState& s) {
@@ -77,21 +83,10 @@ Coroutine RoutineScheduler::Start(MonoBehaviour& owner, Routine routine) {
     Coroutine handle(state);
     // It runs at once up to its first wait.
     starting_.push_back(state.get());
-    const bool waits = Run(*state, Runtime::Current().frameCount());
+    const Outcome outcome = Run(*state, Runtime::Current().frameCount());
     starting_.pop_back();
-    if (waits) Place(std::move(state));
+    if (outcome != Outcome::Ended) Place(std::move(state), outcome);
     return handle;
-}
-
-bool RoutineScheduler::Sleeps(const RoutineState& s) const {
-    switch (s.wait) {
-        case RoutineState::Wait::GameTime:
-            return s.until > gameTime_ + kNearSeconds;
-        case RoutineState::Wait::RealTime:
-            return s.until > realTime_ + kNearSeconds;
-        default:
-            return false;
-    }
 }
 
 void RoutineScheduler::PushTimer(RoutineState& s) {
@@ -101,10 +96,10 @@ void RoutineScheduler::PushTimer(RoutineState& s) {
     std::push_heap(heap.begin(), heap.end(), Later<Timer, Timer>);
 }
 
-void RoutineScheduler::Place(StatePtr state) {
+void RoutineScheduler::Place(StatePtr state, Outcome outcome) {
     RoutineState& s = *state;
     s.listed = std::move(state);
-    if (Sleeps(s)) {
+    if (outcome == Outcome::Sleeps) {
         PushTimer(s);
         return;
     }
@@ -188,12 +183,17 @@ void RoutineScheduler::MergeNearing() {
     nearing_.clear();
 }
 
-[[gnu::always_inline]] inline bool RoutineScheduler::Keep(RoutineState& s) {
-    if (Sleeps(s)) [[unlikely]] {
-        PushTimer(s);
-        return false;
+[[gnu::always_inline]] inline bool RoutineScheduler::RunWalked(RoutineState& s, int frame) {
+    switch (Run(s, frame)) {
+        case Outcome::Walks:
+            return true;
+        case Outcome::Sleeps:
+            PushTimer(s);
+            return false;
+        case Outcome::Ended:
+            break;
     }
-    return true;
+    return false;
 }
 
 bool RoutineScheduler::Visit(RoutineState& s, int frame, double gameDue, double realDue) {
@@ -206,7 +206,7 @@ bool RoutineScheduler::Visit(RoutineState& s, int frame, double gameDue, double 
         s.wait == RoutineState::Wait::Other) [[unlikely]]
         return VisitWaiting(s, frame);
     // Routines it starts meanwhile are filed at the end of the list.
-    return Run(s, frame) && Keep(s);
+    return RunWalked(s, frame);
 }
 
 bool RoutineScheduler::VisitWaiting(RoutineState& s, int frame) {
@@ -225,14 +225,13 @@ bool RoutineScheduler::VisitWaiting(RoutineState& s, int frame) {
     }
     if (!ready) return true;
     if (s.wait == RoutineState::Wait::Other) s.other.reset();
-    return Run(s, frame) && Keep(s);
+    return RunWalked(s, frame);
 }
 
 void RoutineScheduler::Tick(int frame, double gameTime, double realTime) {
     // A frame stepped from inside a routine resumes nothing: the outer frame's pass is under way.
     if (ticking_) return;
     ticking_ = true;
-    gameTime_ = gameTime;
     realTime_ = realTime;
     if (unsorted_) std::sort(waiting_.begin(), waiting_.end(), ByStart);
     unsorted_ = false;

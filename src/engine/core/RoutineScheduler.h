@@ -42,14 +42,14 @@ private:
     };
     using TimerHeap = std::vector<Timer>;
 
-    // Runs a routine in `frame` up to its next wait; false when it ended there.
-    bool Run(RoutineState& state, int frame);
+    // Where a run leaves a routine: ended, waiting in the walked list, or asleep in a heap.
+    enum class Outcome : std::uint8_t { Ended, Walks, Sleeps };
+    // Runs a routine in `frame` up to its next wait.
+    Outcome Run(RoutineState& state, int frame);
     // Ends a routine that finished, threw or was stopped during its run.
     void End(RoutineState& state);
     // Lists a routine that has just waited for the first time.
-    void Place(StatePtr state);
-    // A timed wait that falls due beyond kNearSeconds of its clock's time.
-    bool Sleeps(const RoutineState& state) const;
+    void Place(StatePtr state, Outcome outcome);
     void PushTimer(RoutineState& state);
     void Finish(RoutineState& state);
     // Drops the scheduler's reference to a routine that left its lists.
@@ -63,8 +63,8 @@ private:
     bool Visit(RoutineState& state, int frame, double gameDue, double realDue);
     // Visit's less common cases: a wait on a predicate or another routine, an ended routine or owner.
     bool VisitWaiting(RoutineState& state, int frame);
-    // After a run of a walked routine: false when it went to sleep in a heap.
-    bool Keep(RoutineState& state);
+    // Runs a walked routine; whether it stays in the walked list (else it ended or went to sleep).
+    bool RunWalked(RoutineState& state, int frame);
     void DropStaleTimers();
     template <class F>
     void ForEachWaiting(F&& visit);
@@ -81,7 +81,7 @@ private:
     // Those run by the walk stay in the walked list meanwhile.
     std::vector<RoutineState*> starting_;
     const double& gameClock_;
-    double gameTime_ = 0.0, realTime_ = 0.0;  // the clocks at the last walk
+    double realTime_ = 0.0;  // the real time at the last walk
     std::size_t live_ = 0;
     bool ticking_ = false;
     bool unsorted_ = false;
