@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "desktop/Mixer.h"
 #include "engine/audio/AudioClip.h"
+#include "mixer/Mixer.h"
 
 extern char** environ;
 
@@ -41,7 +41,7 @@ std::shared_ptr<Engine::AudioClip> Tone(int rate, float seconds, float frequency
 // One second of output of 16 looping stereo sources at different pitches and clip rates; the time per
 // iteration over one second is the share of one core the mixer takes.
 void BM_Mixer16Sources(benchmark::State& state) {
-    Desktop::Mixer mixer(kRate);
+    Mixing::Mixer mixer(kRate);
     std::vector<std::shared_ptr<Engine::AudioClip>> clips;
     for (int i = 0; i < 16; ++i) {
         clips.push_back(Tone(i % 2 ? 44100 : 48000, 5.0f, 220.0f + 20.0f * i));

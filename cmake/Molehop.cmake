@@ -28,9 +28,10 @@ add_custom_target(molehop_assets ALL
 # tests/layers checks the includes. tools/, tests/, bench/ and fuzz/ may use every layer.
 # Service start-up (services/startup) is part of the services layer: the ads read its settings record, and
 # it starts the ad coordinator through a hook the ads library sets, not by including it.
-# The hosts (sim, desktop) are one layer of separate libraries: neither includes or links the other, and
-# what both need to be driven (the option parser, scripted input, the bot, the trace) is in app.
-set(MOLEHOP_LAYERS engine art sdk utils services "content,ads,crosspromo" "gameplay,screens" app "sim,desktop")
+# The renderer and the mixer sit just above the engine and the art, shared by the hosts that draw and play.
+# The hosts (sim, desktop, web) are one layer of separate libraries: none includes or links another, and
+# what they all need to be driven (the option parser, scripted input, the bot, the trace) is in app.
+set(MOLEHOP_LAYERS engine art "render,mixer" sdk utils services "content,ads,crosspromo" "gameplay,screens" app "sim,desktop,web")
 
 # molehop_layer_of(<folder below src/> <out variable>): the layer's index in MOLEHOP_LAYERS.
 # A sub-folder that is not a layer of its own (sdk/firebase, gameplay/catalogue) is in its parent's layer.
@@ -73,23 +74,39 @@ function(molehop_check_links name)
   endforeach()
 endfunction()
 
-# The standard headers and glm that nearly every source of the game includes, precompiled once with
-# the engine (the first library) and reused by every library compiled with the same flags; the desktop
-# host, built with flags of its own, has its own copy. The game's and the engine's headers stay out of
-# it, so that a missing include of one of them still fails to compile. The fuzz build instruments some
-# libraries and not others, so their flags differ: it shares nothing.
-set(MOLEHOP_COMMON_HEADERS <algorithm> <array> <chrono> <cmath> <coroutine> <cstdint> <cstdio> <cstring> <deque>
+# The standard headers and glm, and the engine's core headers (objects, components, the runtime,
+# routines, logging, math) that nearly every source of the game includes, are precompiled once (target
+# molehop_pch, compiled with the engine's flags) and reused by every library compiled with the same flags;
+# the renderer and the desktop host, built with flags of their own (SDL's), have their own copies.
+# Warnings in a precompiled header are not reported, so the engine itself precompiles only the standard
+# headers and glm: its core headers are compiled, warnings and all, with the engine's own sources. A
+# source that uses one of the core headers without including it still fails to build: the fuzz build,
+# which `./test` also runs, compiles every library without precompiled headers (it instruments some
+# libraries and not others, so their flags differ and they could not share one).
+set(MOLEHOP_STANDARD_HEADERS <algorithm> <array> <chrono> <cmath> <coroutine> <cstdint> <cstdio> <cstring> <deque>
     <filesystem> <fstream> <functional> <map> <memory> <mutex> <optional> <span> <stdexcept> <string>
     <string_view> <unordered_map> <utility> <variant> <vector> <glm/glm.hpp> <glm/gtc/matrix_transform.hpp>
     <glm/gtc/quaternion.hpp>)
+set(MOLEHOP_COMMON_HEADERS ${MOLEHOP_STANDARD_HEADERS} <engine/core/Object.h> <engine/core/GameObject.h>
+    <engine/core/MonoBehaviour.h> <engine/core/Runtime.h> <engine/core/Transform.h> <engine/core/Routine.h>
+    <engine/core/Debug.h> <engine/core/Application.h> <engine/core/Time.h> <engine/math/Math.h>
+    <engine/math/Color.h> <engine/math/Mathf.h>)
 function(molehop_precompile_common name)
   if(MOLEHOP_FUZZ)
     return()
   endif()
-  if(name STREQUAL "engine" OR name STREQUAL "desktop")
+  if(name STREQUAL "engine")
+    target_precompile_headers(engine PRIVATE ${MOLEHOP_STANDARD_HEADERS})
+    set(empty ${CMAKE_BINARY_DIR}/molehop_pch.cpp)
+    file(CONFIGURE OUTPUT ${empty} CONTENT "// The precompiled headers' own target compiles nothing else.\n")
+    add_library(molehop_pch STATIC ${empty})
+    target_compile_options(molehop_pch PRIVATE ${MOLEHOP_WARNINGS})
+    target_link_libraries(molehop_pch PRIVATE engine)
+    target_precompile_headers(molehop_pch PRIVATE ${MOLEHOP_COMMON_HEADERS})
+  elseif(name STREQUAL "desktop" OR name STREQUAL "render")
     target_precompile_headers(${name} PRIVATE ${MOLEHOP_COMMON_HEADERS})
   else()
-    target_precompile_headers(${name} REUSE_FROM engine)
+    target_precompile_headers(${name} REUSE_FROM molehop_pch)
   endif()
 endfunction()
 
@@ -136,15 +153,22 @@ function(molehop_library name)
   cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL molehop_check_links [[${name}]])")
 endfunction()
 
-# molehop_tests(<name> [DEPS <targets>...] [LABELS <labels>...])
+# molehop_tests(<name> [SEPARATE] [DEPS <targets>...] [LABELS <labels>...])
 # One GoogleTest program from every .cpp in the calling folder, registered with CTest (with the labels).
+# Its files are compiled eight to a unit (CMake's unity build): at -O0 with the sanitizers, most of a
+# test file's compile time goes to emitting the same GoogleTest and standard-library code every other
+# file emits too, and a unit emits it once. Test files therefore keep their file-scope names distinct
+# within a program; SEPARATE compiles each file on its own (for files that bring whole namespaces in).
 function(molehop_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SEPARATE" "" "DEPS;LABELS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
+  if(NOT ARG_SEPARATE)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   target_compile_options(${name} PRIVATE ${MOLEHOP_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gmock GTest::gtest_main PkgConfig::httplib)

@@ -1,9 +1,9 @@
 #include "art/ArtMeshes.h"
 
 #include <cmath>
-#include <random>
 
 #include "art/MeshBuilder.h"
+#include "engine/core/Random.h"
 #include "engine/math/Mathf.h"
 
 namespace Art {
@@ -266,9 +266,8 @@ std::shared_ptr<Engine::Mesh> ArtMeshes::Portal() {
 std::shared_ptr<Engine::Mesh> ArtMeshes::SceneryChunk(const Palette& palette, std::uint32_t seed,
                                                       float length, bool sea) {
     MeshBuilder b;
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    auto range = [&](float lo, float hi) { return lo + (hi - lo) * unit(random); };
+    Engine::RandomStream random(seed);
+    auto range = [&](float lo, float hi) { return lo + (hi - lo) * random.Unit(); };
 
     if (!sea) {
         b.SetColor(palette.ground);
@@ -279,9 +278,12 @@ std::shared_ptr<Engine::Mesh> ArtMeshes::SceneryChunk(const Palette& palette, st
         sea ? Color(0.3f, 0.72f, 0.4f) : Color::Lerp(palette.hillsNear, palette.ground, 0.3f);
     int items = static_cast<int>(length * 0.9f);
     for (int i = 0; i < items; ++i) {
-        float side = unit(random) < 0.5f ? -1.0f : 1.0f;
-        Vector3 at(side * range(2.0f, 8.5f), 0.0f, range(0.0f, length));
-        float kind = unit(random), size = range(0.7f, 1.3f);
+        float side = random.Unit() < 0.5f ? -1.0f : 1.0f;
+        // Depth first, as GCC has always drawn them: a constructor's arguments have no set order, and
+        // the scenery must be the same on every host.
+        const float depth = range(0.0f, length);
+        Vector3 at(side * range(2.0f, 8.5f), 0.0f, depth);
+        float kind = random.Unit(), size = range(0.7f, 1.3f);
         b.SetFlat(true);
         if (sea) {
             b.SetColor(palette.ground);
@@ -332,7 +334,8 @@ std::shared_ptr<Engine::Mesh> ArtMeshes::SceneryChunk(const Palette& palette, st
             b.SetFlat(false);
             const Color petals[] = {{1.0f, 0.45f, 0.6f}, {1.0f, 0.9f, 0.3f}, {0.7f, 0.55f, 1.0f}};
             for (int f = 0; f < 4; ++f) {
-                Vector3 p = at + Vector3(range(-0.4f, 0.4f), 0.0f, range(-0.4f, 0.4f));
+                const float dz = range(-0.4f, 0.4f);
+                Vector3 p = at + Vector3(range(-0.4f, 0.4f), 0.0f, dz);
                 b.ResetTransform();
                 b.SetColor(Shade(leaves, 0.9f));
                 b.Frustum(p, 0.015f, 0.015f, 0.25f, 4, false);

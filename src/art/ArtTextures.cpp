@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
+#include "engine/core/Random.h"
 #include "engine/math/Math.h"
 #include "engine/math/Mathf.h"
 
@@ -53,11 +53,12 @@ std::shared_ptr<Texture2D> ArtTextures::Backdrop(const Palette& palette, std::ui
                                                  int height) {
     auto texture = std::make_shared<Texture2D>(width, height);
     texture->SetName("Backdrop");
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    Ridge far{{unit(random) * 6.0f, unit(random) * 6.0f, unit(random) * 6.0f}, 0.30f, 0.06f};
-    Ridge nearRidge{{unit(random) * 6.0f, unit(random) * 6.0f, unit(random) * 6.0f}, 0.20f, 0.07f};
-    Engine::Vector2 sun(0.25f + 0.5f * unit(random), 0.62f + 0.15f * unit(random));
+    Engine::RandomStream random(seed);
+    Ridge far{{random.Unit() * 6.0f, random.Unit() * 6.0f, random.Unit() * 6.0f}, 0.30f, 0.06f};
+    Ridge nearRidge{{random.Unit() * 6.0f, random.Unit() * 6.0f, random.Unit() * 6.0f}, 0.20f, 0.07f};
+    // Height first: the order GCC has always drawn them in (a constructor's arguments have no set order).
+    const float sunHeight = 0.62f + 0.15f * random.Unit();
+    Engine::Vector2 sun(0.25f + 0.5f * random.Unit(), sunHeight);
     bool night = palette.skyTop.r + palette.skyTop.g + palette.skyTop.b < 0.5f;
 
     struct Puff {
@@ -65,15 +66,15 @@ std::shared_ptr<Texture2D> ArtTextures::Backdrop(const Palette& palette, std::ui
     };
     std::vector<Puff> puffs;
     for (int cloud = 0; cloud < 5; ++cloud) {
-        float cx = unit(random), cy = 0.55f + 0.35f * unit(random);
+        float cx = random.Unit(), cy = 0.55f + 0.35f * random.Unit();
         for (int k = 0; k < 5; ++k)
-            puffs.push_back({cx + (unit(random) - 0.5f) * 0.16f, cy + (unit(random) - 0.5f) * 0.03f,
-                             0.025f + 0.03f * unit(random)});
+            puffs.push_back({cx + (random.Unit() - 0.5f) * 0.16f, cy + (random.Unit() - 0.5f) * 0.03f,
+                             0.025f + 0.03f * random.Unit()});
     }
     std::vector<Engine::Vector3> stars;
     if (night)
         for (int s = 0; s < 160; ++s)
-            stars.push_back({unit(random), 0.35f + 0.65f * unit(random), unit(random)});
+            stars.push_back({random.Unit(), 0.35f + 0.65f * random.Unit(), random.Unit()});
 
     float aspect = static_cast<float>(width) / height;
     // The hill lines per column, once.

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "desktop/Mixer.h"
 #include "engine/core/Debug.h"
+#include "mixer/Mixer.h"
 
 namespace Desktop {
 
@@ -65,7 +65,7 @@ AudioDevice::~AudioDevice() {
     if (device_) SDL_CloseAudioDevice(device_);
 }
 
-void AudioDevice::Start(Mixer& mixer) {
+void AudioDevice::Start(Mixing::Mixer& mixer) {
     if (!device_) return;
     SDL_LockAudioDevice(device_);
     mixer_ = &mixer;

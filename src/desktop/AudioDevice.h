@@ -2,9 +2,11 @@
 #include <cstdint>
 #include <string>
 
-namespace Desktop {
-
+namespace Mixing {
 class Mixer;
+}
+
+namespace Desktop {
 
 // The SDL audio device, playing what a mixer mixes: 32-bit float stereo at the device's rate. The mixer
 // must outlive the device.
@@ -23,14 +25,14 @@ public:
     double bufferSeconds() const { return bufferSeconds_; }
 
     // Starts playing `mixer`'s output (which must run at sampleRate()).
-    void Start(Mixer& mixer);
+    void Start(Mixing::Mixer& mixer);
     void Pause(bool paused);
 
 private:
     static void Callback(void* user, std::uint8_t* stream, int bytes);
 
     std::uint32_t device_ = 0;
-    Mixer* mixer_ = nullptr;
+    Mixing::Mixer* mixer_ = nullptr;
     int sampleRate_ = 48000;
     double bufferSeconds_ = 0.0;
     std::string error_;

@@ -10,9 +10,7 @@
 
 #include "app/HostDriving.h"
 #include "app/Scenes.h"
-#include "desktop/Mixer.h"
 #include "desktop/StorageNotice.h"
-#include "desktop/UiRenderer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
@@ -28,6 +26,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "gameplay/catalogue/SongImports.h"
+#include "mixer/Mixer.h"
+#include "render/UiRenderer.h"
 
 namespace Desktop {
 
@@ -49,7 +49,7 @@ struct BenchRecord {
     double triangles = 0.0;
     Clock::time_point begin = Clock::now();
 
-    void Add(Clock::time_point frameStart, const GlRenderer& renderer) {
+    void Add(Clock::time_point frameStart, const Render::GlRenderer& renderer) {
         times.push_back(Milliseconds(Clock::now() - frameStart));
         drawCalls.push_back(renderer.drawCalls());
         triangles += static_cast<double>(renderer.triangles());
@@ -114,9 +114,9 @@ DesktopHost::DesktopHost(DesktopOptions options)
     if (!options_.mute && !options_.manualClock) {
         ownedDevice_ = std::make_unique<AudioDevice>();
         if (ownedDevice_->opened()) {
-            auto mixer = std::make_unique<Mixer>(ownedDevice_->sampleRate());
+            auto mixer = std::make_unique<Mixing::Mixer>(ownedDevice_->sampleRate());
             mixer->SetLatency(ownedDevice_->bufferSeconds());
-            Mixer& playing = *mixer;
+            Mixing::Mixer& playing = *mixer;
             runtime_->System<Engine::AudioSystem>().SetBackend(std::move(mixer));
             ownedDevice_->Start(playing);
             device_ = ownedDevice_.get();
@@ -155,19 +155,7 @@ void DesktopHost::StartScene() {
 }
 
 void DesktopHost::RouteDropdownPress() {
-    if (!pump_.pressed()) return;
-    Engine::Vector2 at = pump_.pressPosition();
-    for (auto* dropdown : runtime_->FindObjectsOfType<Engine::UI::Dropdown>()) {
-        if (!dropdown->expanded()) continue;
-        auto rows = UiRenderer::OptionRows(*dropdown);
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const auto& r = rows[i];
-            if (at.x >= r.x && at.x <= r.x + r.z && at.y >= r.y && at.y <= r.y + r.w) {
-                dropdown->Choose(static_cast<int>(i));
-                return;
-            }
-        }
-    }
+    if (pump_.pressed()) Render::UiRenderer::PressOptionAt(*runtime_, pump_.pressPosition());
 }
 
 bool DesktopHost::Frame(double seconds) {

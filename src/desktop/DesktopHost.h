@@ -9,11 +9,11 @@
 #include "desktop/AudioDevice.h"
 #include "desktop/DesktopOptions.h"
 #include "desktop/EventPump.h"
-#include "desktop/GlRenderer.h"
 #include "desktop/SongImportRunner.h"
 #include "desktop/Window.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Texture2D.h"
+#include "render/GlRenderer.h"
 
 namespace Desktop {
 
@@ -42,7 +42,7 @@ public:
 
     Engine::Runtime& runtime() { return *runtime_; }
     Window& window() { return window_; }
-    GlRenderer& renderer() { return renderer_; }
+    Render::GlRenderer& renderer() { return renderer_; }
     bool audible() const { return audible_; }
 
 private:
@@ -72,7 +72,7 @@ private:
     std::future<void> art_;
     Window window_;
     Mark windowMade_;
-    GlRenderer renderer_;
+    Render::GlRenderer renderer_;
     Mark rendererMade_;
     std::unique_ptr<Engine::Runtime> runtime_;
     AudioDevice* device_ = nullptr;

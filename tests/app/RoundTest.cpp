@@ -316,8 +316,6 @@ TEST_F(OddLevelTest, ALongerTypeFileNeverLoadsABeatThatIsNotThere) {
     EXPECT_EQ(log().Count("the type file has 6 codes for 3 beats", LogType::Warning), 1);
 }
 
-}  // namespace
-
 TEST_F(OddLevelTest, LandingsStayOnTheBeatThroughATenMinuteSongAtAnyFrameRate) {
     // A beat every 0.6 to 0.9 s for ten minutes, every beat a platform.
     std::string beats, types;
@@ -366,3 +364,5 @@ TEST_F(RoundTest, AStoredLatencyOffsetDelaysEveryLandingByItAgainstTheHeardMusic
         EXPECT_LE(sound_->saveTime - due, 0.040 + 1.0 / 60.0 + 0.002);
     }
 }
+
+}  // namespace

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "DesktopFixture.h"
-#include "desktop/Mixer.h"
+#include "mixer/Mixer.h"
 
 namespace Testing {
 
@@ -22,8 +22,7 @@ TEST(AudioTest, SourcesPlayThroughTheMixerOnTheDeviceAtTheRealRate) {
     TempFolder data;
     Desktop::DesktopHost host(TestWindowOptions(data, 320, 180));
     if (!host.audible()) GTEST_SKIP() << "no sound device, not even SDL's dummy one";
-    ASSERT_NE(dynamic_cast<Desktop::Mixer*>(&host.runtime().System<Engine::AudioSystem>().backend()),
-              nullptr);
+    ASSERT_NE(dynamic_cast<Mixing::Mixer*>(&host.runtime().System<Engine::AudioSystem>().backend()), nullptr);
 
     Engine::AudioSource* source = nullptr;
     host.runtime().RegisterScene(60, "Sound", [&] {

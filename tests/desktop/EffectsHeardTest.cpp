@@ -9,9 +9,9 @@
 #include "app/AutoplayRound.h"
 #include "app/Scenes.h"
 #include "app/SoundEffects.h"
-#include "desktop/Mixer.h"
 #include "gameplay/catalogue/PlayerPrefsController.h"
 #include "gameplay/catalogue/SoundManager.h"
+#include "mixer/Mixer.h"
 #include "support/EngineTest.h"
 
 using namespace Engine;
@@ -53,8 +53,8 @@ protected:
         RestartRuntime(DefaultOptions());
         Random::InitState(7);
         auto mixer =
-            std::make_unique<Desktop::Mixer>(kRate, [this] { return runtime().realtimeSinceStartup(); });
-        Desktop::Mixer& mix = *mixer;
+            std::make_unique<Mixing::Mixer>(kRate, [this] { return runtime().realtimeSinceStartup(); });
+        Mixing::Mixer& mix = *mixer;
         runtime().System<AudioSystem>().SetBackend(std::move(mixer));
         RegisterGameScenes(runtime());
         PlayerPrefsController::SetMusicPlay(song);

@@ -6,8 +6,6 @@
 
 namespace Testing {
 
-namespace {
-
 using Engine::Color32;
 
 // The world of the play scene as drawn, without the play screen over it.
@@ -22,8 +20,6 @@ protected:
             canvas->gameObject().SetActive(false);
     }
 };
-
-}  // namespace
 
 TEST_F(PlaySceneRenderTest, TheBallIsDrawnWhereItsCentreProjects) {
     Engine::Transform* ball = PlayerManager::Instance()->_ball.get();

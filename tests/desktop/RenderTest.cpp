@@ -2,7 +2,7 @@
 
 #include "DesktopFixture.h"
 #include "art/ArtMaterials.h"
-#include "desktop/FontAtlas.h"
+#include "render/FontAtlas.h"
 
 namespace Testing {
 
@@ -161,7 +161,7 @@ TEST_F(RenderTest, A3DLabelDrawsItsTextAtItsAnchorInTheWorld) {
 // The atlas holds white, transparent texels wherever no glyph is, from the start and again once it was
 // full and started over; starting over leaves the drawing state as it was.
 TEST_F(RenderTest, TheFontAtlasIsEmptyAtFirstAndAgainWhenItStartsOver) {
-    Desktop::FontAtlas atlas;
+    Render::FontAtlas atlas;
     auto glyphTexels = [&] {
         std::vector<Color32> texels(1024 * 1024);
         glBindTexture(GL_TEXTURE_2D, atlas.texture());

@@ -3,7 +3,7 @@
 
 #include "DesktopFixture.h"
 #include "desktop/StorageNotice.h"
-#include "desktop/UiRenderer.h"
+#include "render/UiRenderer.h"
 #include "support/FullDiskVfs.h"
 
 namespace Testing {
@@ -199,7 +199,7 @@ TEST_F(UiTest, AnOpenDropDownTakesAClickOnOneOfItsOptions) {
     dropdown->onValueChanged().AddListener([&](int value) { changed = value; });
     dropdown->Show();
     host().Frame();
-    auto rows = Desktop::UiRenderer::OptionRows(*dropdown);
+    auto rows = Render::UiRenderer::OptionRows(*dropdown);
     ASSERT_EQ(rows.size(), 3u);
     Vector2 second(rows[2].x + rows[2].z * 0.5f, rows[2].y + rows[2].w * 0.5f);
     PushMouse(SDL_MOUSEBUTTONDOWN, host(), second);

@@ -1,6 +1,5 @@
 #include "engine/core/Application.h"
 
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -14,8 +13,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/AdvertisingIdentifier.h"
 #include "engine/platform/PackagedDataFolder.h"
-
-extern char** environ;
+#include "engine/platform/ProcessSpawn.h"
 
 #ifndef MOLEHOP_VERSION
 #define MOLEHOP_VERSION "0.0.0"
@@ -46,19 +44,15 @@ ApplicationState& State() {
     return Runtime::Current().Service<ApplicationState>();
 }
 
-bool SpawnProgram(const std::vector<std::string>& arguments) {
+bool StartProgram(const std::vector<std::string>& arguments) {
     if (arguments.empty()) return false;
-    std::vector<char*> argv;
-    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    int rc = ::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ);
-    if (rc != 0) {
-        Debug::LogWarning("Application: cannot start " + arguments[0] + ": " + std::strerror(rc));
+    SpawnResult spawned = SpawnProgram(arguments);
+    if (!spawned.started) {
+        Debug::LogWarning("Application: cannot start " + arguments[0] + ": " + spawned.error);
         return false;
     }
     State().Reap();
-    State().children.push_back(child);
+    if (spawned.child > 0) State().children.push_back(spawned.child);
     return true;
 }
 
@@ -200,7 +194,7 @@ void Application::OpenURL(std::string_view url) {
     if (launcher)
         launcher(arguments);
     else
-        SpawnProgram(arguments);
+        StartProgram(arguments);
 }
 
 void Application::SetProgramLauncher(ProgramLauncher launcher) {

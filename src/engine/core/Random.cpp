@@ -1,19 +1,38 @@
 #include "engine/core/Random.h"
 
+#include <cmath>
+
 #include "engine/core/Runtime.h"
 
 namespace Engine {
 
+// The draws are made here from the generator's 32-bit outputs, not by <random>'s distributions, whose
+// results each standard library defines its own way: a seed must give the same level whichever library
+// a host was built with (the web build's is not the PC's). The methods are those of GCC's library, so
+// the PC builds draw what they always drew.
+
 int RandomStream::Range(int min, int max) {
     if (max <= min) return min;
-    return std::uniform_int_distribution<int>(min, max - 1)(engine_);
+    // Lemire's nearly divisionless method: the high half of bits x range, redrawn while the low half
+    // falls in the few values that would favour some results.
+    const auto range = static_cast<std::uint32_t>(static_cast<std::int64_t>(max) - min);
+    std::uint64_t product = std::uint64_t{Next()} * range;
+    if (static_cast<std::uint32_t>(product) < range) {
+        const std::uint32_t threshold = (0u - range) % range;
+        while (static_cast<std::uint32_t>(product) < threshold) product = std::uint64_t{Next()} * range;
+    }
+    return static_cast<int>(static_cast<std::uint32_t>(min) + static_cast<std::uint32_t>(product >> 32));
+}
+
+float RandomStream::Unit() {
+    const float t = static_cast<float>(Next()) / 4294967296.0f;
+    return t >= 1.0f ? std::nextafter(1.0f, 0.0f) : t;
 }
 
 float RandomStream::Range(float min, float max) {
     if (max < min) std::swap(min, max);
     if (max == min) return min;
-    float t = std::uniform_real_distribution<float>(0.0f, 1.0f)(engine_);
-    return min + (max - min) * t;
+    return min + (max - min) * Unit();
 }
 
 void Random::InitState(std::uint32_t seed) {
@@ -42,7 +61,10 @@ Vector3 Random::insideUnitSphere() {
 
 Vector3 RandomStream::insideUnitSphere() {
     while (true) {
-        Vector3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        // One draw at a time, z first: a constructor's arguments have no set order (GCC takes them from
+        // the last, clang from the first), and every host must draw the same point.
+        const float z = Range(-1.0f, 1.0f), y = Range(-1.0f, 1.0f), x = Range(-1.0f, 1.0f);
+        Vector3 p(x, y, z);
         if (glm::dot(p, p) <= 1.0f) return p;
     }
 }

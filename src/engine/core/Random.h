@@ -16,10 +16,14 @@ public:
     int Range(int min, int max);
     // Both ends inclusive.
     float Range(float min, float max);
+    // In [0, 1): 32 random bits over 2^32, as the nearest float below 1.
+    float Unit();
     // A point inside the sphere of radius 1.
     Vector3 insideUnitSphere();
 
 private:
+    std::uint32_t Next() { return static_cast<std::uint32_t>(engine_()); }
+
     std::mt19937 engine_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/math/PortableMath.h"
+
 namespace Engine {
 
 namespace {
@@ -24,9 +26,13 @@ Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDist
 
 Quaternion EulerRotation(const Vector3& degrees) {
     Vector3 r = glm::radians(degrees);
-    Quaternion qx = glm::angleAxis(r.x, Vector3(1, 0, 0));
-    Quaternion qy = glm::angleAxis(r.y, Vector3(0, 1, 0));
-    Quaternion qz = glm::angleAxis(r.z, Vector3(0, 0, 1));
+    // glm::angleAxis, with the trigonometry every host computes alike.
+    auto around = [](float angle, const Vector3& axis) {
+        return Quaternion(PortableMath::Cos(angle * 0.5f), axis * PortableMath::Sin(angle * 0.5f));
+    };
+    Quaternion qx = around(r.x, Vector3(1, 0, 0));
+    Quaternion qy = around(r.y, Vector3(0, 1, 0));
+    Quaternion qz = around(r.z, Vector3(0, 0, 1));
     return qy * qx * qz;
 }
 
@@ -36,14 +42,14 @@ Vector3 EulerAngles(const Quaternion& q) {
     // m[col][row]
     float sinX = -m[2][1];
     sinX = std::fmax(-1.0f, std::fmin(1.0f, sinX));
-    float x = std::asin(sinX);
+    float x = PortableMath::Asin(sinX);
     float y, z;
     if (std::fabs(sinX) < 0.9999f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
+        y = PortableMath::Atan2(m[2][0], m[2][2]);
+        z = PortableMath::Atan2(m[0][1], m[1][1]);
     } else {
         // Gimbal lock: fold the whole yaw into y.
-        y = std::atan2(-m[0][2], m[0][0]);
+        y = PortableMath::Atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};

@@ -19,8 +19,8 @@ public:
 };
 
 // Sound files to clips: Ogg Vorbis (libvorbisfile), and WAV, FLAC and the other formats libsndfile
-// reads, told apart by their contents. Sounds are decoded to interleaved floats; a sound longer than an
-// hour of stereo at 48 kHz is refused.
+// reads, told apart by their contents (the web build reads Ogg Vorbis and WAV: AudioReaders.h). Sounds are
+// decoded to interleaved floats; a sound longer than an hour of stereo at 48 kHz is refused.
 class AudioDecoder {
 public:
     // What a sound's header tells before any sample is decoded.

@@ -1,5 +1,6 @@
 #pragma once
-// Cryptographic primitives over OpenSSL's EVP interfaces.
+// Cryptographic primitives: OpenSSL's EVP interfaces (Crypto.cpp), or node-forge in the web build
+// (web/CryptoForge.cpp); Base64 and hex are our own (CryptoText.cpp).
 #include <array>
 #include <cstdint>
 #include <span>

@@ -10,33 +10,16 @@
 
 #include <jpeglib.h>
 
+#include "engine/platform/ImageChecks.h"
+
 namespace Engine {
 
 namespace {
 
-// Larger images are refused before they are decoded: a few hundred bytes of a downloaded file may
-// declare any size. No picture the game shows needs more than a 4096 x 4096 texture (64 MB), and no side
-// longer than the textures a GPU takes everywhere.
-constexpr std::size_t kMaxPixels = std::size_t{4096} * 4096;
-constexpr std::size_t kMaxSide = 8192;
-
-bool SizeFits(std::size_t width, std::size_t height) {
-    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
-}
-
-void CheckSize(std::size_t width, std::size_t height) {
-    if (!SizeFits(width, height))
-        throw ImageFormatException("Unsupported image size " + std::to_string(width) + " x " +
-                                   std::to_string(height));
-}
-
-bool IsPng(std::span<const std::uint8_t> bytes) {
-    return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0;
-}
-
-bool IsJpeg(std::span<const std::uint8_t> bytes) {
-    return bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff;
-}
+using ImageChecks::CheckSize;
+using ImageChecks::IsJpeg;
+using ImageChecks::IsPng;
+using ImageChecks::SizeFits;
 
 std::shared_ptr<Texture2D> LoadPng(std::span<const std::uint8_t> bytes) {
     png_image image{};

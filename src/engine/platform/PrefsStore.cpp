@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/core/Debug.h"
+#include "engine/platform/StorageSync.h"
 
 namespace Engine {
 
@@ -222,6 +223,7 @@ void PrefsStore::Write(std::string_view key, const Value& value) {
             sqlite3_bind_text(use.get(), 2, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
         }
         if (int rc = Step(use.get()); rc != SQLITE_DONE) Fail(db_, rc, "cannot write a setting");
+        StorageChanged();
     });
 }
 
@@ -256,6 +258,7 @@ void PrefsStore::Erase(std::string_view key) {
         StatementUse use(statements_->erase.get());
         BindKey(use.get(), key);
         if (int rc = Step(use.get()); rc != SQLITE_DONE) Fail(db_, rc, "cannot delete a setting");
+        StorageChanged();
     });
 }
 
@@ -263,6 +266,7 @@ void PrefsStore::EraseAll() {
     Run([&] {
         StatementUse use(statements_->eraseAll.get());
         if (int rc = Step(use.get()); rc != SQLITE_DONE) Fail(db_, rc, "cannot delete the settings");
+        StorageChanged();
     });
 }
 

@@ -20,8 +20,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A key-value table in one SQLite file (write-ahead log). Every write is its own committed
-// transaction, so a value set survives the process being killed right after the call.
+// A key-value table in one SQLite file (write-ahead log; a rollback journal in the web build, see
+// cmake/Web.cmake). Every write is its own committed transaction, so a value set survives the process
+// being killed right after the call.
 class PrefsStore {
 public:
     using Value = std::variant<std::int64_t, double, std::string>;

@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -11,11 +10,15 @@
 
 namespace Engine {
 
-// One request for the data at a URL: "http://" and "https://" addresses are downloaded on a worker
-// thread; "file://" URLs, absolute paths and paths relative to the packaged data folder are read at
-// once. Made, read, aborted and destroyed on the main thread; the worker only fills the shared state
-// that the main thread reads once the request is done. Destroying a request, or the runtime it was
-// made in, aborts its download and waits for the worker to end.
+struct WebTransfer;
+class HttpDownload;
+
+// One request for the data at a URL: "http://" and "https://" addresses are downloaded by the build's
+// HTTP back-end (platform/HttpDownload.h: curl on a worker thread, or the browser's fetch); "file://"
+// URLs, absolute paths and paths relative to the packaged data folder are read at once. Made, read,
+// aborted and destroyed on the main thread; the download only fills the shared state that the main
+// thread reads once the request is done. Destroying a request, or the runtime it was made in, aborts
+// its download and waits until the back-end has let go of it.
 class WebRequest {
 public:
     // What a download may take before it fails; each failure is the request's error text. Set for the
@@ -64,7 +67,9 @@ public:
     bool holdsAudioClip() const { return clip_ != nullptr; }
     bool holdsAssetBundle() const { return bundle_ != nullptr; }
 
-    // Blocks until done, or until `timeoutSeconds` pass when it is not negative; true when done.
+    // Blocks until done, or until `timeoutSeconds` pass when it is not negative; true when done. A
+    // download the browser answers between frames (the web build) is not waited for: false at once
+    // while it runs.
     bool Wait(double timeoutSeconds = -1.0);
     // Stops the download; the request is then done with the error "Request aborted".
     void Abort();
@@ -72,19 +77,17 @@ public:
     void Dispose();
 
 private:
-    struct Transfer;
     struct Registry;
 
     void Start();
     void ReadLocal(const std::string& path);
-    void Join();
     // Done without an error and not disposed: there is data to decode.
     bool HasData() const;
     std::string LastPieceOfUrl() const;
 
     std::string url_;
-    std::shared_ptr<Transfer> transfer_;
-    std::thread worker_;
+    std::shared_ptr<WebTransfer> transfer_;
+    std::unique_ptr<HttpDownload> download_;
     Registry* registry_ = nullptr;
     std::shared_ptr<Texture2D> texture_;
     std::shared_ptr<AudioClip> clip_;

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/PortableMath.h"
 #include "engine/render/Screen.h"
 
 namespace Engine {
@@ -64,12 +65,20 @@ Matrix4x4 Camera::projectionMatrix() const {
         Vector2 half = HalfExtents(1.0f);
         return glm::ortho(-half.x, half.x, -half.y, half.y, near_, far_);
     }
-    return glm::perspective(fieldOfView_ * Mathf::Deg2Rad, aspect(), near_, far_);
+    // glm::perspective, with the tangent every host computes alike.
+    const float tanHalf = PortableMath::Tan(fieldOfView_ * Mathf::Deg2Rad * 0.5f);
+    Matrix4x4 m(0.0f);
+    m[0][0] = 1.0f / (aspect() * tanHalf);
+    m[1][1] = 1.0f / tanHalf;
+    m[2][2] = -(far_ + near_) / (far_ - near_);
+    m[2][3] = -1.0f;
+    m[3][2] = -(2.0f * far_ * near_) / (far_ - near_);
+    return m;
 }
 
 Vector2 Camera::HalfExtents(float depth) const {
     float halfHeight =
-        orthographic_ ? orthographicSize_ : depth * std::tan(fieldOfView_ * 0.5f * Mathf::Deg2Rad);
+        orthographic_ ? orthographicSize_ : depth * PortableMath::Tan(fieldOfView_ * 0.5f * Mathf::Deg2Rad);
     return {halfHeight * aspect(), halfHeight};
 }
 

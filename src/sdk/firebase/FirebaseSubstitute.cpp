@@ -10,8 +10,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/FrameHooks.h"
-#include "engine/platform/Curl.h"
 #include "engine/platform/File.h"
+#include "engine/platform/HttpDownload.h"
 #include "engine/platform/JsonUtility.h"
 #include "sdk/firebase/RemoteConfigReader.h"
 
@@ -48,54 +48,6 @@ std::string LoggableSource(std::string source) {
 
 bool IsHttp(const std::string& source) {
     return source.starts_with("http://") || source.starts_with("https://");
-}
-
-struct Download {
-    std::string body;
-    bool tooLarge = false;
-    const std::atomic<bool>* stopping = nullptr;
-};
-
-std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user) {
-    auto& download = *static_cast<Download*>(user);
-    if (download.body.size() + size * count > RemoteConfig::RemoteConfigReader::kMaxBytes) {
-        download.tooLarge = true;
-        return 0;  // ends the transfer
-    }
-    download.body.append(data, size * count);
-    return size * count;
-}
-
-int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<Download*>(user)->stopping->load() ? 1 : 0;
-}
-
-std::string ReadHttp(const std::string& url, double connectTimeout, double timeout,
-                     const std::atomic<bool>& stopping) {
-    std::string why;
-    const Engine::Curl* curl = Engine::Curl::Open(&why);
-    if (!curl) throw std::runtime_error(why);
-    std::unique_ptr<CURL, void (*)(CURL*)> easy(curl->easy_init(), curl->easy_cleanup);
-    if (!easy) throw std::runtime_error("the HTTP library did not start");
-    Download download;
-    download.stopping = &stopping;
-    curl->easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
-    curl->easy_setopt(easy.get(), CURLOPT_PROTOCOLS_STR, "http,https");
-    curl->easy_setopt(easy.get(), CURLOPT_NOSIGNAL, 1L);
-    curl->easy_setopt(easy.get(), CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout * 1000));
-    curl->easy_setopt(easy.get(), CURLOPT_TIMEOUT_MS, static_cast<long>(timeout * 1000));
-    curl->easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, WriteBody);
-    curl->easy_setopt(easy.get(), CURLOPT_WRITEDATA, &download);
-    curl->easy_setopt(easy.get(), CURLOPT_XFERINFOFUNCTION, Progress);
-    curl->easy_setopt(easy.get(), CURLOPT_XFERINFODATA, &download);
-    curl->easy_setopt(easy.get(), CURLOPT_NOPROGRESS, 0L);
-    CURLcode result = curl->easy_perform(easy.get());
-    if (download.tooLarge) throw RemoteConfig::RemoteConfigFormatError("larger than 1048576 bytes");
-    if (result != CURLE_OK) throw std::runtime_error(curl->easy_strerror(result));
-    long status = 0;
-    curl->easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
-    if (status >= 400) throw std::runtime_error("HTTP status " + std::to_string(status));
-    return download.body;
 }
 
 std::string ReadFile(std::string path) {
@@ -326,9 +278,15 @@ void FirebaseSubstitute::AnswerFetch(Task<> task, Script script,
 
 std::string FirebaseSubstitute::ReadSource(const Script& script) {
     if (script.remoteConfigSource.empty()) throw std::runtime_error("no source");
-    if (IsHttp(script.remoteConfigSource))
-        return ReadHttp(script.remoteConfigSource, script.connectTimeoutSeconds, script.fetchTimeoutSeconds,
-                        stopping_);
+    if (IsHttp(script.remoteConfigSource)) {
+        try {
+            return Engine::HttpGetOnWorker(script.remoteConfigSource, script.connectTimeoutSeconds,
+                                           script.fetchTimeoutSeconds,
+                                           RemoteConfig::RemoteConfigReader::kMaxBytes, stopping_);
+        } catch (const Engine::HttpBodyTooLarge&) {
+            throw RemoteConfig::RemoteConfigFormatError("larger than 1048576 bytes");
+        }
+    }
     return ReadFile(script.remoteConfigSource);
 }
 

@@ -11,12 +11,12 @@ using namespace Engine;
 namespace {
 
 using Journal = std::vector<std::string>;
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kTick = 1.0 / 60.0;
 
 class SequenceTest : public Testing::EngineTest {
 protected:
     Transform& Make(const char* name = "target") { return GameObject::Create(name).transform(); }
-    void StepSeconds(double seconds) { StepFrames(static_cast<int>(std::lround(seconds / kFrame))); }
+    void StepSeconds(double seconds) { StepFrames(static_cast<int>(std::lround(seconds / kTick))); }
     std::function<void()> Note(std::string what) {
         return [this, what] { journal.push_back(what); };
     }

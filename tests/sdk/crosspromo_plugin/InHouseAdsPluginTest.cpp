@@ -10,7 +10,7 @@
 
 using namespace Engine;
 using namespace Sdk;
-using Outcome = ShowScript::Outcome;
+using PromoOutcome = ShowScript::Outcome;
 using Texts = std::vector<std::string>;
 
 namespace {
@@ -128,14 +128,14 @@ TEST_F(InHouseAdsPluginTest, ScriptedShowsReportTheirEventsInOrder) {
         int opened;
     };
     const Case cases[] = {
-        {"ShowRewardAds", {Outcome::Watch}, {"videoads_show", "videoads_end", "videoads_close"}, 0},
-        {"ShowRewardAds", {Outcome::Close}, {"videoads_show", "videoads_close"}, 0},
-        {"ShowRewardAds", {Outcome::Click}, {"videoads_show", "videoads_click", "videoads_close"}, 1},
-        {"ShowRewardAds", {Outcome::Fail, 7}, {"videoads_error: 7 scripted failure"}, 0},
-        {"ShowRewardAds", {Outcome::Silent}, {}, 0},
-        {"ShowIntertitialAds", {Outcome::Watch}, {"fullads_show", "fullads_close"}, 0},
-        {"ShowIntertitialAds", {Outcome::Click}, {"fullads_show", "fullads_click", "fullads_close"}, 1},
-        {"ShowBannerAds", {Outcome::Close}, {"bannerads_show", "bannerads_close"}, 0},
+        {"ShowRewardAds", {PromoOutcome::Watch}, {"videoads_show", "videoads_end", "videoads_close"}, 0},
+        {"ShowRewardAds", {PromoOutcome::Close}, {"videoads_show", "videoads_close"}, 0},
+        {"ShowRewardAds", {PromoOutcome::Click}, {"videoads_show", "videoads_click", "videoads_close"}, 1},
+        {"ShowRewardAds", {PromoOutcome::Fail, 7}, {"videoads_error: 7 scripted failure"}, 0},
+        {"ShowRewardAds", {PromoOutcome::Silent}, {}, 0},
+        {"ShowIntertitialAds", {PromoOutcome::Watch}, {"fullads_show", "fullads_close"}, 0},
+        {"ShowIntertitialAds", {PromoOutcome::Click}, {"fullads_show", "fullads_click", "fullads_close"}, 1},
+        {"ShowBannerAds", {PromoOutcome::Close}, {"bannerads_show", "bannerads_close"}, 0},
     };
     Activate();
     for (const auto& c : cases) {
@@ -188,7 +188,7 @@ TEST_F(InHouseAdsPluginTest, PromotionsTakeTurnsSkipTheRunningAppAndFailWithCode
     EXPECT_EQ(received, (Texts{"videoads_error: 1 not initialized"}));
 
     Activate();
-    plugin->SetDefaultShow({Outcome::Close});
+    plugin->SetDefaultShow({PromoOutcome::Close});
     std::vector<std::string> shown;
     for (int i = 0; i < 3; ++i) {
         Show("ShowIntertitialAds");

@@ -1,0 +1,7 @@
+#include "engine/platform/StorageSync.h"
+
+namespace Engine {
+
+void StorageChanged() {}
+
+}  // namespace Engine
