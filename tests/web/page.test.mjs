@@ -84,9 +84,10 @@ test('a best score survives a reload', { timeout: 120000 }, async () => {
     best = await setting(page, 'higscore0');
   }
   assert.ok(best > 0, 'the round stored a best score');
-  // Landings go on raising it; what was stored before the page saved its data must come back.
+  // Landings go on raising it. The engine has the page save its data after every settings write; a
+  // second is ample for the save of what was stored before it.
   const saved = await setting(page, 'higscore0');
-  await page.evaluate(() => Module.molehopSync());
+  await sleep(1000);
   await page.goto(session.address + '?mute=1');
   await waitForFirstFrame(page);
   const reloaded = await setting(page, 'higscore0');
