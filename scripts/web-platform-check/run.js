@@ -32,6 +32,7 @@ const expected = (visit) => [
   `worker sha256 ${sha256}`,
   "found 200 [hello from the server] []",
   "missing 404 [HTTP/1.1 404 Not Found]",
+  "worker get [hello from the server]",
   "DONE",
 ];
 
