@@ -29,9 +29,9 @@ add_custom_target(molehop_assets ALL
 # Service start-up (services/startup) is part of the services layer: the ads read its settings record, and
 # it starts the ad coordinator through a hook the ads library sets, not by including it.
 # The renderer and the mixer sit just above the engine and the art, shared by the hosts that draw and play.
-# The hosts (sim, desktop) are one layer of separate libraries: neither includes or links the other, and
-# what both need to be driven (the option parser, scripted input, the bot, the trace) is in app.
-set(MOLEHOP_LAYERS engine art "render,mixer" sdk utils services "content,ads,crosspromo" "gameplay,screens" app "sim,desktop")
+# The hosts (sim, desktop, web) are one layer of separate libraries: none includes or links another, and
+# what they all need to be driven (the option parser, scripted input, the bot, the trace) is in app.
+set(MOLEHOP_LAYERS engine art "render,mixer" sdk utils services "content,ads,crosspromo" "gameplay,screens" app "sim,desktop,web")
 
 # molehop_layer_of(<folder below src/> <out variable>): the layer's index in MOLEHOP_LAYERS.
 # A sub-folder that is not a layer of its own (sdk/firebase, gameplay/catalogue) is in its parent's layer.

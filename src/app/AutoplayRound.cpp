@@ -18,33 +18,25 @@ constexpr double kContinueWait = 6.0;
 // (a level alone) after kNoMusicLimit.
 constexpr double kOverrun = 30.0;
 constexpr double kNoMusicLimit = 1200.0;
+// A tap is seen down in one frame and up in the next: the start panel goes within this many frames.
+constexpr int kTapFrames = 3;
 
 double SongLength() {
     SoundManager* sound = SoundManager::Instance();
     return sound && sound->music && sound->music->clip() ? sound->music->clip()->length() : 0.0;
 }
 
-// The start tap on the play screen's start panel, in the middle of the screen, as a player taps it; a
-// scene without a play screen starts at once.
-void StartTap(const std::function<void()>& step, Engine::InputSystem& input, GameManager& round) {
+bool StartPanelShown() {
     UIGamePlayController* screen = UIGamePlayController::Instance();
-    if (!screen || !screen->_startPanel || !screen->_startPanel->activeInHierarchy()) {
-        round.StartGame();
-        return;
-    }
-    Engine::Vector2 middle(static_cast<float>(Engine::Screen::width()) * 0.5f,
-                           static_cast<float>(Engine::Screen::height()) * 0.5f);
-    input.PressPointer(middle);
-    input.ReleasePointer();
-    // A tap is seen down in one frame and up in the next.
-    for (int frame = 0; frame < 3 && screen->_startPanel->activeInHierarchy(); ++frame) step();
+    return screen && screen->_startPanel && screen->_startPanel->activeInHierarchy();
 }
 
 }  // namespace
 
 RoundTrace::Summary AutoplayRound::Play(Engine::Runtime& runtime, AutoPlayer& bot) {
-    std::function<void()> step = [&] {
-        if (stopped_) return;
+    Begin(runtime, bot);
+    do {
+        BeforeFrame();
         if (frame)
             stopped_ = !frame();
         else if (fps > 0.0)
@@ -52,29 +44,77 @@ RoundTrace::Summary AutoplayRound::Play(Engine::Runtime& runtime, AutoPlayer& bo
         else
             runtime.Step();
         if (afterFrame) afterFrame();
-    };
-    LoadSceneNamed(runtime, scene);
-    step();  // the level is built before the first frame
-    RoundTrace watcher(trace);
-    GameManager* round = GameManager::Instance();
-    if (!round) return watcher.summary();
-    auto& input = runtime.System<Engine::InputSystem>();
-    StartTap(step, input, *round);
-    watcher.Started();
+    } while (!stopped_ && AfterFrame());
+    return summary();
+}
 
-    double length = SongLength();
-    double limit = runtime.gameTime() + (length > 0.0 ? length + kOverrun : kNoMusicLimit);
-    double fellAt = -1.0;
-    while (!watcher.summary().finished && !stopped_) {
-        bot.Feed(input);
-        step();
-        watcher.Watch();
-        if (watcher.fallen() && fellAt < 0.0) fellAt = runtime.gameTime();
-        if (!watcher.fallen()) fellAt = -1.0;
-        if ((fellAt >= 0.0 && runtime.gameTime() - fellAt > kContinueWait) || runtime.gameTime() > limit)
-            watcher.End(false);
+void AutoplayRound::Begin(Engine::Runtime& runtime, AutoPlayer& bot) {
+    runtime_ = &runtime;
+    input_ = &runtime.System<Engine::InputSystem>();
+    bot_ = &bot;
+    watcher_.reset();
+    phase_ = Phase::Built;
+    fellAt_ = -1.0;
+    LoadSceneNamed(runtime, scene);
+}
+
+void AutoplayRound::BeforeFrame() {
+    if (phase_ == Phase::Playing) bot_->Feed(*input_);
+    if (phase_ == Phase::Releasing) bot_->Release(*input_);
+}
+
+bool AutoplayRound::AfterFrame() {
+    switch (phase_) {
+        case Phase::Built:
+            watcher_.emplace(trace);
+            if (!GameManager::Instance()) {
+                phase_ = Phase::Done;
+                return false;
+            }
+            Tap();
+            return true;
+        case Phase::Tapping:
+            if (++tapFrames_ >= kTapFrames || !StartPanelShown()) Started();
+            return true;
+        case Phase::Playing:
+            watcher_->Watch();
+            if (watcher_->fallen() && fellAt_ < 0.0) fellAt_ = runtime_->gameTime();
+            if (!watcher_->fallen()) fellAt_ = -1.0;
+            if ((fellAt_ >= 0.0 && runtime_->gameTime() - fellAt_ > kContinueWait) ||
+                runtime_->gameTime() > limit_)
+                watcher_->End(false);
+            // The finger is lifted, in a frame of its own, before the next round.
+            if (watcher_->summary().finished) phase_ = Phase::Releasing;
+            return true;
+        case Phase::Releasing:
+        case Phase::Done:
+            phase_ = Phase::Done;
+            return false;
     }
-    bot.Release(input);
-    step();  // the finger is lifted before the next round
-    return watcher.summary();
+    return false;
+}
+
+void AutoplayRound::Tap() {
+    if (!StartPanelShown()) {
+        GameManager::Instance()->StartGame();
+        Started();
+        return;
+    }
+    Engine::Vector2 middle(static_cast<float>(Engine::Screen::width()) * 0.5f,
+                           static_cast<float>(Engine::Screen::height()) * 0.5f);
+    input_->PressPointer(middle);
+    input_->ReleasePointer();
+    tapFrames_ = 0;
+    phase_ = Phase::Tapping;
+}
+
+void AutoplayRound::Started() {
+    watcher_->Started();
+    double length = SongLength();
+    limit_ = runtime_->gameTime() + (length > 0.0 ? length + kOverrun : kNoMusicLimit);
+    phase_ = Phase::Playing;
+}
+
+RoundTrace::Summary AutoplayRound::summary() const {
+    return watcher_ ? watcher_->summary() : RoundTrace::Summary{};
 }

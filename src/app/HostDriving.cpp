@@ -111,33 +111,65 @@ std::variant<ScriptedInput, std::string> LoadInputScript(const std::string& path
     }
 }
 
+AutoplayRounds::AutoplayRounds(Engine::Runtime& runtime, const SimOptions& options, std::string program)
+    : runtime_(runtime),
+      options_(options),
+      program_(std::move(program)),
+      bot_(std::make_unique<AutoPlayer>()),
+      round_(std::make_unique<AutoplayRound>()) {}
+
+AutoplayRounds::~AutoplayRounds() {
+    if (trace_) std::fclose(trace_);
+}
+
+bool AutoplayRounds::Begin() {
+    if (!options_.trace.empty()) {
+        trace_ = std::fopen(options_.trace.c_str(), "w");
+        if (!trace_) {
+            std::fprintf(stderr, "%s: --trace %s: cannot write there\n", program_.c_str(),
+                         options_.trace.c_str());
+            exitCode_ = 2;
+            return false;
+        }
+    }
+    round_->scene = options_.scene;
+    round_->trace = trace_;
+    round_->Begin(runtime_, *bot_);
+    return true;
+}
+
+void AutoplayRounds::BeforeFrame() {
+    round_->BeforeFrame();
+}
+
+bool AutoplayRounds::AfterFrame() {
+    if (round_->AfterFrame()) return true;
+    RoundTrace::Summary summary = round_->summary();
+    if (summary.total == 0 && !summary.finished) {
+        std::fprintf(stderr, "%s: scene %s has no round to play\n", program_.c_str(), options_.scene.c_str());
+        exitCode_ = 2;
+        return false;
+    }
+    std::printf("%s\n", RoundTrace::SummaryLine(summary, PlayerPrefsController::MusicPlay()).c_str());
+    std::fflush(stdout);
+    if (++played_ >= options_.rounds) return false;
+    round_->Begin(runtime_, *bot_);
+    return true;
+}
+
 int PlayAutoplayRounds(Engine::Runtime& runtime, const SimOptions& options, const std::string& program,
                        std::function<bool()> frame, std::function<void()> afterFrame) {
-    std::FILE* trace = options.trace.empty() ? nullptr : std::fopen(options.trace.c_str(), "w");
-    if (!options.trace.empty() && !trace) {
-        std::fprintf(stderr, "%s: --trace %s: cannot write there\n", program.c_str(), options.trace.c_str());
-        return 2;
-    }
-    AutoplayRound round;
-    round.scene = options.scene;
-    round.fps = options.fps;
-    round.trace = trace;
-    round.frame = std::move(frame);
-    round.afterFrame = std::move(afterFrame);
-    AutoPlayer bot;
-    int exitCode = 0;
-    for (int i = 0; i < options.rounds && !round.stopped(); ++i) {
-        RoundTrace::Summary summary = round.Play(runtime, bot);
-        if (round.stopped()) break;
-        if (summary.total == 0 && !summary.finished) {
-            std::fprintf(stderr, "%s: scene %s has no round to play\n", program.c_str(),
-                         options.scene.c_str());
-            exitCode = 2;
-            break;
+    AutoplayRounds rounds(runtime, options, program);
+    for (bool more = rounds.Begin(); more; more = rounds.AfterFrame()) {
+        rounds.BeforeFrame();
+        if (frame) {
+            if (!frame()) break;
+        } else if (options.fps > 0.0) {
+            runtime.Step(1.0 / options.fps);
+        } else {
+            runtime.Step();
         }
-        std::printf("%s\n", RoundTrace::SummaryLine(summary, PlayerPrefsController::MusicPlay()).c_str());
-        std::fflush(stdout);
+        if (afterFrame) afterFrame();
     }
-    if (trace) std::fclose(trace);
-    return exitCode;
+    return rounds.exitCode();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -8,6 +9,9 @@
 
 #include "app/ScriptedInput.h"
 #include "app/SimOptions.h"
+
+struct AutoplayRound;
+class AutoPlayer;
 
 namespace Engine {
 class LogSink;
@@ -42,8 +46,35 @@ std::optional<std::string> ApplyDrivingOptions(Engine::Runtime& runtime, const S
 // The script of --input, or why it cannot be read.
 std::variant<ScriptedInput, std::string> LoadInputScript(const std::string& path);
 
-// Plays the rounds of --autoplay, one summary line each on standard output (after the round's trace
-// records, when --trace is given). `frame` runs one frame of the host and is false once the host stops;
-// empty: the runtime's own step at --fps. Returns the exit code; messages go to standard error.
+// The rounds of --autoplay, a frame at a time (for a host that returns to its event loop between
+// frames): one summary line each on standard output (after the round's trace records, when --trace is
+// given); messages go to standard error.
+class AutoplayRounds {
+public:
+    AutoplayRounds(Engine::Runtime& runtime, const SimOptions& options, std::string program);
+    ~AutoplayRounds();
+    AutoplayRounds(const AutoplayRounds&) = delete;
+    AutoplayRounds& operator=(const AutoplayRounds&) = delete;
+
+    // Starts the first round; false (with exitCode() 2) when it cannot.
+    bool Begin();
+    // Around each frame of the host; AfterFrame is false once every round is played.
+    void BeforeFrame();
+    bool AfterFrame();
+    int exitCode() const { return exitCode_; }
+
+private:
+    Engine::Runtime& runtime_;
+    const SimOptions& options_;
+    std::string program_;
+    std::FILE* trace_ = nullptr;
+    std::unique_ptr<AutoPlayer> bot_;
+    std::unique_ptr<AutoplayRound> round_;
+    int played_ = 0;
+    int exitCode_ = 0;
+};
+
+// Plays the rounds of --autoplay to their end. `frame` runs one frame of the host and is false once the
+// host stops; empty: the runtime's own step at --fps. Returns the exit code.
 int PlayAutoplayRounds(Engine::Runtime& runtime, const SimOptions& options, const std::string& program,
                        std::function<bool()> frame = {}, std::function<void()> afterFrame = {});

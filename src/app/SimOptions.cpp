@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -49,7 +50,8 @@ void AddOptions(CLI::App& app, SimOptions& o) {
     app.add_option("--song", o.song, "catalogue index of the song to play")
         ->check(SimOptions::Between(0, 1e6));
     app.add_flag("--autoplay", o.autoplay,
-                 "a bot plays rounds of the play scene through the pointer, as a person would");
+                 "a bot plays rounds of the play scene (scene 2 unless --scene names another) through the "
+                 "pointer, as a person would");
     app.add_option("--rounds", o.rounds, "rounds to play with --autoplay")
         ->check(SimOptions::Between(1, 1e7))
         ->capture_default_str();
@@ -96,10 +98,57 @@ std::optional<SimOptions::Stop> SimOptions::Read(int argc, char** argv, const Ho
     } catch (const CLI::ParseError& e) {
         return Stop{2, e.what()};
     }
+    // The bot plays rounds: without a scene named, the play scene's.
+    if (autoplay && app.count("--scene") == 0) scene = "2";
     auto problem = Validate(*this);
     if (!problem && host.check) problem = host.check();
     if (problem) return Stop{2, *problem};
     return std::nullopt;
+}
+
+namespace {
+
+// A query's text as it was meant: '+' is a space, "%XX" a byte; a '%' without two hex digits is kept.
+std::string Unescape(std::string_view text) {
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        unsigned byte = 0;
+        const char* digits = text.data() + i + 1;
+        if (text[i] == '%' && i + 2 < text.size() &&
+            std::from_chars(digits, digits + 2, byte, 16).ptr == digits + 2) {
+            plain += static_cast<char>(byte);
+            i += 2;
+        } else {
+            plain += text[i] == '+' ? ' ' : text[i];
+        }
+    }
+    return plain;
+}
+
+}  // namespace
+
+std::vector<std::string> SimOptions::ArgumentsOfQuery(std::string_view query) {
+    if (!query.empty() && query.front() == '?') query.remove_prefix(1);
+    std::vector<std::string> arguments;
+    while (!query.empty()) {
+        std::size_t end = query.find('&');
+        std::string_view pair = query.substr(0, end);
+        query = end == std::string_view::npos ? std::string_view{} : query.substr(end + 1);
+        if (pair.empty()) continue;
+        std::size_t equals = pair.find('=');
+        std::string argument = "--" + Unescape(pair.substr(0, equals));
+        if (equals != std::string_view::npos) argument += "=" + Unescape(pair.substr(equals + 1));
+        arguments.push_back(std::move(argument));
+    }
+    return arguments;
+}
+
+std::optional<SimOptions::Stop> SimOptions::ReadQuery(std::string_view query, const HostCommandLine& host) {
+    std::vector<std::string> arguments = ArgumentsOfQuery(query);
+    arguments.insert(arguments.begin(), host.program);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    return Read(static_cast<int>(argv.size()), argv.data(), host);
 }
 
 std::optional<int> SimOptions::Parse(int argc, char** argv, const HostCommandLine& host) {

@@ -3,6 +3,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -44,6 +46,10 @@ struct SimOptions {
 
     // Reads the command line, printing nothing but the help.
     std::optional<Stop> Read(int argc, char** argv, const HostCommandLine& host);
+    // The same options from a web address's query (`?autoplay=1&song=0&seed=1`): each `name=value` is
+    // `--name=value` (a flag takes 1 or 0, true or false, or no value), percent-escapes decoded.
+    std::optional<Stop> ReadQuery(std::string_view query, const HostCommandLine& host);
+    static std::vector<std::string> ArgumentsOfQuery(std::string_view query);
     // Reads it and prints a stop's message on standard error, after the program's name; the exit code
     // when the program should stop at once.
     std::optional<int> Parse(int argc, char** argv, const HostCommandLine& host);

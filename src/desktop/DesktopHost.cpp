@@ -155,19 +155,7 @@ void DesktopHost::StartScene() {
 }
 
 void DesktopHost::RouteDropdownPress() {
-    if (!pump_.pressed()) return;
-    Engine::Vector2 at = pump_.pressPosition();
-    for (auto* dropdown : runtime_->FindObjectsOfType<Engine::UI::Dropdown>()) {
-        if (!dropdown->expanded()) continue;
-        auto rows = Render::UiRenderer::OptionRows(*dropdown);
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const auto& r = rows[i];
-            if (at.x >= r.x && at.x <= r.x + r.z && at.y >= r.y && at.y <= r.y + r.w) {
-                dropdown->Choose(static_cast<int>(i));
-                return;
-            }
-        }
-    }
+    if (pump_.pressed()) Render::UiRenderer::PressOptionAt(*runtime_, pump_.pressPosition());
 }
 
 bool DesktopHost::Frame(double seconds) {

@@ -1,12 +1,17 @@
 #include "render/FontAtlas.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+
+// The rasteriser's functions stay private to this file.
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
 
 namespace Render {
 
@@ -83,10 +88,25 @@ void ClearToEmpty(GLuint texture) {
 
 }  // namespace
 
+// A font file and stb_truetype's view of it (which reads the file's bytes in place).
+struct FontAtlas::Face {
+    std::vector<unsigned char> file;
+    stbtt_fontinfo info{};
+    int ascent = 0, descent = 0, lineGap = 0;  // font units
+
+    explicit Face(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        int offset = file.empty() ? -1 : stbtt_GetFontOffsetForIndex(file.data(), 0);
+        if (offset < 0 || !stbtt_InitFont(&info, file.data(), offset))
+            throw std::runtime_error("font cannot be read: " + path);
+        stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
+    }
+};
+
 FontAtlas::FontAtlas() {
-    if (!TTF_WasInit() && TTF_Init() != 0)
-        throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
-    facePaths_ = {FindFont("DejaVuSans.ttf"), FindFont("DejaVuSans-Bold.ttf")};
+    faces_.push_back(std::make_unique<Face>(FindFont("DejaVuSans.ttf")));
+    faces_.push_back(std::make_unique<Face>(FindFont("DejaVuSans-Bold.ttf")));
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasSize_, atlasSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -98,9 +118,7 @@ FontAtlas::FontAtlas() {
 }
 
 FontAtlas::~FontAtlas() {
-    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
     glDeleteTextures(1, &texture_);
-    TTF_Quit();
 }
 
 void FontAtlas::Clear() {
@@ -109,33 +127,41 @@ void FontAtlas::Clear() {
     ClearToEmpty(texture_);
 }
 
-TTF_Font* FontAtlas::Face(int face, int pixelSize) {
-    auto key = std::make_pair(face, pixelSize);
-    auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(facePaths_[face].c_str(), pixelSize);
-    if (!font) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    fonts_.emplace(key, font);
-    return font;
+FontAtlas::Sized FontAtlas::SizeOf(int face, int pixelSize) const {
+    // The pixel size is the em square's, as a point size at 72 dots an inch.
+    const Face& f = *faces_[static_cast<std::size_t>(face)];
+    Sized sized;
+    sized.scale = stbtt_ScaleForMappingEmToPixels(&f.info, static_cast<float>(pixelSize));
+    sized.ascent = static_cast<int>(std::ceil(static_cast<float>(f.ascent) * sized.scale));
+    int descent = static_cast<int>(std::ceil(static_cast<float>(-f.descent) * sized.scale));
+    sized.height = sized.ascent + descent;
+    sized.lineSkip =
+        static_cast<int>(std::ceil(static_cast<float>(f.ascent - f.descent + f.lineGap) * sized.scale));
+    return sized;
 }
 
 const FontAtlas::Glyph& FontAtlas::Find(int face, int pixelSize, char32_t codePoint) {
     GlyphKey key{face, pixelSize, codePoint};
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
-    TTF_Font* font = Face(face, pixelSize);
-    if (!TTF_GlyphIsProvided32(font, codePoint)) codePoint = '?';
+    const stbtt_fontinfo& info = faces_[static_cast<std::size_t>(face)]->info;
+    const Sized sized = SizeOf(face, pixelSize);
+    auto cp = static_cast<int>(codePoint);
+    if (stbtt_FindGlyphIndex(&info, cp) == 0) cp = '?';
     Glyph glyph;
-    int minX = 0, maxX = 0, minY = 0, maxY = 0;
-    TTF_GlyphMetrics32(font, codePoint, &minX, &maxX, &minY, &maxY, &glyph.advance);
-    SDL_Surface* rendered =
-        codePoint == ' ' ? nullptr : TTF_RenderGlyph32_Blended(font, codePoint, {255, 255, 255, 255});
-    SDL_Surface* surface =
-        rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
-    SDL_FreeSurface(rendered);
-    if (surface) {
-        glyph.width = surface->w;
-        glyph.height = surface->h;
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(&info, cp, &advance, &bearing);
+    glyph.advance = static_cast<int>(std::lround(static_cast<float>(advance) * sized.scale));
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBox(&info, cp, sized.scale, sized.scale, &x0, &y0, &x1, &y1);
+    if (cp != ' ' && x1 > x0 && y1 > y0) {
+        // The glyph's cell: the line's full height, the advance wide (or the ink, when it reaches
+        // further), the glyph's coverage drawn at its bearing on the baseline.
+        int left = std::max(0, x0);
+        glyph.width = std::max(glyph.advance, left + (x1 - x0));
+        glyph.height = sized.height;
+        std::vector<std::uint8_t> coverage(static_cast<std::size_t>(x1 - x0) * (y1 - y0));
+        stbtt_MakeCodepointBitmap(&info, coverage.data(), x1 - x0, y1 - y0, x1 - x0, sized.scale, sized.scale,
+                                  cp);
         if (shelfX_ + glyph.width + kPadding > atlasSize_) {
             shelfX_ = 0;
             shelfY_ += shelfHeight_ + kPadding;
@@ -144,11 +170,16 @@ const FontAtlas::Glyph& FontAtlas::Find(int face, int pixelSize, char32_t codePo
         if (shelfY_ + glyph.height > atlasSize_) {  // full: start again with what is asked from now on
             Clear();
         }
-        // The atlas is filled from its top row down; GL's rows run bottom-up, so glyph rows are flipped.
-        std::vector<std::uint8_t> rows(static_cast<std::size_t>(glyph.width) * glyph.height * 4);
-        for (int y = 0; y < glyph.height; ++y) {
-            const auto* src = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
-            std::copy(src, src + glyph.width * 4, rows.begin() + (glyph.height - 1 - y) * glyph.width * 4);
+        // White texels, the coverage in alpha. The atlas is filled from its top row down; GL's rows run
+        // bottom-up, so the cell's rows are flipped.
+        std::vector<std::uint8_t> rows(static_cast<std::size_t>(glyph.width) * glyph.height * 4, 255);
+        for (std::size_t i = 3; i < rows.size(); i += 4) rows[i] = 0;
+        for (int y = 0; y < y1 - y0; ++y) {
+            int cellY = sized.ascent + y0 + y;
+            if (cellY < 0 || cellY >= glyph.height) continue;
+            for (int x = 0; x < x1 - x0 && left + x < glyph.width; ++x)
+                rows[(static_cast<std::size_t>(glyph.height - 1 - cellY) * glyph.width + left + x) * 4 + 3] =
+                    coverage[static_cast<std::size_t>(y) * (x1 - x0) + x];
         }
         int bottom = atlasSize_ - shelfY_ - glyph.height;
         glBindTexture(GL_TEXTURE_2D, texture_);
@@ -160,7 +191,6 @@ const FontAtlas::Glyph& FontAtlas::Find(int face, int pixelSize, char32_t codePo
         glyph.uvMax = {(shelfX_ + glyph.width) / size, (bottom + glyph.height) / size};
         shelfX_ += glyph.width + kPadding;
         shelfHeight_ = std::max(shelfHeight_, glyph.height);
-        SDL_FreeSurface(surface);
     }
     return glyphs_.emplace(key, glyph).first->second;
 }
@@ -170,8 +200,9 @@ FontAtlas::Layout FontAtlas::Lay(std::string_view text, const std::string& font,
     Layout layout;
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     int face = font.find("Bold") != std::string::npos || font.find("bold") != std::string::npos ? 1 : 0;
-    TTF_Font* ttf = Face(face, pixelSize);
-    layout.lineHeight = static_cast<float>(TTF_FontLineSkip(ttf));
+    const Sized sized = SizeOf(face, pixelSize);
+    const stbtt_fontinfo& info = faces_[static_cast<std::size_t>(face)]->info;
+    layout.lineHeight = static_cast<float>(sized.lineSkip);
     std::vector<char32_t> codes = Decode(text);
 
     float x = 0.0f;
@@ -194,7 +225,10 @@ FontAtlas::Layout FontAtlas::Lay(std::string_view text, const std::string& font,
             continue;
         }
         const Glyph& g = Find(face, pixelSize, c);
-        if (previous) x += static_cast<float>(TTF_GetFontKerningSizeGlyphs32(ttf, previous, c));
+        if (previous)
+            x += std::round(static_cast<float>(stbtt_GetCodepointKernAdvance(
+                                &info, static_cast<int>(previous), static_cast<int>(c))) *
+                            sized.scale);
         previous = c;
         if (wrapWidth > 0.0f && x + g.advance > wrapWidth && c != ' ' && layout.glyphs.size() > lineStart) {
             if (lastBreak != SIZE_MAX && lastBreak > lineStart) {

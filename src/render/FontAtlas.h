@@ -1,8 +1,9 @@
 #pragma once
-#include <epoxy/gl.h>
+#include "render/Gl.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -10,12 +11,11 @@
 
 #include "engine/math/Math.h"
 
-typedef struct _TTF_Font TTF_Font;
-
 namespace Render {
 
-// Text through SDL2_ttf with the DejaVu Sans faces: glyphs rendered once per face and pixel size
-// into one RGBA atlas texture (white, the glyph's coverage in alpha), and laid out into lines.
+// Text in the DejaVu Sans faces, rasterised by stb_truetype (the same on every host, no windowing
+// library needed): glyphs rendered once per face and pixel size into one RGBA atlas texture (white, the
+// glyph's coverage in alpha), and laid out into lines.
 class FontAtlas {
 public:
     // A glyph placed by a layout, in pixels from the top-left of the text block (y grows downwards).
@@ -32,7 +32,7 @@ public:
         float lineHeight = 0.0f;
     };
 
-    // Throws std::runtime_error when SDL2_ttf or the DejaVu font cannot be opened.
+    // Throws std::runtime_error when the DejaVu faces cannot be read.
     FontAtlas();
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
@@ -52,12 +52,20 @@ private:
     };
     using GlyphKey = std::tuple<int, int, char32_t>;  // face, pixel size, code point
 
-    TTF_Font* Face(int face, int pixelSize);
+    struct Face;
+    // The face at a pixel size: its scale and line metrics.
+    struct Sized {
+        float scale = 0.0f;
+        int ascent = 0;  // pixels above the baseline in a line's cell
+        int height = 0;  // of the cell
+        int lineSkip = 0;
+    };
+
+    Sized SizeOf(int face, int pixelSize) const;
     const Glyph& Find(int face, int pixelSize, char32_t codePoint);
     void Clear();
 
-    std::vector<std::string> facePaths_;
-    std::map<std::pair<int, int>, TTF_Font*> fonts_;
+    std::vector<std::unique_ptr<Face>> faces_;
     std::map<GlyphKey, Glyph> glyphs_;
     GLuint texture_ = 0;
     int atlasSize_ = 1024;

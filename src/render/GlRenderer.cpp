@@ -21,11 +21,9 @@ GLuint MakeSampler(GLint wrap, GLint minFilter = GL_LINEAR_MIPMAP_NEAREST) {
     return sampler;
 }
 
-// A shader's source with `name` defined after its version line.
+// A shader's source with `name` defined.
 std::string Defining(const char* source, const char* name) {
-    std::string text(source);
-    std::size_t line = text.find('\n') + 1;
-    return text.substr(0, line) + "#define " + name + "\n" + text.substr(line);
+    return std::string("#define ") + name + "\n" + source;
 }
 
 // Frames between two sweeps of the GL copies of destroyed assets.

@@ -1,5 +1,5 @@
 #pragma once
-#include <epoxy/gl.h>
+#include "render/Gl.h"
 
 namespace Render {
 

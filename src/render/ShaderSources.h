@@ -2,6 +2,9 @@
 
 namespace Render::ShaderSources {
 
+// The sources carry no version line: GlProgram puts the one of the host's GL in front (GLSL 3.30 core
+// on the desktop, GLSL ES 3.00 in the browser), so both compile the same text.
+
 // World geometry: meshes (lit or not) and batched sprites, particles and 3D text; with WATER defined,
 // the water's waves. The curved world lowers (and shifts sideways) what lies ahead of the bend pivot by
 // the square of its distance along +z; the bend values are pre-scaled by the host. Light and fog
@@ -9,8 +12,7 @@ namespace Render::ShaderSources {
 // 1 lit): the art is low-poly, and a software rasteriser spends its time on pixels, so the fragment
 // stage only multiplies and adds. Whole powers are products: a software vertex stage would take a
 // logarithm and an exponential for each.
-inline constexpr const char* kWorldVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+inline constexpr const char* kWorldVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
@@ -78,8 +80,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kWorldFragment = R"(#version 330 core
-in vec2 vUv;
+inline constexpr const char* kWorldFragment = R"(in vec2 vUv;
 in vec4 vMultiply;
 in vec3 vAdd;
 uniform sampler2D uTexture;
@@ -92,8 +93,7 @@ void main() {
 
 // The same for what has no texture (most of the world): no sampling at all, which a software
 // rasteriser would otherwise do for every pixel.
-inline constexpr const char* kWorldPlainFragment = R"(#version 330 core
-in vec4 vMultiply;
+inline constexpr const char* kWorldPlainFragment = R"(in vec4 vMultiply;
 in vec3 vAdd;
 out vec4 fragColor;
 void main() {
@@ -102,8 +102,7 @@ void main() {
 )";
 
 // Screen-space pictures: backgrounds and the UI, in pixels.
-inline constexpr const char* kScreenVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+inline constexpr const char* kScreenVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 uniform mat4 uProjection;
@@ -116,8 +115,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kScreenFragment = R"(#version 330 core
-in vec2 vUv;
+inline constexpr const char* kScreenFragment = R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;

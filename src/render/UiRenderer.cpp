@@ -255,6 +255,21 @@ void UiRenderer::DrawText(const Engine::UI::Text& text) {
     TextInRect(text.text(), text.font(), pixels, static_cast<int>(text.alignment()), min, max, text.color());
 }
 
+bool UiRenderer::PressOptionAt(Engine::Runtime& runtime, const Engine::Vector2& at) {
+    for (auto* dropdown : runtime.FindObjectsOfType<Engine::UI::Dropdown>()) {
+        if (!dropdown->expanded()) continue;
+        auto rows = OptionRows(*dropdown);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const auto& r = rows[i];
+            if (at.x >= r.x && at.x <= r.x + r.z && at.y >= r.y && at.y <= r.y + r.w) {
+                dropdown->Choose(static_cast<int>(i));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 std::vector<Engine::Vector4> UiRenderer::OptionRows(const Engine::UI::Dropdown& dropdown) {
     auto corners =
         dropdown.transform().gameObject().GetComponent<Engine::UI::RectTransform>()->GetWorldCorners();

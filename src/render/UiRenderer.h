@@ -29,9 +29,12 @@ public:
 
     void Draw(const Engine::Runtime& runtime, int width, int height);
 
-    // The rows of an open drop-down's list in screen pixels (x, y bottom-left, w, h), top row first;
-    // the host routes presses on them.
+    // The rows of an open drop-down's list in screen pixels (x, y bottom-left, w, h), top row first.
     static std::vector<Engine::Vector4> OptionRows(const Engine::UI::Dropdown& dropdown);
+    // A press of the primary pointer at `at` (pixels, origin bottom-left) on the option of an open
+    // drop-down's list chooses it, as the list is drawn by this renderer; the hosts route their presses
+    // here. False when no option is there.
+    static bool PressOptionAt(Engine::Runtime& runtime, const Engine::Vector2& at);
 
 private:
     void DrawNode(Engine::Transform& node);

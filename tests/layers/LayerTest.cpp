@@ -134,6 +134,10 @@ TEST(LayerTest, TheTableReadsAsTheDesignHasIt) {
              Case{"render/GlRenderer.cpp", "gameplay/Ball.h", false},
              Case{"render/GlRenderer.cpp", "mixer/Mixer.h", false},
              Case{"mixer/Mixer.cpp", "engine/audio/AudioBackend.h", true},
+             Case{"web/WebHost.cpp", "render/GlRenderer.h", true},
+             Case{"web/WebHost.cpp", "app/HostDriving.h", true},
+             Case{"web/WebHost.cpp", "desktop/EventPump.h", false},
+             Case{"desktop/DesktopHost.cpp", "web/WebAudio.h", false},
          }) {
         SCOPED_TRACE(std::string(c.from) + " includes " + c.header);
         EXPECT_EQ(table.MayInclude(c.from, c.header), c.allowed);
