@@ -109,6 +109,8 @@ DesktopHost::DesktopHost(DesktopOptions options)
         if (auto* problem = std::get_if<std::string>(&loaded)) throw std::invalid_argument(*problem);
         script_ = std::move(std::get<ScriptedInput>(loaded));
     }
+    if (!options_.autoplay && !options_.trace.empty() && !(trace_ = PlayedRoundTrace::Open(options_.trace)))
+        throw std::invalid_argument("--trace " + options_.trace + ": cannot write there");
     ApplyResolution();
     // The sound device, unless muted; a screenshot's manual clock has no use for it.
     if (!options_.mute && !options_.manualClock) {
@@ -180,6 +182,7 @@ bool DesktopHost::Frame(double seconds) {
                      static_cast<float>(runtime_->unscaledTime()));
     WriteCaptures();
     window_.Present();
+    if (trace_) trace_->AfterFrame();
     if (events.quit) quit_ = true;
     return !quit_ && !runtime_->quitRequested();
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/HostDriving.h"
+#include "app/PlayedRoundTrace.h"
 #include "app/ScriptedInput.h"
 #include "desktop/AudioDevice.h"
 #include "desktop/DesktopOptions.h"
@@ -80,6 +81,8 @@ private:
     EventPump pump_;
     std::optional<LogRoute> log_;
     std::optional<ScriptedInput> script_;
+    // The rounds played by hand or by --input, with --trace (the bot's rounds trace themselves).
+    std::unique_ptr<PlayedRoundTrace> trace_;
     // Imports the music files dropped on the window.
     std::unique_ptr<SongImportRunner> imports_;
     int exitCode_ = 0;

@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/HostDriving.h"
+#include "app/PlayedRoundTrace.h"
 #include "app/Scenes.h"
 #include "app/ScriptedInput.h"
 #include "app/SimOptions.h"
@@ -93,6 +94,9 @@ int main(int argc, char** argv) {
         runtime.NotifyQuit();
         return exitCode;
     }
+    std::unique_ptr<PlayedRoundTrace> trace;
+    if (!options.trace.empty() && !(trace = PlayedRoundTrace::Open(options.trace)))
+        return Fail("--trace " + options.trace + ": cannot write there");
     LoadSceneNamed(runtime, options.scene);
     if (own.adsDemo) Engine::GameObject::Create("AdsDemo").AddComponent<AdsDemo>();
     double end = runtime.realtimeSinceStartup() + own.seconds;
@@ -112,6 +116,7 @@ int main(int argc, char** argv) {
         }
         runtime.Step();
         firebase.WaitForWorkers(60.0);
+        if (trace) trace->AfterFrame();
     }
     runtime.NotifyQuit();
 
