@@ -50,3 +50,22 @@ foreach(corpus audio_decoder:AudioDecoderFuzz image_decoder:ImageDecoderFuzz)
   add_test(NAME FuzzCorpusOnNode.${name} COMMAND node --no-experimental-fetch $<TARGET_FILE:node_fuzz_replay_${name}>
                                                  ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
 endforeach()
+
+# The back-ends in a real browser: a page (scripts/web-platform-check) loaded twice in Debian's
+# headless Chromium, driven by playwright-core (npm), checking the settings store across a reload, the
+# cryptography on the page's thread and a worker, and fetch. Registered where Chromium is installed.
+set(check_dir ${CMAKE_BINARY_DIR}/platform-check)
+add_executable(web_platform_check ${PROJECT_SOURCE_DIR}/scripts/web-platform-check/PlatformCheck.cpp)
+target_compile_options(web_platform_check PRIVATE ${MOLEHOP_WARNINGS})
+target_link_libraries(web_platform_check PRIVATE engine)
+target_link_options(web_platform_check PRIVATE -sPTHREAD_POOL_SIZE=2 -sALLOW_MEMORY_GROWTH=1 -Wno-pthreads-mem-growth
+  -sEXPORTED_RUNTIME_METHODS=ccall)
+set_target_properties(web_platform_check PROPERTIES OUTPUT_NAME PlatformCheck RUNTIME_OUTPUT_DIRECTORY ${check_dir})
+configure_file(${PROJECT_SOURCE_DIR}/scripts/web-platform-check/PlatformCheck.html ${check_dir}/PlatformCheck.html
+               COPYONLY)
+if(EXISTS /usr/bin/chromium)
+  add_test(NAME PlatformInChromium COMMAND node ${PROJECT_SOURCE_DIR}/scripts/web-platform-check/run.js ${check_dir})
+  set_tests_properties(PlatformInChromium PROPERTIES ENVIRONMENT "NODE_PATH=${MOLEHOP_NPM_DIR}/node_modules")
+else()
+  message(STATUS "No /usr/bin/chromium: the web platform check in a browser is not registered")
+endif()
