@@ -1,6 +1,6 @@
 // Per-frame costs of the engine, each beside the floor of the same work done bare in this program:
-// behaviours' Update against plain virtual calls on the same objects, waiting routines against a
-// scan of their wake times, running tweens against setting the same eased positions directly.
+// behaviours' Update against plain virtual calls on the same objects, resumed routines against calls
+// through function pointers, running tweens against setting each one's eased position directly.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -209,26 +209,40 @@ struct UpdateCall {
     std::array<long, 3> payload;
 };
 
-// The floor: each frame, the same eased positions set directly on the same kind of objects; with
-// `callbacks`, each object's callback then called through a plain function pointer.
+// What a tween of one axis needs at the least: its target and the target's live flag (a tween never
+// touches a destroyed object), its own clock and its start and change.
+struct BareTween {
+    Transform* target;
+    const LiveFlag* alive;
+    double position;
+    float duration;
+    float start, change;
+};
+
+// The floor: each frame, every tween's own eased position set directly on the same kind of objects
+// while it runs and its target lives; with `callbacks`, each one's callback then called through a
+// plain function pointer.
 void RunTweensFloor(benchmark::State& state, bool callbacks) {
     const auto count = static_cast<int>(state.range(0));
     Runtime runtime;
     long sum = 0;
-    std::vector<Transform*> targets;
+    std::vector<BareTween> tweens;
     std::vector<UpdateCall> calls;
     for (int i = 0; i < count; ++i) {
-        targets.push_back(&GameObject::Create("t").transform());
+        Transform& target = GameObject::Create("t").transform();
+        tweens.push_back({&target, target.liveFlag().get(), 0.0, 1e6f, 0.0f, 10.0f});
         calls.push_back({[](const UpdateCall& c) { *c.sum += c.payload[0]; }, &sum, {i, i, i}});
     }
-    double elapsed = 0.0;
+    const float dt = 1.0f / 60.0f;
     for (auto _ : state) {
-        elapsed += 1.0 / 60.0;
-        const float s = EaseValue(Ease::OutQuad, static_cast<float>(elapsed / 1e6));
-        for (std::size_t i = 0; i < targets.size(); ++i) {
-            Vector3 p = targets[i]->localPosition();
-            p.x = 10.0f * s;
-            targets[i]->SetLocalPosition(p);
+        for (std::size_t i = 0; i < tweens.size(); ++i) {
+            BareTween& t = tweens[i];
+            if (!t.alive->alive || !(t.position + dt < t.duration)) continue;
+            t.position += dt;
+            const float s = EaseValue(Ease::OutQuad, static_cast<float>(t.position) / t.duration);
+            Vector3 p = t.target->localPosition();
+            p.x = t.start + t.change * s;
+            t.target->SetLocalPosition(p);
             if (callbacks) calls[i].call(calls[i]);
         }
     }

@@ -3,6 +3,9 @@
 // rendered in parallel; importing a 3-minute song.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +28,8 @@
 #include "engine/platform/File.h"
 
 namespace fs = std::filesystem;
+
+extern char** environ;
 
 namespace {
 
@@ -150,6 +155,78 @@ void BM_ImportThreeMinuteSong(benchmark::State& state) {
     }
 }
 
+// Runs songtool with `args` as a child process, its output dropped; its peak resident memory in KB, or
+// 0 when it failed.
+long SongtoolPeakKb(std::vector<std::string> args) {
+    args.insert(args.begin(), MOLEHOP_SONGTOOL_BINARY);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage usage{};
+    if (spawned != 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return 0;
+    return usage.ru_maxrss;
+}
+
+// This process's resident memory now, in KB.
+long ResidentKb() {
+    long pages = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The peak memory of a whole `songtool import` process importing the 3-minute song, beside its floor:
+// the song's decoded audio as one channel at its own rate, the least the import would hold if it read
+// the whole song before analysing it (it streams instead, holding it at the analysis rate). The song is
+// rendered by a songtool process too: a child's peak counts its parent's memory at the moment it
+// started, which must stay below the child's own.
+void BM_ImportPeakMemory(benchmark::State& state) {
+    ComposeOptions options;
+    options.seed = 11;
+    options.bpm = 120;
+    options.bars = 89;
+    options.style = "pop";
+    std::string midi = (Folder() / "memory.mid").string(), ogg = (Folder() / "memory.ogg").string();
+    Composer::Compose(options).Save(midi);
+    if (SongtoolPeakKb({"render", midi, ogg}) == 0) {
+        state.SkipWithError("songtool render failed");
+        return;
+    }
+    long peakKb = 0;
+    int round = 0;
+    for (auto _ : state) {
+        std::string data = (Folder() / ("memory-data" + std::to_string(round++))).string();
+        long kb = SongtoolPeakKb({"import", ogg, "--name", "Memory", "--data", data});
+        if (kb == 0) {
+            state.SkipWithError("songtool import failed");
+            return;
+        }
+        peakKb = std::max(peakKb, kb);
+        fs::remove_all(data);
+    }
+    if (ResidentKb() >= peakKb) {
+        state.SkipWithError("this process is larger than the import: run this benchmark on its own");
+        return;
+    }
+    auto clip = Engine::AudioDecoder::Open(ogg);
+    double floor = static_cast<double>(clip->samples()) * sizeof(float) / (1 << 20);
+    state.counters["peak_mb"] = static_cast<double>(peakKb) / 1024.0;
+    state.counters["floor_mb"] = floor;
+    state.counters["x_floor"] = static_cast<double>(peakKb) / 1024.0 / floor;
+}
+
 // The evaluation sets (the tuning set and the held-out one) composed and rendered once; then both
 // trackers track and are scored on every piece. The tables are printed once, the mean F-measures of
 // each set are the counters.
@@ -204,6 +281,8 @@ void BM_TrackThreeMinutesAubioFloor(benchmark::State& state) {
 
 }  // namespace
 
+// First: a child's peak counts this process's memory when it started, which the later ones grow.
+BENCHMARK(BM_ImportPeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_BeatTrackingEvalSet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_TrackThreeMinutesOurs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_TrackThreeMinutesAubioFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -1,7 +1,7 @@
 # The engine's own tests that concern the web back-ends, compiled for Node.js (the web preset) and run
 # by CTest there: GoogleTest from Debian's sources, the tests' files as the native build has them.
 # Native-only: the tests that need a local HTTP server or a child process, and the sound decoder's (its
-# fixtures are written with libsndfile; the decoder's fuzz corpus runs below).
+# fixtures are written with libsndfile; the block decode's test and the decoder's fuzz corpus below run).
 set(gtest_root /usr/src/googletest)
 add_library(web_gtest STATIC ${gtest_root}/googletest/src/gtest-all.cc ${gtest_root}/googlemock/src/gmock-all.cc
                              ${gtest_root}/googlemock/src/gmock_main.cc)
@@ -11,7 +11,7 @@ target_include_directories(web_gtest SYSTEM PUBLIC ${gtest_root}/googletest/incl
 set(tests ${PROJECT_SOURCE_DIR}/tests)
 add_executable(engine_node_tests
   ${tests}/support/EngineTest.cpp ${tests}/support/FullDiskVfs.cpp
-  ${tests}/engine/platform/CryptoTest.cpp
+  ${tests}/engine/platform/CryptoTest.cpp ${tests}/engine/platform/AudioBlocksTest.cpp
   ${tests}/engine/platform/ImageConversionTest.cpp ${tests}/engine/platform/PlayerPrefsTest.cpp
   ${tests}/engine/platform/JsonUtilityTest.cpp ${tests}/engine/platform/FileTest.cpp
   ${tests}/engine/core/RoutineTest.cpp ${tests}/engine/core/LifecycleTest.cpp ${tests}/engine/core/TimeTest.cpp

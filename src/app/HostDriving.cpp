@@ -1,9 +1,12 @@
 #include "app/HostDriving.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "app/AutoPlayer.h"
 #include "app/AutoplayRound.h"
+#include "app/SongImportRunner.h"
 #include "engine/core/Application.h"
 #include "engine/core/ConsoleSink.h"
 #include "engine/core/Debug.h"
@@ -12,6 +15,7 @@
 #include "engine/core/Runtime.h"
 #include "gameplay/catalogue/PlayerPrefsController.h"
 #include "gameplay/catalogue/SongCatalogue.h"
+#include "gameplay/catalogue/SongImports.h"
 #include "sdk/common/EventLog.h"
 #include "sdk/common/ScriptLines.h"
 #include "sdk/firebase/FirebaseSubstitute.h"
@@ -172,4 +176,38 @@ int PlayAutoplayRounds(Engine::Runtime& runtime, const SimOptions& options, cons
         if (afterFrame) afterFrame();
     }
     return rounds.exitCode();
+}
+
+std::string SongLine(const DataSong& data, std::size_t index) {
+    const char* unlock = TypeSongName(data.songs[index].typeSong);
+    return "song " + std::to_string(index) + " \"" + data.songs[index].s_Name + "\" " +
+           (unlock ? unlock : "?");
+}
+
+int ImportMusicFile(const SimOptions& options, const std::string& program) {
+    auto fail = [&](const std::string& message) {
+        std::fprintf(stderr, "%s: --import %s: %s\n", program.c_str(), options.importFile.c_str(),
+                     message.c_str());
+        return 2;
+    };
+    std::string songtool = SongImportRunner::FindSongtool();
+    if (songtool.empty()) return fail("this build has no songtool to import with");
+    std::string error;
+    {
+        SongImportRunner runner(songtool, Engine::Application::persistentDataPath());
+        runner.Install();
+        int before = SongImports::Poll().finished;
+        if (!SongImports::Import(options.importFile)) return fail(SongImports::Poll().message);
+        while (SongImports::Poll().running) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (SongImports::Poll().finished == before) error = SongImports::Poll().message;
+    }
+    if (!error.empty()) return fail(error);
+    try {
+        auto data = SongCatalogue::Load([](const std::string&) { return nullptr; });
+        if (data->songs.empty()) return fail("the catalogue holds no song after the import");
+        std::printf("%s\n", SongLine(*data, data->songs.size() - 1).c_str());
+        return 0;
+    } catch (const CatalogueException& e) {
+        return fail(std::string("song catalogue: ") + e.what());
+    }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 
 struct AutoplayRound;
 class AutoPlayer;
+struct DataSong;
 
 namespace Engine {
 class LogSink;
@@ -73,6 +75,14 @@ private:
     int played_ = 0;
     int exitCode_ = 0;
 };
+
+// The catalogue's line of a song: `song INDEX "NAME" UNLOCK-TYPE`.
+std::string SongLine(const DataSong& data, std::size_t index);
+
+// --import: imports the file as the window imports a dropped one (songtool's importer), then prints the
+// new song's SongLine on standard output. Returns the exit code; a failure's message goes to standard
+// error after `program`'s name.
+int ImportMusicFile(const SimOptions& options, const std::string& program);
 
 // Plays the rounds of --autoplay to their end. `frame` runs one frame of the host and is false once the
 // host stops; empty: the runtime's own step at --fps. Returns the exit code.

@@ -65,6 +65,9 @@ void AddOptions(CLI::App& app, SimOptions& o) {
         "scripted input: lines 'at SECONDS tap BUTTON-NAME' or 'at SECONDS press|drag|release X Y'");
     app.add_flag("--verbose", o.verbose,
                  "the game's log on the console too (it always goes to molehop.log in the data folder)");
+    app.add_option("--import", o.importFile,
+                   "import this music file as a song of yours (as a file dropped on the window does), print "
+                   "its 'song INDEX \"NAME\" UNLOCK-TYPE' line and stop");
 }
 
 // Checks that need more than the option's own text; the message names the option.

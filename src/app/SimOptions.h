@@ -29,6 +29,7 @@ struct SimOptions {
     double fps = 0.0;                   // frames per second of game time; 0: the rate the game asks for
     std::string input;                  // scripted taps and drags (ScriptedInput)
     bool verbose = false;               // the game's log on the console too (it always goes to its file)
+    std::string importFile;             // a music file to import as a song of the player's, then stop
 
     // What a host adds to the shared command line.
     struct HostCommandLine {

@@ -324,6 +324,7 @@ int DesktopHost::Bench() {
 }
 
 int DesktopHost::Run() {
+    if (!options_.importFile.empty()) return ImportMusicFile(options_, "molehop");
     StartScene();
     sceneLoaded_ = Mark();
     if (options_.autoplay) return Autoplay();

@@ -25,6 +25,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "gameplay/AutoRound.h"
 #include "gameplay/catalogue/PlayerPrefsController.h"
@@ -147,6 +148,10 @@ void ListSongController::ShowImport() {
         BuildList();
     }
     if (!addMusicRow) return;
+    // An import started by a file dropped on the window brings its row into view, wherever the list
+    // was scrolled, so the player sees it being added.
+    if (import.running && !importShown) ScrollToAddMusic();
+    importShown = import.running;
     Transform& row = addMusicRow->transform();
     for (int i = 0; i < row.childCount(); ++i) {
         GameObject& child = row.GetChild(i).gameObject();
@@ -159,6 +164,15 @@ void ListSongController::ShowImport() {
                     {kContentWidth * static_cast<float>(import.progress), rect->sizeDelta().y});
         }
     }
+}
+
+void ListSongController::ScrollToAddMusic() {
+    if (!content) return;
+    for (Transform* t = content->transform().parent(); t; t = t->parent())
+        if (auto* scroll = t->gameObject().GetComponent<ScrollRect>()) {
+            scroll->ScrollBy({0.0f, 1e6f});  // as far as the content goes
+            return;
+        }
 }
 
 void ListSongController::BuildList() {

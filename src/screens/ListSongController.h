@@ -86,7 +86,10 @@ private:
     // The parts of a row that follow the chosen difficulty: its name, best score and stars.
     void ShowDifficulty(ItemSong& item);
     void ShowImport();
+    // Scrolls the list to its end, where the "Add your music" row is.
+    void ScrollToAddMusic();
     Engine::Ref<Engine::GameObject> addMusicRow;
+    bool importShown = false;            // the running import's progress is on show
     std::vector<std::string> pickFiles;  // shown under the "Add your music" row while picking
     void HookRow(ItemSong& item);
     void ShowSelectedName();

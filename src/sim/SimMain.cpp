@@ -47,10 +47,7 @@ SimOptions::HostCommandLine CommandLine(SimOnly& own) {
 int ListSongs() {
     try {
         auto data = SongCatalogue::Load([](const std::string&) { return nullptr; });
-        for (std::size_t i = 0; i < data->songs.size(); ++i) {
-            const char* unlock = TypeSongName(data->songs[i].typeSong);
-            std::printf("song %zu \"%s\" %s\n", i, data->songs[i].s_Name.c_str(), unlock ? unlock : "?");
-        }
+        for (std::size_t i = 0; i < data->songs.size(); ++i) std::printf("%s\n", SongLine(*data, i).c_str());
         return 0;
     } catch (const CatalogueException& e) {
         std::fprintf(stderr, "molehop-sim: song catalogue: %s\n", e.what());
@@ -76,6 +73,7 @@ int main(int argc, char** argv) {
     Engine::Runtime runtime(runtimeOptions);
     LogRoute log(options);
     if (own.listSongs) return ListSongs();
+    if (!options.importFile.empty()) return ImportMusicFile(options, "molehop-sim");
     std::optional<ScriptedInput> script;
     if (!options.input.empty()) {
         auto loaded = LoadInputScript(options.input);

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -197,6 +199,52 @@ TEST_F(SongFlowTest, BadInputFilesStopTheSimulatorWithOneLine) {
     ProgramRun both = Sim("--autoplay --scene 2 --input " + Quoted(SessionFile("unlock-and-play.txt")));
     EXPECT_EQ(both.status, 2);
     EXPECT_EQ(both.output, "molehop-sim: --input and --autoplay both drive the pointer: give one\n");
+}
+
+// A 16-bit mono WAV file of clicks at `bpm`, for the importer to find beats in.
+void WriteClickTrack(const std::string& path, double bpm, double seconds) {
+    constexpr int kRate = 22050;
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * kRate), 0);
+    for (double t = 0.5; t < seconds; t += 60 / bpm)
+        for (int i = 0; i < 200; ++i) {
+            auto at = static_cast<std::size_t>(t * kRate) + static_cast<std::size_t>(i);
+            if (at < samples.size())
+                samples[at] = static_cast<std::int16_t>(20000 * (1 - i / 200.0) * ((i % 8) < 4 ? 1 : -1));
+        }
+    auto le = [](std::ofstream& out, std::uint32_t value, int bytes) {
+        for (int b = 0; b < bytes; ++b) out.put(static_cast<char>((value >> (8 * b)) & 0xFF));
+    };
+    std::ofstream out(path, std::ios::binary);
+    auto data = static_cast<std::uint32_t>(samples.size() * 2);
+    out << "RIFF";
+    le(out, 36 + data, 4);
+    out << "WAVEfmt ";
+    le(out, 16, 4), le(out, 1, 2), le(out, 1, 2), le(out, kRate, 4), le(out, kRate * 2, 4), le(out, 2, 2),
+        le(out, 16, 2);
+    out << "data";
+    le(out, data, 4);
+    for (std::int16_t v : samples) le(out, static_cast<std::uint16_t>(v), 2);
+}
+
+// --import adds a file as a dropped one is added, headless: the new song's line, or one line of why not
+// with nothing added; the bot then wins the song.
+TEST_F(SongFlowTest, ImportAddsAMusicFileAndPrintsItsLine) {
+    std::string bad = (data_.path() / "notes.ogg").string(), music = (data_.path() / "Clicks.wav").string();
+    std::ofstream(bad) << "shopping list: not music";
+    WriteClickTrack(music, 100, 30);
+
+    ProgramRun refused = Sim("--import " + Quoted(bad));
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_THAT(refused.output, HasSubstr("molehop-sim: --import " + bad + ": " + bad + " is not audio"));
+    EXPECT_EQ(std::count(refused.output.begin(), refused.output.end(), '\n'), 1) << refused.output;
+    EXPECT_FALSE(std::filesystem::exists(data_.path() / "usersongs" / "catalogue.json"));
+
+    ProgramRun imported = Sim("--import " + Quoted(music));
+    ASSERT_EQ(imported.status, 0) << imported.output;
+    EXPECT_EQ(imported.output, "song 7 \"Clicks\" Default\n");
+    EXPECT_THAT(Sim("--list-songs").output, HasSubstr("song 7 \"Clicks\" Default\n"));
+    ProgramRun round = Sim("--scene 2 --song 7 --autoplay");
+    EXPECT_THAT(round.output, HasSubstr("round song=7 result=win")) << round.output;
 }
 
 TEST_F(SongFlowTest, ListSongsPrintsTheCatalogueOneLineASong) {

@@ -375,6 +375,55 @@ TEST_F(ListSongControllerTest, RowsGoSlowestFirstAndShowTheTempoTheLengthAndTheC
     EXPECT_EQ(PlayerPrefsController::Difficulty(1), SongDifficulty::Normal);
 }
 
+// A file dropped on the window while the list shows its first rows scrolls the list to the "Add your
+// music" row, whose bar then follows the import's progress.
+TEST_F(ListSongControllerTest, ADroppedFileBringsTheAddYourMusicRowIntoViewWithItsBar) {
+    std::function<void(double)> report;
+    std::function<void(const std::string&)> finish;
+    SongImports::SetImporter([&](const std::string&, std::function<void(double)> progress,
+                                 std::function<void(const std::string&)> done) {
+        report = progress;
+        finish = done;
+    });
+    UseCatalogue(std::vector<TypeSong>(12, TypeSong::Default));
+    OpenList();
+    GameObject* row = nullptr;
+    auto& content = screen().content->transform();
+    for (int i = 0; i < content.childCount(); ++i)
+        if (content.GetChild(i).gameObject().name() == "ItemAddMusic")
+            row = &content.GetChild(i).gameObject();
+    ASSERT_NE(row, nullptr);
+    auto* view = screen().content->transform().parent()->gameObject().GetComponent<RectTransform>();
+    ASSERT_NE(view, nullptr);
+    auto shown = [&] {
+        auto rowCorners = row->GetComponent<RectTransform>()->GetWorldCorners();
+        auto viewCorners = view->GetWorldCorners();
+        return rowCorners[0].y >= viewCorners[0].y - 0.5f && rowCorners[1].y <= viewCorners[1].y + 0.5f;
+    };
+    ASSERT_FALSE(shown()) << "twelve songs fill more than the view";
+
+    ASSERT_TRUE(SongImports::Import("/music/dropped.ogg"));
+    StepFrames(1);
+    EXPECT_TRUE(shown());
+    RectTransform* bar = nullptr;
+    for (int i = 0; i < row->transform().childCount(); ++i)
+        if (row->transform().GetChild(i).gameObject().name() == "Bar")
+            bar = row->transform().GetChild(i).gameObject().GetComponent<RectTransform>();
+    ASSERT_NE(bar, nullptr);
+    std::vector<float> widths;
+    for (double done : {0.1, 0.45, 0.8}) {
+        report(done);
+        StepFrames(1);
+        widths.push_back(bar->sizeDelta().x);
+    }
+    EXPECT_TRUE(bar->gameObject().activeSelf());
+    EXPECT_GT(widths[0], 0.0f);
+    EXPECT_NEAR(widths[1] / widths[0], 4.5f, 0.01f);
+    EXPECT_NEAR(widths[2] / widths[0], 8.0f, 0.01f);
+    finish("stopped");
+    SongImports::SetImporter({});
+}
+
 TEST_F(ListSongControllerTest, TheAddYourMusicRowOffersTheMusicFolderAndImportsThePickedFile) {
     Testing::TempFolder home;
     std::filesystem::create_directories(home.path() / "Music");

@@ -230,4 +230,24 @@ TEST(BeatTrackerTest, ResamplingKeepsATonesPitchAndLevel) {
     EXPECT_LT(peak, 0.02);
 }
 
+// Audio resampled as it comes, in blocks of any size, is the audio resampled whole.
+TEST(BeatTrackerTest, ResamplingInBlocksGivesTheWholeResampling) {
+    std::vector<float> noise(30011);
+    std::uint32_t state = 1;
+    for (float& s : noise)
+        s = static_cast<float>((state = state * 1664525u + 1013904223u) >> 8) / (1 << 24) - 0.5f;
+    for (int from : {8000, 22050, 44100, 48000}) {
+        std::vector<float> whole = BeatTracker::Resample(noise, from, BeatTracker::kAnalysisRate);
+        for (std::size_t block : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, noise.size()}) {
+            SCOPED_TRACE(std::to_string(from) + " Hz in blocks of " + std::to_string(block));
+            BeatTracker::Resampler resampler(from, BeatTracker::kAnalysisRate);
+            std::vector<float> out;
+            for (std::size_t at = 0; at < noise.size(); at += block)
+                resampler.Push(std::span(noise).subspan(at, std::min(block, noise.size() - at)), out);
+            resampler.Finish(out);
+            EXPECT_EQ(out, whole);
+        }
+    }
+}
+
 }  // namespace

@@ -50,6 +50,13 @@ TEST_F(ImportTest, ClickTrackGivesBeatsOnTheClicksAndACatalogueEntry) {
     ToolRun run = Import(Path("Click Track.WAV"), "My Click: 100 BPM");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("] 100%"), std::string::npos) << "a progress bar for a long file";
+    // The bar moves on through every stage, its percentage only growing, and ends its line.
+    std::vector<int> shown;
+    for (std::size_t at = run.err.find('%'); at != std::string::npos; at = run.err.find('%', at + 1))
+        shown.push_back(std::stoi(run.err.substr(run.err.rfind(' ', at) + 1)));
+    EXPECT_GE(shown.size(), 50u);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_EQ(run.err.back(), '\n');
 
     auto catalogue = nlohmann::json::parse(ReadText(User("catalogue.json")));
     ASSERT_EQ(catalogue["songs"].size(), 1u);

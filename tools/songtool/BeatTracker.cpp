@@ -19,8 +19,23 @@ constexpr double kPriorCentre = 135, kPriorWidth = 0.85;
 // A path is taken for twice the beat when every other beat of it stands this much lower.
 constexpr double kHalving = 0.15;
 constexpr std::array<double, 3> kGroupEdges{200, 800, 3200};  // Hz between the band groups
+// The least local level of the envelope, as a share of its mean over the frames where it is not 0.
+constexpr double kLevelFloor = 0.5;
+// The last onset of the music is the last one at least this share of the median onset's strength (the
+// ripples of a last chord's decay reach about a third of it; a coda softer than this share has no
+// platforms); a beat may come this many seconds after it (a beat struck with it, a frame or two later).
+constexpr float kTailShare = 0.4f;
+constexpr double kBeatTolerance = 0.05;
 
 using Complex = std::complex<float>;
+// Told the share (0 to 1) of a stage's work done, now and then.
+using StageProgress = std::function<void(double)>;
+
+// Reports `done` of `total` steps to `progress` about a hundred times over the whole stage.
+void Tick(const StageProgress& progress, std::size_t done, std::size_t total) {
+    std::size_t every = std::max<std::size_t>(1, total / 100);
+    if (progress && done % every == 0) progress(static_cast<double>(done) / static_cast<double>(total));
+}
 
 // A radix-2 FFT of a fixed size, its twiddles and bit reversal computed once.
 class Fft {
@@ -140,23 +155,38 @@ public:
     static constexpr int kStep = BeatTracker::kFramesPerSecond / 2;
     static constexpr int kMultiples = 4;
 
-    explicit TempoPath(const std::vector<float>& envelope) {
-        // The envelope less its slow level, so the autocorrelation measures periodicity only.
-        std::vector<float> mean = MovingMean(envelope, BeatTracker::kFramesPerSecond);
-        std::vector<float> detail(envelope.size());
-        for (std::size_t i = 0; i < envelope.size(); ++i) detail[i] = envelope[i] - mean[i];
-        auto frames = static_cast<int>(envelope.size());
+    // `parts`: the onset strength of each frequency region, all of the same length. Each region's
+    // periodicity is measured on its own and the regions' autocorrelations are summed: two parts
+    // playing the same pulse half a period apart (a bass on the beat, chords on the off-beat) are
+    // each periodic at the beat, though their sum looks periodic at twice its rate.
+    TempoPath(const std::vector<std::vector<float>>& parts, const StageProgress& progress) {
+        auto frames = static_cast<int>(parts.front().size());
         int windows = std::max(1, (frames - kWindow) / kStep + 1);
         int maxLag = kMultiples * kLongestPeriod + kMultiples;
+        std::vector<std::vector<float>> acf(windows, std::vector<float>(maxLag + 1, 0));
+        std::vector<double> sums(frames + 1);
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            const std::vector<float>& part = parts[k];
+            // The part less its slow level, so the autocorrelation measures periodicity only.
+            std::vector<float> mean = MovingMean(part, BeatTracker::kFramesPerSecond);
+            std::vector<float> detail(part.size());
+            for (std::size_t i = 0; i < part.size(); ++i) detail[i] = part[i] - mean[i];
+            // Every window's sum of products at a lag, from one running sum over the whole part.
+            for (int lag = 0; lag <= maxLag && lag < frames; ++lag) {
+                Tick(progress, k * (maxLag + 1) + static_cast<std::size_t>(lag), parts.size() * (maxLag + 1));
+                sums[0] = 0;
+                for (int i = 0; i < frames; ++i)
+                    sums[i + 1] = sums[i] + (i >= lag ? detail[i] * detail[i - lag] : 0.0);
+                for (int w = 0; w < windows; ++w) {
+                    int from = w * kStep, to = std::min(frames, from + kWindow);
+                    if (lag >= to - from) continue;
+                    acf[w][lag] += static_cast<float>((sums[to] - sums[from + lag]) / (to - from - lag));
+                }
+            }
+        }
         for (int w = 0; w < windows; ++w) {
             int from = w * kStep, to = std::min(frames, from + kWindow);
-            std::vector<float> acf(maxLag + 1, 0);
-            for (int lag = 0; lag <= maxLag && lag < to - from; ++lag) {
-                double sum = 0;
-                for (int i = from + lag; i < to; ++i) sum += detail[i] * detail[i - lag];
-                acf[lag] = static_cast<float>(sum / (to - from - lag));
-            }
-            scores_.push_back(Comb(acf));
+            scores_.push_back(Comb(acf[w]));
             centres_.push_back((from + to) / 2.0);
         }
     }
@@ -256,18 +286,26 @@ private:
 
 // The beat grid: the best path of beats through the frames. A state is a beat's frame and the period
 // (in frames) since the beat before it.
-std::vector<int> BeatPath(const std::vector<float>& gain, const std::vector<double>& tempo) {
+std::vector<int> BeatPath(const std::vector<float>& gain, const std::vector<double>& tempo,
+                          const StageProgress& progress) {
     constexpr double kBand = 1.16;  // a period may stray this far from the tempo path
     constexpr double kChange = 40;  // cost of changing the period, per unit of its log
     constexpr double kAway = 12;    // cost of straying from the tempo path, per squared log
     auto frames = static_cast<int>(gain.size());
     int periods = kLongestPeriod * 2 + 2;
-    std::vector<float> value(static_cast<std::size_t>(frames) * periods, -1e30f);
-    std::vector<std::int16_t> back(static_cast<std::size_t>(frames) * periods, -1);
+    // A state's value is needed only while a later beat may follow it (one longest period), so values
+    // are kept for that many frames, round; the way back is the change of period (at most 3, or none
+    // for a path's first beat) in a byte per state.
+    constexpr std::int8_t kStart = -128;
+    std::vector<float> value(static_cast<std::size_t>(periods) * periods, -1e30f);
+    std::vector<std::int8_t> back(static_cast<std::size_t>(frames) * periods, kStart);
     auto at = [&](int f, int p) { return static_cast<std::size_t>(f) * periods + p; };
+    auto ring = [&](int f, int p) { return static_cast<std::size_t>(f % periods) * periods + p; };
     float bestValue = -1e30f;
     int bestFrame = -1, bestPeriod = 0;
     for (int f = 0; f < frames; ++f) {
+        Tick(progress, static_cast<std::size_t>(f), static_cast<std::size_t>(frames));
+        std::fill_n(value.begin() + static_cast<long>(ring(f, 0)), periods, -1e30f);
         int low = std::max(2, static_cast<int>(std::floor(tempo[f] / kBand)));
         int high = std::min(periods - 1, static_cast<int>(std::ceil(tempo[f] * kBand)));
         for (int p = low; p <= high; ++p) {
@@ -278,7 +316,7 @@ std::vector<int> BeatPath(const std::vector<float>& gain, const std::vector<doub
             int previous = f - p;
             if (previous >= 0) {
                 for (int q = std::max(2, p - 3); q <= std::min(periods - 1, p + 3); ++q) {
-                    float v = value[at(previous, q)];
+                    float v = value[ring(previous, q)];
                     if (v <= -1e29f) continue;
                     // Periods one frame apart are the same tempo between two frames.
                     double change = std::abs(p - q) <= 1
@@ -288,8 +326,8 @@ std::vector<int> BeatPath(const std::vector<float>& gain, const std::vector<doub
                     if (v > best) best = v, from = q;
                 }
             }
-            value[at(f, p)] = own + best;
-            back[at(f, p)] = static_cast<std::int16_t>(from);
+            value[ring(f, p)] = own + best;
+            back[at(f, p)] = from < 0 ? kStart : static_cast<std::int8_t>(from - p);
             if (own + best > bestValue) bestValue = own + best, bestFrame = f, bestPeriod = p;
         }
     }
@@ -297,8 +335,8 @@ std::vector<int> BeatPath(const std::vector<float>& gain, const std::vector<doub
     if (bestValue <= 0) return beats;  // nothing stands out anywhere: no beat
     for (int f = bestFrame, p = bestPeriod; f >= 0;) {
         beats.push_back(f);
-        int q = back[at(f, p)];
-        if (q < 0) break;
+        if (back[at(f, p)] == kStart) break;
+        int q = p + back[at(f, p)];
         f -= p;
         p = q;
     }
@@ -318,34 +356,67 @@ double SubFrame(const std::vector<float>& envelope, int f) {
 
 }  // namespace
 
-std::vector<float> BeatTracker::Resample(std::span<const float> in, int from, int to) {
-    if (from == to || in.empty()) return {in.begin(), in.end()};
-    double step = static_cast<double>(from) / to;
+BeatTracker::Resampler::Resampler(int from, int to)
+    : step_(static_cast<double>(from) / to), same_(from == to) {
     double cutoff = std::min(1.0, static_cast<double>(to) / from) * 0.95;  // of the input's Nyquist rate
     constexpr int kZeros = 8;
-    constexpr int kTable = 512;  // filter values per input sample
-    double half = kZeros / cutoff;
-    auto tableSize = static_cast<std::size_t>(std::ceil(half * kTable)) + 2;
-    std::vector<float> filter(tableSize);
+    half_ = kZeros / cutoff;
+    auto tableSize = static_cast<std::size_t>(std::ceil(half_ * kTable)) + 2;
+    filter_.resize(tableSize);
     for (std::size_t i = 0; i < tableSize; ++i) {
         double x = static_cast<double>(i) / kTable;
         double s = x == 0 ? 1 : std::sin(std::numbers::pi * cutoff * x) / (std::numbers::pi * cutoff * x);
-        double w = x >= half ? 0 : 0.5 + 0.5 * std::cos(std::numbers::pi * x / half);
-        filter[i] = static_cast<float>(cutoff * s * w);
+        double w = x >= half_ ? 0 : 0.5 + 0.5 * std::cos(std::numbers::pi * x / half_);
+        filter_[i] = static_cast<float>(cutoff * s * w);
     }
-    auto outSize = static_cast<std::size_t>(static_cast<double>(in.size()) / step);
-    std::vector<float> out(outSize);
-    auto last = static_cast<long>(in.size()) - 1;
-    for (std::size_t n = 0; n < outSize; ++n) {
-        double t = static_cast<double>(n) * step;
-        long first = std::max(0L, static_cast<long>(std::ceil(t - half)));
-        long end = std::min(last, static_cast<long>(std::floor(t + half)));
+}
+
+void BeatTracker::Resampler::Push(std::span<const float> in, std::vector<float>& out) {
+    received_ += in.size();
+    if (same_) {
+        out.insert(out.end(), in.begin(), in.end());
+        return;
+    }
+    pending_.insert(pending_.end(), in.begin(), in.end());
+    Convert(false, out);
+}
+
+void BeatTracker::Resampler::Finish(std::vector<float>& out) {
+    if (!same_) Convert(true, out);
+}
+
+// Every output sample whose filter window lies within what has been received (at the end, all that
+// remain, the window cut at the last input sample); then the inputs no later output needs are dropped.
+void BeatTracker::Resampler::Convert(bool last, std::vector<float>& out) {
+    auto total = static_cast<std::size_t>(static_cast<double>(received_) / step_);
+    auto lastInput = static_cast<long>(received_) - 1;
+    auto held = static_cast<long>(base_ + pending_.size());
+    for (; next_ < total; ++next_) {
+        double t = static_cast<double>(next_) * step_;
+        long first = std::max(0L, static_cast<long>(std::ceil(t - half_)));
+        long end = static_cast<long>(std::floor(t + half_));
+        if (!last && end >= held) break;
+        end = std::min(end, lastInput);
         float sum = 0;
         for (long i = first; i <= end; ++i)
-            sum += in[static_cast<std::size_t>(i)] *
-                   filter[static_cast<std::size_t>(std::fabs(t - static_cast<double>(i)) * kTable + 0.5)];
-        out[n] = sum;
+            sum += pending_[static_cast<std::size_t>(i - static_cast<long>(base_))] *
+                   filter_[static_cast<std::size_t>(std::fabs(t - static_cast<double>(i)) * kTable + 0.5)];
+        out.push_back(sum);
     }
+    auto needed = static_cast<std::size_t>(
+        std::max(0L, static_cast<long>(std::ceil(static_cast<double>(next_) * step_ - half_))));
+    if (needed > base_) {
+        std::size_t drop = std::min(needed - base_, pending_.size());
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(drop));
+        base_ += drop;
+    }
+}
+
+std::vector<float> BeatTracker::Resample(std::span<const float> in, int from, int to) {
+    std::vector<float> out;
+    Resampler resampler(from, to);
+    resampler.Push(in, out);
+    resampler.Finish(out);
     return out;
 }
 
@@ -356,7 +427,7 @@ using Groups = std::array<std::vector<float>, kGroups>;
 
 // The onset strength of every band group, each scaled to weigh the same whatever its loudness (a group
 // with almost nothing in it stays small).
-Groups GroupStrengths(std::span<const float> audio) {
+Groups GroupStrengths(std::span<const float> audio, const StageProgress& progress = {}) {
     std::vector<Band> bands = Bands();
     auto frames = static_cast<std::size_t>(static_cast<double>(audio.size()) / kHop) + 1;
     std::array<float, kFrame> window{};
@@ -372,6 +443,7 @@ Groups GroupStrengths(std::span<const float> audio) {
     RealSpectrum spectrum;
     std::vector<float> frame(kFrame), magnitudes;
     for (std::size_t f = 0; f < frames; ++f) {
+        Tick(progress, f, frames);
         auto start = static_cast<long>(std::lround(static_cast<double>(f) * kHop)) - kFrame / 2;
         for (int i = 0; i < kFrame; ++i) {
             long s = start + i;
@@ -424,17 +496,21 @@ std::vector<float> Weighted(const Groups& groups, const std::array<float, kGroup
     return envelope;
 }
 
-// The envelope against its level over a few seconds, so a quiet intro counts as much as a loud chorus;
-// the level never falls below a share of the whole piece's, so silence stays silent.
-std::vector<float> Relative(const std::vector<float>& envelope) {
+// `values` (the envelope or a part of it) against the envelope's level over a few seconds, so a quiet
+// intro counts as much as a loud chorus. The level never falls below half the whole piece's: silence
+// stays silent, and the decay of a last chord or a fade-out, whose own level falls with it, does not
+// make its small ripples look like onsets (beats carried on past the music's end, at other places at
+// every sample rate).
+std::vector<float> RelativeTo(const std::vector<float>& values, const std::vector<float>& envelope) {
     std::vector<float> level = MovingMean(envelope, 3 * BeatTracker::kFramesPerSecond);
     double active = 0;
     std::size_t activeFrames = 0;
     for (float e : envelope)
         if (e > 0) active += e, ++activeFrames;
-    auto floor = static_cast<float>(activeFrames ? 0.15 * active / static_cast<double>(activeFrames) : 1);
-    std::vector<float> relative(envelope.size());
-    for (std::size_t f = 0; f < envelope.size(); ++f) relative[f] = envelope[f] / std::max(level[f], floor);
+    auto floor =
+        static_cast<float>(activeFrames ? kLevelFloor * active / static_cast<double>(activeFrames) : 1);
+    std::vector<float> relative(values.size());
+    for (std::size_t f = 0; f < values.size(); ++f) relative[f] = values[f] / std::max(level[f], floor);
     return relative;
 }
 
@@ -483,6 +559,24 @@ bool OnTheOffBeat(const Groups& groups, const std::vector<int>& beats) {
     return 2 * votes > static_cast<int>(groups.size());
 }
 
+// The music ends at its last attack. What follows a last chord (its partials beating as they decay, a
+// reverb's tail) makes small rises of the envelope, which against the level of so quiet a stretch can
+// look like onsets, and the beat path may carry on through them: they differ with every rendering and
+// sample rate, and a level made of them would go on past the music. So onsets after the last one that
+// stands a share of the typical onset's strength are dropped, and beats after it too.
+void EndAtTheLastAttack(BeatTracker::Analysis& analysis, const std::vector<float>& strengths) {
+    if (strengths.empty()) return;
+    std::vector<float> sorted(strengths);
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+    float typical = sorted[sorted.size() / 2];
+    std::size_t last = strengths.size();
+    while (last > 0 && strengths[last - 1] < kTailShare * typical) --last;
+    if (last == 0) return;
+    double end = analysis.onsets[last - 1];
+    analysis.onsets.resize(last);
+    std::erase_if(analysis.beats, [&](double beat) { return beat > end + kBeatTolerance; });
+}
+
 }  // namespace
 
 std::vector<float> BeatTracker::OnsetStrength(std::span<const float> audio) {
@@ -491,25 +585,36 @@ std::vector<float> BeatTracker::OnsetStrength(std::span<const float> audio) {
 
 BeatTracker::Analysis BeatTracker::Analyse(std::span<const float> mono, int sampleRate,
                                            const std::function<void(double)>& progress) {
+    return AnalyseAtAnalysisRate(Resample(mono, sampleRate, kAnalysisRate), progress);
+}
+
+BeatTracker::Analysis BeatTracker::AnalyseAtAnalysisRate(std::vector<float> audio,
+                                                         const std::function<void(double)>& progress) {
     auto report = [&](double done) {
         if (progress) progress(done);
     };
+    // Each stage's share of the whole analysis, about as long as it takes.
+    auto stage = [&](double from, double to) -> StageProgress {
+        if (!progress) return {};
+        return [&progress, from, to](double done) { progress(from + (to - from) * done); };
+    };
     Analysis analysis;
     report(0);
-    std::vector<float> audio = Resample(mono, sampleRate, kAnalysisRate);
-    report(0.3);
-    Groups groups = GroupStrengths(audio);
+    Groups groups = GroupStrengths(audio, stage(0, 0.5));
+    audio = {};  // the envelopes are all that is needed from here on
     std::vector<float> envelope = Weighted(groups, {1, 1, 1, 1});
-    report(0.8);
+    report(0.5);
     if (envelope.size() < static_cast<std::size_t>(2 * kLongestPeriod)) {
         report(1);
         return analysis;
     }
 
-    std::vector<float> relative = Relative(envelope);
+    std::vector<float> relative = RelativeTo(envelope, envelope);
 
     // The tempo, and its metrical level for the whole piece.
-    TempoPath path(relative);
+    std::vector<std::vector<float>> parts;
+    for (const std::vector<float>& group : groups) parts.push_back(RelativeTo(group, envelope));
+    TempoPath path(parts, stage(0.5, 0.75));
     std::vector<double> periods = path.Periods(1.0);
     double best = path.Score(periods, 1.0), chosen = 1.0;
     for (double scale : {0.5, 2.0, 2.0 / 3, 1.5}) {
@@ -525,7 +630,7 @@ BeatTracker::Analysis BeatTracker::Analyse(std::span<const float> mono, int samp
     // The bass and the kick mark the beat more than the treble, which often plays between beats.
     std::vector<float> gain(relative.size());
     for (std::size_t f = 0; f < relative.size(); ++f) gain[f] = relative[f] - 1.0f;
-    std::vector<int> beats = BeatPath(gain, tempo);
+    std::vector<int> beats = BeatPath(gain, tempo, stage(0.75, 0.95));
     // Octave check: where every other beat holds almost nothing, the path runs at twice the beat.
     auto salience = [&](const std::vector<int>& path, bool odd) {
         double sum = 0;
@@ -539,20 +644,24 @@ BeatTracker::Analysis BeatTracker::Analyse(std::span<const float> mono, int samp
     if (std::min(odd, even) < kHalving * std::max(odd, even) &&
         60.0 * kFramesPerSecond / (2 * median) >= slowest) {
         for (double& p : tempo) p *= 2;
-        beats = BeatPath(gain, tempo);
+        beats = BeatPath(gain, tempo, stage(0.95, 1));
     }
     if (OnTheOffBeat(groups, beats)) beats = HalfwayBetween(beats, static_cast<int>(envelope.size()));
     for (int f : beats) analysis.beats.push_back((f + SubFrame(envelope, f)) / kFramesPerSecond + kLatency);
 
     // Onsets: the envelope's peaks well above its level, at least 50 ms apart.
+    std::vector<float> strengths;  // the envelope at each onset
     for (std::size_t f = 3; f + 3 < relative.size(); ++f) {
         bool peak = true;
         for (std::size_t g = f - 3; g <= f + 3; ++g)
             peak = peak && (g == f || envelope[g] < envelope[f] || (g > f && envelope[g] <= envelope[f]));
         double t = static_cast<double>(f) / kFramesPerSecond + kLatency;
-        if (peak && relative[f] > 1.5f && (analysis.onsets.empty() || t - analysis.onsets.back() >= 0.05))
+        if (peak && relative[f] > 1.5f && (analysis.onsets.empty() || t - analysis.onsets.back() >= 0.05)) {
             analysis.onsets.push_back(t);
+            strengths.push_back(envelope[f]);
+        }
     }
+    EndAtTheLastAttack(analysis, strengths);
     if (analysis.beats.size() >= 2) {
         std::vector<double> gaps;
         for (std::size_t i = 1; i < analysis.beats.size(); ++i)

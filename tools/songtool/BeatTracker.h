@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <span>
 #include <vector>
@@ -8,10 +9,11 @@
 // The audio is first resampled to one analysis rate, so that nothing downstream depends on the file's
 // rate. An onset strength envelope is the log-compressed spectral flux of a bank of frequency bands,
 // each of four band groups (bass, low and high middle, treble) weighed equally whatever its level. A
-// tempo path is followed through the envelope's autocorrelation, window by window, scored by a comb over
-// the beat's multiples under a prior over musical tempi; the metrical level (the path's tempo against
-// twice, half, three halves or two thirds of it) is chosen for the whole piece. The beats are then the
-// best path of a dynamic programme whose states are a beat's time and the period leading to it: a path
+// tempo path is followed through the autocorrelation, window by window, of each band group's envelope
+// (summed over the groups, so parts playing half a beat apart do not add up to twice the tempo), scored
+// by a comb over the beat's multiples under a prior over musical tempi; the metrical level (the path's tempo
+// against twice, half, three halves or two thirds of it) is chosen for the whole piece. The beats are then
+// the best path of a dynamic programme whose states are a beat's time and the period leading to it: a path
 // gains where the envelope is above its local level and loses a little on every beat where it is not, so
 // it carries the beat through bars where nothing sounds on it, and it pays for every change of period,
 // so it follows gradual tempo changes without jumping to the off-beat. Where most frequency regions
@@ -35,7 +37,31 @@ public:
     static Analysis Analyse(std::span<const float> mono, int sampleRate,
                             const std::function<void(double)>& progress = {});
 
-    // Band-limited (windowed sinc) conversion between sample rates.
+    // The same of audio already at kAnalysisRate (which it frees as soon as it has its envelopes).
+    static Analysis AnalyseAtAnalysisRate(std::vector<float> audio,
+                                          const std::function<void(double)>& progress = {});
+
+    // Band-limited (windowed sinc) conversion between sample rates, of audio that comes in blocks: it
+    // holds only the few input samples the next outputs need.
+    class Resampler {
+    public:
+        Resampler(int from, int to);
+        // Appends to `out` what the samples so far give.
+        void Push(std::span<const float> in, std::vector<float>& out);
+        // Appends the last samples, once the input has ended.
+        void Finish(std::vector<float>& out);
+
+    private:
+        static constexpr int kTable = 512;  // filter values per input sample
+        void Convert(bool last, std::vector<float>& out);
+
+        double step_, half_ = 0;
+        bool same_;
+        std::vector<float> filter_, pending_;
+        std::size_t base_ = 0;      // the input index of pending_[0]
+        std::size_t received_ = 0;  // input samples pushed
+        std::size_t next_ = 0;      // the next output sample's index
+    };
     static std::vector<float> Resample(std::span<const float> in, int from, int to);
     // The onset strength of audio at kAnalysisRate, one value per frame of 1 / kFramesPerSecond.
     static std::vector<float> OnsetStrength(std::span<const float> audio);

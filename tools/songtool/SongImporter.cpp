@@ -29,23 +29,82 @@ constexpr double kShortestSong = 15.0;
 // A note this close to the middle of two beats makes the half beat a place for a Hard platform.
 constexpr double kHalfBeatNote = 0.05;
 
-std::vector<float> Mono(const Engine::AudioClip& clip) {
-    const auto& data = clip.data();
-    int channels = clip.channels();
-    std::vector<float> mono(data.size() / channels);
-    for (std::size_t f = 0; f < mono.size(); ++f) {
-        float sum = 0;
-        for (int c = 0; c < channels; ++c) sum += data[f * channels + c];
-        mono[f] = sum / channels;
+// The import's progress bar, "\rimport [#####.....]  50%" redrawn in place whenever the whole
+// percentage grows. Each stage fills its own share of the bar.
+class ProgressBar {
+public:
+    explicit ProgressBar(std::ostream* out) : out_(out) {}
+    ProgressBar& operator=(ProgressBar&& other) noexcept {
+        std::swap(out_, other.out_);
+        std::swap(shown_, other.shown_);
+        return *this;
     }
-    return mono;
-}
+    // The line ends however the import ends, so that an error is a line of its own.
+    ~ProgressBar() {
+        if (out_ && shown_ >= 0) *out_ << "\n";
+    }
 
-// "\rimport [#####.....]  50%" redrawn in place.
-void DrawProgress(std::ostream& out, double done) {
-    int filled = static_cast<int>(done * kBarWidth);
-    out << "\rimport [" << std::string(filled, '#') << std::string(kBarWidth - filled, '.') << "] "
-        << static_cast<int>(done * 100) << "%" << std::flush;
+    // `done` (0 to 1) of the stage that fills the bar from `from` to `to`.
+    void Stage(double from, double to, double done) { Draw(from + (to - from) * std::clamp(done, 0.0, 1.0)); }
+    void Draw(double done) {
+        int percent = static_cast<int>(done * 100);
+        if (!out_ || percent <= shown_) return;
+        shown_ = percent;
+        int filled = static_cast<int>(done * kBarWidth);
+        *out_ << "\rimport [" << std::string(filled, '#') << std::string(kBarWidth - filled, '.') << "] "
+              << percent << "%" << std::flush;
+    }
+
+private:
+    std::ostream* out_;
+    int shown_ = -1;
+};
+
+// Samples at the analysis rate that one byte of a file may decode to, for the room made before decoding
+// (Vorbis or MP3 of a low bit rate give 4 to 6; a file that gives more just grows its buffer).
+constexpr double kMostSamplesPerByte = 8;
+// Where the stages end on the bar: decoding and resampling, the beat analysis, the levels and copies.
+constexpr double kDecoded = 0.4, kAnalysed = 0.95;
+
+// The music as one channel at the tracker's analysis rate, decoded and resampled block by block, so
+// that neither the file's bytes nor its audio at its own rate are ever held whole.
+struct Decoded {
+    std::vector<float> audio;  // at BeatTracker::kAnalysisRate
+    double seconds = 0;
+    float peak = 0;
+};
+
+Decoded DecodeForAnalysis(const Engine::ReadableFile& file, const Engine::AudioDecoder::Header& header,
+                          ProgressBar& bar) {
+    Decoded decoded;
+    BeatTracker::Resampler resampler(header.frequency, BeatTracker::kAnalysisRate);
+    // Room for what the header says, so the buffer is not grown (and copied) as it fills; but never
+    // more than the file's bytes could hold, whatever length a damaged header claims.
+    if (header.frames > 0) {
+        double expected = static_cast<double>(header.frames) * BeatTracker::kAnalysisRate / header.frequency;
+        decoded.audio.reserve(static_cast<std::size_t>(std::min(
+                                  expected, kMostSamplesPerByte * static_cast<double>(file.size()))) +
+                              1);
+    }
+    std::vector<float> mono;
+    std::int64_t frames = 0;
+    Engine::AudioDecoder::DecodeInBlocks(file, [&](std::span<const float> block) {
+        std::size_t count = block.size() / static_cast<std::size_t>(header.channels);
+        mono.resize(count);
+        for (std::size_t f = 0; f < count; ++f) {
+            float sum = 0;
+            for (int c = 0; c < header.channels; ++c) sum += block[f * header.channels + c];
+            mono[f] = sum / static_cast<float>(header.channels);
+            decoded.peak = std::max(decoded.peak, std::fabs(mono[f]));
+        }
+        resampler.Push(mono, decoded.audio);
+        frames += static_cast<std::int64_t>(count);
+        if (header.frames > 0)
+            bar.Stage(0, kDecoded, static_cast<double>(frames) / static_cast<double>(header.frames));
+    });
+    resampler.Finish(decoded.audio);
+    decoded.seconds = static_cast<double>(frames) / header.frequency;
+    return decoded;
 }
 
 // The user catalogue as it is, or a fresh one where there is none. A catalogue this cannot read (not a
@@ -203,35 +262,38 @@ SongImporter::Result SongImporter::Import(const std::string& audioPath, const st
     result.base = BaseName(name);
     if (result.base.empty()) throw std::runtime_error("the name \"" + name + "\" has no letters or digits");
 
-    std::vector<std::uint8_t> bytes;
-    if (auto error = Engine::File::ReadAllBytes(audioPath, bytes, Engine::FileLimits::kAudio))
+    // The one open file is decoded and, once all is checked, copied: it is never read whole into memory.
+    Engine::ReadableFile file;
+    if (auto error = file.Open(audioPath, Engine::FileLimits::kAudio))
         throw std::runtime_error("cannot read " + audioPath + ": " + error.message());
-    if (bytes.empty()) throw std::runtime_error(audioPath + " is empty");
-    std::shared_ptr<Engine::AudioClip> clip;
+    if (file.size() == 0) throw std::runtime_error(audioPath + " is empty");
+    Decoded decoded;
+    ProgressBar bar(nullptr);
     try {
-        clip = Engine::AudioDecoder::Decode(bytes, result.base);
+        Engine::AudioDecoder::Header header = Engine::AudioDecoder::ReadHeader(file);
+        // A long file shows a progress bar; one whose header does not tell its length shows it too.
+        if (header.frames < 0 || static_cast<double>(header.frames) / header.frequency >= kProgressFrom)
+            bar = ProgressBar(&progress);
+        bar.Draw(0);
+        decoded = DecodeForAnalysis(file, header, bar);
     } catch (const Engine::AudioFormatException& e) {
         throw std::runtime_error(audioPath +
                                  " is not audio this tool reads (Ogg Vorbis, FLAC, WAV or MP3): " + e.what());
     }
-    float peak = 0;
-    for (float s : clip->data()) peak = std::max(peak, std::fabs(s));
-    if (clip->samples() == 0 || peak < kSilence) throw std::runtime_error(audioPath + " is silent");
-    result.seconds = clip->length();
+    result.seconds = decoded.seconds;
+    if (decoded.audio.empty() || decoded.peak < kSilence) throw std::runtime_error(audioPath + " is silent");
     if (result.seconds < kShortestSong)
         throw std::runtime_error(
             audioPath + " is too short to play: " + std::to_string(static_cast<int>(result.seconds)) +
             " s (a song needs at least " + std::to_string(static_cast<int>(kShortestSong)) + " s)");
 
-    bool bar = result.seconds >= kProgressFrom;
-    auto analysis = BeatTracker::Analyse(
-        Mono(*clip), clip->frequency(),
-        bar ? [&](double done) { DrawProgress(progress, done); } : std::function<void(double)>());
-    if (bar) progress << "\n";
+    auto analysis = BeatTracker::AnalyseAtAnalysisRate(
+        std::move(decoded.audio), [&](double done) { bar.Stage(kDecoded, kAnalysed, done); });
     result.level = LevelFrom(analysis.beats, analysis.onsets);
     result.easy = LevelFrom(analysis.beats, analysis.onsets, ChartDifficulty::Easy);
     result.hard = LevelFrom(analysis.beats, analysis.onsets, ChartDifficulty::Hard);
     result.bpm = analysis.bpm;
+    bar.Draw(kAnalysed + 0.01);
     if (result.level.Platforms() < 4) throw std::runtime_error("no steady beat found in " + audioPath);
 
     // Everything is checked before the first file is written; the catalogue is written last.
@@ -256,10 +318,11 @@ SongImporter::Result SongImporter::Import(const std::string& audioPath, const st
 
     std::vector<fs::path> written;
     try {
-        // The bytes already read are the copy: the file is not opened a second time.
+        // The file analysed is the copy: it is not opened a second time.
         written.push_back(folder / audioName);
-        WriteText(written.back(),
-                  std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        if (auto error = file.CopyAtomically(written.back().string()))
+            throw std::runtime_error("cannot write " + written.back().string() + ": " + error.message());
+        bar.Draw(0.98);
         written.insert(written.end(), levelFiles.begin(), levelFiles.end());
         result.level.Save((folder / result.base).string());
         result.easy.Save((folder / result.base).string(), Charter::Suffix(ChartDifficulty::Easy));
@@ -281,5 +344,6 @@ SongImporter::Result SongImporter::Import(const std::string& audioPath, const st
         for (const fs::path& p : written) fs::remove(p, ignored);
         throw;
     }
+    bar.Draw(1);
     return result;
 }

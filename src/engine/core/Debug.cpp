@@ -68,4 +68,14 @@ void Debug::ResetSinks() {
     list.sinks.push_back(std::make_shared<ConsoleSink>());
 }
 
+void LogCaughtException(const char* what) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Debug::LogException(e);
+    } catch (...) {
+        Debug::LogError(std::string(what) + " threw something that is not an exception");
+    }
+}
+
 }  // namespace Engine

@@ -27,16 +27,18 @@ public:
     static void ReplaceConsole(std::vector<std::shared_ptr<LogSink>> sinks);
 };
 
+// Logs the exception being handled; called only from inside a catch block. `what` names the callback
+// in the line logged for a throw that is not an exception.
+void LogCaughtException(const char* what);
+
 // Runs a game callback so that it never takes the frame down: a throw is logged and the caller goes on.
-// `what` names the callback in the line logged for a throw that is not an exception.
+// The handler is one call, so that the wrapper stays small enough to be inlined where it runs often.
 template <class F>
 void SafeCall(F&& callback, const char* what = "A callback") {
     try {
         callback();
-    } catch (const std::exception& e) {
-        Debug::LogException(e);
     } catch (...) {
-        Debug::LogError(std::string(what) + " threw something that is not an exception");
+        LogCaughtException(what);
     }
 }
 

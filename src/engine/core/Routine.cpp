@@ -44,9 +44,6 @@ void SuspendOn(Routine::Handle h, std::shared_ptr<RoutineState> other) {
     h.promise().state->other = std::move(other);
 }
 
-double GameTimeNow() {
-    return Runtime::Current().gameTime();
-}
 double RealTimeNow() {
     return Runtime::Current().realtimeSinceStartup();
 }

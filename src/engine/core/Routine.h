@@ -79,7 +79,7 @@ private:
 
 // What a started routine is waiting for.
 struct RoutineState {
-    enum class Wait { None, NextFrame, GameTime, RealTime, Until, Other };
+    enum class Wait : std::uint8_t { None, NextFrame, GameTime, RealTime, Until, Other };
 
     Routine routine;
     Routine::Handle leaf;  // the innermost routine of the await chain: the one to resume
@@ -88,6 +88,7 @@ struct RoutineState {
     std::shared_ptr<LiveFlag> ownerAlive;
     Wait wait = Wait::None;
     int suspendedFrame = 0;  // the frame in which it last waited
+    // The due time of a timed wait (a game-time wait notes its length here until the run ends).
     double until = 0.0;
     // A WaitUntil's predicate, which stays in the awaiting routine's frame while it waits.
     bool (*test)(const void* predicate) = nullptr;
@@ -95,6 +96,8 @@ struct RoutineState {
     std::shared_ptr<RoutineState> other;
     // Start order: routines due in the same frame resume in it.
     std::uint64_t sequence = 0;
+    // The scheduler's own reference, held while the routine is in one of its lists.
+    std::shared_ptr<RoutineState> listed;
     bool inTimerHeap = false;
     bool running = false;
     bool finished = false;
@@ -136,7 +139,6 @@ inline void Suspend(Routine::Handle h, RoutineState::Wait wait, double until = 0
 }
 void SuspendUntil(Routine::Handle h, bool (*test)(const void*), const void* predicate);
 void SuspendOn(Routine::Handle h, std::shared_ptr<RoutineState> other);
-double GameTimeNow();
 double RealTimeNow();
 }  // namespace detail
 
@@ -158,9 +160,8 @@ double RealTimeNow();
 struct WaitForSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const {
-        detail::Suspend(h, RoutineState::Wait::GameTime, detail::GameTimeNow() + seconds);
-    }
+    // Game time stands still during a frame: the scheduler adds it when the routine hands control back.
+    void await_suspend(Routine::Handle h) const { detail::Suspend(h, RoutineState::Wait::GameTime, seconds); }
     void await_resume() const noexcept {}
 };
 

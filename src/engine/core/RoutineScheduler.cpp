@@ -17,21 +17,15 @@ bool Later(const auto& a, const auto& b) {
     return a.due > b.due || (a.due == b.due && a.sequence > b.sequence);
 }
 
-bool ByStart(const auto& a, const auto& b) {
-    return a.sequence < b.sequence;
+bool ByStart(const RoutineState* a, const RoutineState* b) {
+    return a->sequence < b->sequence;
 }
 
-// For a walked routine whose timed wait, if any, is due.
-bool Ready(const RoutineState& s, int frame) {
-    if (frame <= s.suspendedFrame) return false;  // never twice in one frame
-    switch (s.wait) {
-        case RoutineState::Wait::Until:
-            return s.test(s.predicate);
-        case RoutineState::Wait::Other:
-            return !s.other || s.other->finished;
-        default:
-            return true;
-    }
+// For a walked routine waiting on a predicate or on another routine.
+bool Ready(const RoutineState& s) {
+    if (s.wait == RoutineState::Wait::Until) return s.test(s.predicate);
+    if (s.wait == RoutineState::Wait::Other) return !s.other || s.other->finished;
+    return true;
 }
 
 void LogRoutineException(std::exception_ptr error) {
@@ -46,6 +40,36 @@ void LogRoutineException(std::exception_ptr error) {
 
 }  // namespace
 
+[[gnu::always_inline]] inline RoutineScheduler::Outcome RoutineScheduler::Run(RoutineState& s, int frame) {
+    // The wait that ends this run sets its own.
+    s.wait = RoutineState::Wait::None;
+    s.running = true;
+    s.leaf.resume();
+    s.running = false;
+    s.suspendedFrame = frame;
+    // A routine that threw has ended too.
+    if (s.finished || s.stopRequested) [[unlikely]] {
+        End(s);
+        return Outcome::Ended;
+    }
+    if (s.wait == RoutineState::Wait::GameTime) {
+        // The wait noted its length: it falls due that long after the game time of this frame.
+        const double seconds = s.until;
+        s.until = seconds + gameClock_;
+        return seconds > kNearSeconds ? Outcome::Sleeps : Outcome::Walks;
+    }
+    if (s.wait == RoutineState::Wait::RealTime && s.until > realTime_ + kNearSeconds) return Outcome::Sleeps;
+    return Outcome::Walks;
+}
+
+void RoutineScheduler::End(RoutineState& s) {
+    if (auto error = s.routine.handle().promise().exception) {
+        s.routine.handle().promise().exception = nullptr;
+        LogRoutineException(error);
+    }
+    Finish(s);
+}
+
 Coroutine RoutineScheduler::Start(MonoBehaviour& owner, Routine routine) {
     if (!routine.handle()) return {};
     auto state = std::make_shared<RoutineState>(std::move(routine));
@@ -59,62 +83,28 @@ Coroutine RoutineScheduler::Start(MonoBehaviour& owner, Routine routine) {
     Coroutine handle(state);
     // It runs at once up to its first wait.
     starting_.push_back(state.get());
-    const bool waits = Run(*state, Runtime::Current().frameCount());
+    const Outcome outcome = Run(*state, Runtime::Current().frameCount());
     starting_.pop_back();
-    if (waits) Place(std::move(state));
+    if (outcome != Outcome::Ended) Place(std::move(state), outcome);
     return handle;
 }
 
-bool RoutineScheduler::Run(RoutineState& s, int frame) {
-    // What the last wait held goes now; the wait that ends this run sets its own.
-    if (s.wait == RoutineState::Wait::Other) s.other.reset();
-    s.wait = RoutineState::Wait::None;
-    s.running = true;
-    s.leaf.resume();
-    s.running = false;
-    s.suspendedFrame = frame;
-    if (auto error = s.routine.handle().promise().exception) {
-        s.routine.handle().promise().exception = nullptr;
-        LogRoutineException(error);
-        s.finished = true;
-    }
-    if (s.finished || s.stopRequested) {
-        Finish(s);
-        return false;
-    }
-    return true;
-}
-
-bool RoutineScheduler::Sleeps(const RoutineState& s) const {
-    switch (s.wait) {
-        case RoutineState::Wait::GameTime:
-            return s.until > gameTime_ + kNearSeconds;
-        case RoutineState::Wait::RealTime:
-            return s.until > realTime_ + kNearSeconds;
-        default:
-            return false;
-    }
-}
-
-void RoutineScheduler::PushTimer(StatePtr state) {
-    TimerHeap& heap = state->wait == RoutineState::Wait::GameTime ? gameTimers_ : realTimers_;
-    state->inTimerHeap = true;
-    const double due = state->until;
-    const std::uint64_t sequence = state->sequence;
-    heap.push_back({due, sequence, std::move(state)});
+void RoutineScheduler::PushTimer(RoutineState& s) {
+    TimerHeap& heap = s.wait == RoutineState::Wait::GameTime ? gameTimers_ : realTimers_;
+    s.inTimerHeap = true;
+    heap.push_back({s.until, s.sequence, &s});
     std::push_heap(heap.begin(), heap.end(), Later<Timer, Timer>);
 }
 
-void RoutineScheduler::Place(StatePtr state) {
-    if (Sleeps(*state)) {
-        PushTimer(std::move(state));
+void RoutineScheduler::Place(StatePtr state, Outcome outcome) {
+    RoutineState& s = *state;
+    s.listed = std::move(state);
+    if (outcome == Outcome::Sleeps) {
+        PushTimer(s);
         return;
     }
-    const std::uint64_t sequence = state->sequence;
-    if (!waiting_.empty() && waiting_.back().sequence > sequence) unsorted_ = true;
-    const double due = state->until;
-    const RoutineState::Wait wait = state->wait;
-    waiting_.push_back({std::move(state), sequence, due, wait});
+    if (!waiting_.empty() && waiting_.back() && waiting_.back()->sequence > s.sequence) unsorted_ = true;
+    waiting_.push_back(&s);
 }
 
 void RoutineScheduler::Finish(RoutineState& state) {
@@ -142,10 +132,10 @@ void RoutineScheduler::ForEachWaiting(F&& visit) {
     // Copies: finishing a frame runs destructors that may start or stop routines. Those being started
     // are held alive further up the stack.
     std::vector<StatePtr> all;
-    for (const Waiting& w : waiting_)
-        if (w.state) all.push_back(w.state);  // entries the walk has moved on are empty
-    for (auto& t : gameTimers_) all.push_back(t.state);
-    for (auto& t : realTimers_) all.push_back(t.state);
+    for (RoutineState* s : waiting_)
+        if (s) all.push_back(s->listed);  // slots the walk has passed are empty
+    for (auto& t : gameTimers_) all.push_back(t.state->listed);
+    for (auto& t : realTimers_) all.push_back(t.state->listed);
     const std::vector<RoutineState*> starting = starting_;
     for (auto& state : all)
         if (!state->finished) visit(*state);
@@ -167,40 +157,59 @@ void RoutineScheduler::StopAll(const MonoBehaviour* owner) {
 void RoutineScheduler::DrawNear(TimerHeap& heap, double now) {
     while (!heap.empty() && heap.front().due <= now + kNearSeconds) {
         std::pop_heap(heap.begin(), heap.end(), Later<Timer, Timer>);
-        Timer timer = std::move(heap.back());
+        RoutineState& s = *heap.back().state;
         heap.pop_back();
-        RoutineState& s = *timer.state;
         s.inTimerHeap = false;
         if (s.finished) {
             --staleTimers_;
+            Unlist(s);
             continue;
         }
-        nearing_.push_back({std::move(timer.state), timer.sequence, timer.due, s.wait});
+        nearing_.push_back(&s);
     }
 }
 
 void RoutineScheduler::MergeNearing() {
-    std::sort(nearing_.begin(), nearing_.end(), ByStart<Waiting, Waiting>);
-    if (waiting_.empty() || waiting_.back().sequence < nearing_.front().sequence) {
-        std::move(nearing_.begin(), nearing_.end(), std::back_inserter(waiting_));
+    std::sort(nearing_.begin(), nearing_.end(), ByStart);
+    if (waiting_.empty() || waiting_.back()->sequence < nearing_.front()->sequence) {
+        waiting_.insert(waiting_.end(), nearing_.begin(), nearing_.end());
     } else {
         merged_.clear();
-        std::merge(std::make_move_iterator(waiting_.begin()), std::make_move_iterator(waiting_.end()),
-                   std::make_move_iterator(nearing_.begin()), std::make_move_iterator(nearing_.end()),
-                   std::back_inserter(merged_), ByStart<Waiting, Waiting>);
+        std::merge(waiting_.begin(), waiting_.end(), nearing_.begin(), nearing_.end(),
+                   std::back_inserter(merged_), ByStart);
         waiting_.swap(merged_);
         merged_.clear();
     }
     nearing_.clear();
 }
 
-bool RoutineScheduler::Visit(std::size_t i, int frame, double gameTime, double realTime) {
-    const Waiting& entry = waiting_[i];
-    // A timed wait that is not due yet waits on without a look at its routine.
-    if ((entry.wait == RoutineState::Wait::GameTime && entry.due > gameTime + kTimeTolerance) ||
-        (entry.wait == RoutineState::Wait::RealTime && entry.due > realTime + kTimeTolerance))
+[[gnu::always_inline]] inline bool RoutineScheduler::RunWalked(RoutineState& s, int frame) {
+    switch (Run(s, frame)) {
+        case Outcome::Walks:
+            return true;
+        case Outcome::Sleeps:
+            PushTimer(s);
+            return false;
+        case Outcome::Ended:
+            break;
+    }
+    return false;
+}
+
+bool RoutineScheduler::Visit(RoutineState& s, int frame, double gameDue, double realDue) {
+    // A timed wait that is not due yet waits on.
+    if ((s.wait == RoutineState::Wait::GameTime && s.until > gameDue) ||
+        (s.wait == RoutineState::Wait::RealTime && s.until > realDue))
         return true;
-    RoutineState& s = *entry.state;
+    if (frame <= s.suspendedFrame) return true;  // never twice in one frame
+    if (s.finished || !s.ownerAlive->alive || s.wait == RoutineState::Wait::Until ||
+        s.wait == RoutineState::Wait::Other) [[unlikely]]
+        return VisitWaiting(s, frame);
+    // Routines it starts meanwhile are filed at the end of the list.
+    return RunWalked(s, frame);
+}
+
+bool RoutineScheduler::VisitWaiting(RoutineState& s, int frame) {
     if (s.finished) return false;
     if (!s.ownerAlive->alive) {
         Finish(s);
@@ -208,32 +217,23 @@ bool RoutineScheduler::Visit(std::size_t i, int frame, double gameTime, double r
     }
     bool ready = false;
     try {
-        ready = Ready(s, frame);
+        ready = Ready(s);
     } catch (...) {
         LogRoutineException(std::current_exception());
         Finish(s);
         return false;
     }
     if (!ready) return true;
-    // The entry stays in place while the routine runs (routines it starts may grow the list).
-    if (!Run(s, frame)) return false;
-    Waiting& after = waiting_[i];
-    if (Sleeps(s)) {
-        PushTimer(std::move(after.state));
-        return false;
-    }
-    after.wait = s.wait;
-    after.due = s.until;
-    return true;
+    if (s.wait == RoutineState::Wait::Other) s.other.reset();
+    return RunWalked(s, frame);
 }
 
 void RoutineScheduler::Tick(int frame, double gameTime, double realTime) {
     // A frame stepped from inside a routine resumes nothing: the outer frame's pass is under way.
     if (ticking_) return;
     ticking_ = true;
-    gameTime_ = gameTime;
     realTime_ = realTime;
-    if (unsorted_) std::sort(waiting_.begin(), waiting_.end(), ByStart<Waiting, Waiting>);
+    if (unsorted_) std::sort(waiting_.begin(), waiting_.end(), ByStart);
     unsorted_ = false;
     DrawNear(gameTimers_, gameTime);
     DrawNear(realTimers_, realTime);
@@ -242,11 +242,16 @@ void RoutineScheduler::Tick(int frame, double gameTime, double realTime) {
     // One walk in start order, closing up behind it. Routines started meanwhile are filed after
     // `count` and wait for the next frame.
     const std::size_t count = waiting_.size();
+    const double gameDue = gameTime + kTimeTolerance, realDue = realTime + kTimeTolerance;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!Visit(i, frame, gameTime, realTime)) continue;
-        if (kept != i) waiting_[kept] = std::move(waiting_[i]);
-        ++kept;
+        RoutineState* s = waiting_[i];
+        const bool stays = Visit(*s, frame, gameDue, realDue);
+        waiting_[i] = nullptr;
+        if (stays)
+            waiting_[kept++] = s;
+        else if (!s->inTimerHeap)
+            Unlist(*s);  // it ended
     }
     waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(kept),
                    waiting_.begin() + static_cast<std::ptrdiff_t>(count));
@@ -257,7 +262,11 @@ void RoutineScheduler::Tick(int frame, double gameTime, double realTime) {
 void RoutineScheduler::DropStaleTimers() {
     if (staleTimers_ < 64 || staleTimers_ * 2 < gameTimers_.size() + realTimers_.size()) return;
     for (TimerHeap* heap : {&gameTimers_, &realTimers_}) {
-        std::erase_if(*heap, [](const Timer& t) { return t.state->finished; });
+        std::erase_if(*heap, [](const Timer& t) {
+            if (!t.state->finished) return false;
+            Unlist(*t.state);
+            return true;
+        });
         std::make_heap(heap->begin(), heap->end(), Later<Timer, Timer>);
     }
     staleTimers_ = 0;
@@ -265,6 +274,11 @@ void RoutineScheduler::DropStaleTimers() {
 
 void RoutineScheduler::Clear() {
     ForEachWaiting([&](RoutineState& state) { Finish(state); });
+    for (RoutineState* s : waiting_)
+        if (s) Unlist(*s);
+    for (TimerHeap* heap : {&gameTimers_, &realTimers_})
+        for (Timer& t : *heap) Unlist(*t.state);
+    for (RoutineState* s : nearing_) Unlist(*s);
     waiting_.clear();
     nearing_.clear();
     gameTimers_.clear();

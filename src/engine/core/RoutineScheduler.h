@@ -18,6 +18,9 @@ namespace Engine {
 // entries outnumber live ones.
 class RoutineScheduler {
 public:
+    // `gameTime` is the runtime's game time, read when a routine begins a game-time wait.
+    explicit RoutineScheduler(const double& gameTime) : gameClock_(gameTime) {}
+
     Coroutine Start(MonoBehaviour& owner, Routine routine);
     void Stop(const Coroutine& routine);
     void StopAll(const MonoBehaviour* owner);
@@ -32,49 +35,53 @@ private:
     // Timed waits due within this many seconds of their clock's time go straight to the walked list.
     static constexpr double kNearSeconds = 0.25;
 
-    // A routine waiting in the walked list, with what the walk reads of it without a look at the
-    // routine itself: its start order, and for a timed wait the time it falls due.
-    struct Waiting {
-        StatePtr state;
-        std::uint64_t sequence;
-        double due;
-        RoutineState::Wait wait;
-    };
     struct Timer {
         double due;
         std::uint64_t sequence;
-        StatePtr state;
+        RoutineState* state;
     };
     using TimerHeap = std::vector<Timer>;
 
-    // Runs a routine in `frame` up to its next wait; false when it ended there.
-    bool Run(RoutineState& state, int frame);
-    // Files a routine that has just waited and is in no list.
-    void Place(StatePtr state);
-    // A timed wait that falls due beyond kNearSeconds of its clock's time.
-    bool Sleeps(const RoutineState& state) const;
-    void PushTimer(StatePtr state);
+    // Where a run leaves a routine: ended, waiting in the walked list, or asleep in a heap.
+    enum class Outcome : std::uint8_t { Ended, Walks, Sleeps };
+    // Runs a routine in `frame` up to its next wait.
+    Outcome Run(RoutineState& state, int frame);
+    // Ends a routine that finished, threw or was stopped during its run.
+    void End(RoutineState& state);
+    // Lists a routine that has just waited for the first time.
+    void Place(StatePtr state, Outcome outcome);
+    void PushTimer(RoutineState& state);
     void Finish(RoutineState& state);
+    // Drops the scheduler's reference to a routine that left its lists.
+    static void Unlist(RoutineState& state) { StatePtr(std::move(state.listed)); }
     // Moves the heap's timers that fall due within kNearSeconds of `now` to nearing_.
     void DrawNear(TimerHeap& heap, double now);
     // Puts nearing_ into the walked list in start order.
     void MergeNearing();
-    // Looks at the walked routine at `i`: resumes it when its wait is over; whether it stays listed.
-    bool Visit(std::size_t i, int frame, double gameTime, double realTime);
+    // Looks at a walked routine: resumes it when its wait is over; whether it stays in the walked
+    // list. Timed waits due by `gameDue` or `realDue` are over.
+    bool Visit(RoutineState& state, int frame, double gameDue, double realDue);
+    // Visit's less common cases: a wait on a predicate or another routine, an ended routine or owner.
+    bool VisitWaiting(RoutineState& state, int frame);
+    // Runs a walked routine; whether it stays in the walked list (else it ended or went to sleep).
+    bool RunWalked(RoutineState& state, int frame);
     void DropStaleTimers();
     template <class F>
     void ForEachWaiting(F&& visit);
 
     // The walked list, in start order, except that routines started since the last walk may have
     // been filed out of order (then `unsorted_`): a routine that starts another files itself after it.
-    std::vector<Waiting> waiting_;
+    // The routines themselves (what the walk reads is in their state); the walk empties the slots it
+    // has passed.
+    std::vector<RoutineState*> waiting_;
     // The timers joining the walked list in this frame, and a scratch list for merging them.
-    std::vector<Waiting> nearing_, merged_;
+    std::vector<RoutineState*> nearing_, merged_;
     TimerHeap gameTimers_, realTimers_;
     // Routines being run by Start, innermost last (a routine may start another, which runs at once).
     // Those run by the walk stay in the walked list meanwhile.
     std::vector<RoutineState*> starting_;
-    double gameTime_ = 0.0, realTime_ = 0.0;  // the clocks at the last walk
+    const double& gameClock_;
+    double realTime_ = 0.0;  // the real time at the last walk
     std::size_t live_ = 0;
     bool ticking_ = false;
     bool unsorted_ = false;

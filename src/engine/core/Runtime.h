@@ -252,7 +252,7 @@ private:
     int nextSceneHandle_ = 2;
     int pendingLoad_ = -1;  // a place in scenes_
 
-    RoutineScheduler routines_;
+    RoutineScheduler routines_{gameTime_};
     DelayedCalls delayedCalls_;
     RandomStream random_;
     RandomStream effectsRandom_;

@@ -1,9 +1,10 @@
 #include "engine/platform/AudioDecoder.h"
 
 #include <algorithm>
-#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "engine/platform/AudioReaders.h"
 #include "engine/platform/File.h"
@@ -38,32 +39,56 @@ AudioDecoder::Header Checked(AudioDecoder::Header header) {
     return header;
 }
 
-void Append(std::vector<float>& samples, const float* block, std::size_t count) {
-    if (samples.size() + count > static_cast<std::size_t>(kMaxSamples))
-        throw AudioFormatException("Unsupported sound: longer than an hour");
-    samples.insert(samples.end(), block, block + count);
+std::int64_t ByteSource::Seek(std::int64_t offset, int whence) {
+    std::int64_t base = whence == SEEK_CUR ? position : whence == SEEK_END ? size() : 0;
+    if (base + offset < 0 || base + offset > size()) return -1;
+    return position = base + offset;
 }
 
-void AppendPlanar(std::vector<float>& samples, std::vector<float>& block, float* const* planes,
-                  std::size_t frames, int channels, int streamChannels) {
+std::size_t ByteSource::Read(void* destination, std::size_t count) {
+    std::size_t n =
+        static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(count), size() - position));
+    if (n == 0) return 0;
+    n = ReadAt(position, destination, n);
+    position += static_cast<std::int64_t>(n);
+    return n;
+}
+
+Bytes WholeSource(ByteSource& source, std::vector<std::uint8_t>& storage) {
+    if (auto bytes = source.InMemory()) return *bytes;
+    storage.resize(static_cast<std::size_t>(source.size()));
+    for (std::size_t at = 0; at < storage.size();) {
+        std::size_t n =
+            source.ReadAt(static_cast<std::int64_t>(at), storage.data() + at, storage.size() - at);
+        if (n == 0) throw AudioFormatException("Cannot read the sound: its file ends before its size");
+        at += n;
+    }
+    return storage;
+}
+
+void SendPlanar(const BlockSink& sink, std::vector<float>& block, float* const* planes, std::size_t frames,
+                int channels, int streamChannels) {
     if (channels != streamChannels)
         throw AudioFormatException("Unsupported sound: the channel count changes within the stream");
     block.resize(frames * static_cast<std::size_t>(channels));
     for (std::size_t f = 0; f < frames; ++f)
         for (int c = 0; c < channels; ++c) block[f * channels + c] = planes[c][f];
-    Append(samples, block.data(), block.size());
+    sink(block);
 }
 
-std::int64_t OggFrames(Bytes bytes) {
+std::int64_t OggFrames(ByteSource& source) {
     constexpr std::size_t kPageHeader = 27;
+    std::uint8_t page[kPageHeader + 255];
     std::int64_t frames = -1;
     int streams = 0;
     std::uint64_t serial = 0;
-    std::size_t at = 0;
-    while (at + kPageHeader <= bytes.size() && std::memcmp(bytes.data() + at, "OggS", 4) == 0) {
-        const std::uint8_t* page = bytes.data() + at;
+    std::int64_t at = 0;
+    while (at + static_cast<std::int64_t>(kPageHeader) <= source.size() &&
+           source.ReadAt(at, page, kPageHeader) == kPageHeader && std::memcmp(page, "OggS", 4) == 0) {
         std::size_t segments = page[26];
-        if (at + kPageHeader + segments > bytes.size()) break;
+        if (at + static_cast<std::int64_t>(kPageHeader + segments) > source.size() ||
+            source.ReadAt(at + kPageHeader, page + kPageHeader, segments) != segments)
+            break;
         std::size_t body = 0;
         for (std::size_t k = 0; k < segments; ++k) body += page[kPageHeader + k];
         if (page[5] & 0x02) {  // the first page of a stream
@@ -72,7 +97,7 @@ std::int64_t OggFrames(Bytes bytes) {
         }
         auto granule = static_cast<std::int64_t>(LittleEndian(page + 6, 8));
         if (LittleEndian(page + 14, 4) == serial && granule >= 0) frames = granule;
-        at += kPageHeader + segments + body;
+        at += static_cast<std::int64_t>(kPageHeader + segments + body);
     }
     return frames;
 }
@@ -82,16 +107,60 @@ std::int64_t OggFrames(Bytes bytes) {
 namespace {
 
 using AudioReaders::Bytes;
+using AudioReaders::ByteSource;
+
+class MemoryFile : public ByteSource {
+public:
+    explicit MemoryFile(Bytes bytes) : bytes_(bytes) {}
+    std::int64_t size() const override { return static_cast<std::int64_t>(bytes_.size()); }
+    std::size_t ReadAt(std::int64_t at, void* destination, std::size_t count) override {
+        if (at < 0 || at >= size()) return 0;
+        count = std::min(count, static_cast<std::size_t>(size() - at));
+        std::memcpy(destination, bytes_.data() + at, count);
+        return count;
+    }
+    std::optional<Bytes> InMemory() const override { return bytes_; }
+
+private:
+    Bytes bytes_;
+};
+
+class OpenFile : public ByteSource {
+public:
+    explicit OpenFile(const ReadableFile& file) : file_(file) {}
+    std::int64_t size() const override { return static_cast<std::int64_t>(file_.size()); }
+    std::size_t ReadAt(std::int64_t at, void* destination, std::size_t count) override {
+        long n = file_.ReadAt(static_cast<std::size_t>(at), destination, count);
+        return n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+
+private:
+    const ReadableFile& file_;
+};
 
 bool IsOgg(Bytes bytes) {
     return bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
 }
 
-// Runs `read` with the reader of the bytes' format; whatever fails inside is an AudioFormatException.
+// The reader's blocks to `sink`, refusing a sound that grows past the longest one accepted.
+void CountedBlocks(AudioReaders::Reader& reader, const AudioDecoder::BlockSink& sink) {
+    std::int64_t total = 0;
+    reader.Blocks([&](std::span<const float> block) {
+        total += static_cast<std::int64_t>(block.size());
+        if (total > AudioReaders::kMaxSamples)
+            throw AudioFormatException("Unsupported sound: longer than an hour");
+        sink(block);
+    });
+}
+
+// Runs `read` with the reader of the source's format; whatever fails inside is an AudioFormatException.
 template <class F>
-auto WithReader(Bytes bytes, F&& read) {
+auto WithReader(ByteSource& source, F&& read) {
     try {
-        auto reader = IsOgg(bytes) ? AudioReaders::OpenOggVorbis(bytes) : AudioReaders::OpenOther(bytes);
+        std::uint8_t magic[4] = {};
+        std::size_t n = source.size() >= 4 ? source.ReadAt(0, magic, 4) : 0;
+        auto reader =
+            IsOgg(Bytes(magic, n)) ? AudioReaders::OpenOggVorbis(source) : AudioReaders::OpenOther(source);
         return read(*reader);
     } catch (const AudioFormatException&) {
         throw;
@@ -100,6 +169,21 @@ auto WithReader(Bytes bytes, F&& read) {
     } catch (const std::exception& e) {
         throw AudioFormatException(std::string("Cannot decode the sound: ") + e.what());
     }
+}
+
+template <class F>
+auto WithReader(Bytes bytes, F&& read) {
+    MemoryFile source(bytes);
+    return WithReader(source, std::forward<F>(read));
+}
+
+// The interleaved samples of the whole sound.
+std::vector<float> AllSamples(AudioReaders::Reader& reader) {
+    std::vector<float> samples;
+    CountedBlocks(reader, [&](std::span<const float> block) {
+        samples.insert(samples.end(), block.begin(), block.end());
+    });
+    return samples;
 }
 
 std::shared_ptr<AudioClip> LazyClip(Bytes bytes, std::string name, AudioClip::SampleLoader loader) {
@@ -115,15 +199,29 @@ AudioDecoder::Header AudioDecoder::ReadHeader(Bytes bytes) {
     return WithReader(bytes, [](auto& reader) { return reader.Header(); });
 }
 
+AudioDecoder::Header AudioDecoder::ReadHeader(const ReadableFile& file) {
+    OpenFile source(file);
+    return WithReader(source, [](auto& reader) { return reader.Header(); });
+}
+
 std::vector<float> AudioDecoder::DecodeSamples(Bytes bytes) {
-    return WithReader(bytes, [](auto& reader) { return reader.Samples(); });
+    return WithReader(bytes, [](auto& reader) { return AllSamples(reader); });
 }
 
 std::shared_ptr<AudioClip> AudioDecoder::Decode(Bytes bytes, std::string name) {
     return WithReader(bytes, [&](auto& reader) {
         Header header = reader.Header();
         return std::make_shared<AudioClip>(std::move(name), header.frequency, header.channels,
-                                           reader.Samples());
+                                           AllSamples(reader));
+    });
+}
+
+AudioDecoder::Header AudioDecoder::DecodeInBlocks(const ReadableFile& file, const BlockSink& block) {
+    OpenFile source(file);
+    return WithReader(source, [&](auto& reader) {
+        Header header = reader.Header();
+        CountedBlocks(reader, block);
+        return header;
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -10,6 +11,8 @@
 #include "engine/audio/AudioClip.h"
 
 namespace Engine {
+
+class ReadableFile;
 
 // Bytes that are not a sound file this engine reads, or a sound it refuses (too long, too many
 // channels). Every failure of the decoder is one of these, with a text that says why.
@@ -42,7 +45,15 @@ public:
     // stem unless `name` is given.
     static std::shared_ptr<AudioClip> Open(const std::filesystem::path& file, std::string name = "");
 
+    // Receives the sound's interleaved samples block after block (a few thousand frames each).
+    using BlockSink = std::function<void(std::span<const float> interleaved)>;
+    // Decodes the sound of an open file a block at a time, never holding more of its samples than one
+    // block. Returns its header. The desktop readers read the file where it is; the web build's read its
+    // encoded bytes into memory first (AudioReaders.h).
+    static Header DecodeInBlocks(const ReadableFile& file, const BlockSink& block);
+
     static Header ReadHeader(std::span<const std::uint8_t> bytes);
+    static Header ReadHeader(const ReadableFile& file);
     // The interleaved samples of the whole sound.
     static std::vector<float> DecodeSamples(std::span<const std::uint8_t> bytes);
 };

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace Engine {
 
@@ -120,18 +121,83 @@ std::error_code File::ReadAllBytes(const std::string& path, std::vector<std::uin
     return error;
 }
 
-std::error_code File::WriteAtomically(const std::string& path, std::string_view data, unsigned mode) {
+namespace {
+
+// Creates or replaces `path` with what `fill` writes to a temporary file beside it (true when it wrote
+// it all), synced and then renamed over it.
+template <class Fill>
+std::error_code ReplaceAtomically(const std::string& path, unsigned mode, Fill&& fill) {
     std::string partial = path + std::string(kPartialMark) + "XXXXXX";
     int fd = ::mkostemp(partial.data(), O_CLOEXEC);
     if (fd < 0) return LastError();
     std::error_code error;
-    if (!WriteFully(fd, data) || ::fsync(fd) != 0) error = LastError();
+    if (!fill(fd) || ::fsync(fd) != 0) error = LastError();
     // mkostemp makes the file private to its owner; the kept file gets the permissions asked for.
     if (!error && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) error = LastError();
     if (::close(fd) != 0 && !error) error = LastError();
     if (!error && ::rename(partial.c_str(), path.c_str()) != 0) error = LastError();
     if (error) ::unlink(partial.c_str());
     return error;
+}
+
+}  // namespace
+
+std::error_code File::WriteAtomically(const std::string& path, std::string_view data, unsigned mode) {
+    return ReplaceAtomically(path, mode, [&](int fd) { return WriteFully(fd, data); });
+}
+
+ReadableFile::ReadableFile(ReadableFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), size_(std::exchange(other.size_, 0)) {}
+
+ReadableFile& ReadableFile::operator=(ReadableFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fd_ = std::exchange(other.fd_, -1);
+        size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+}
+
+ReadableFile::~ReadableFile() {
+    Close();
+}
+
+void ReadableFile::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    size_ = 0;
+}
+
+std::error_code ReadableFile::Open(const std::string& path, std::size_t maxBytes) {
+    Close();
+    struct stat info {};
+    if (auto error = OpenWithin(path, maxBytes, fd_, info)) return error;
+    size_ = static_cast<std::size_t>(info.st_size);
+    return {};
+}
+
+long ReadableFile::ReadAt(std::size_t offset, void* into, std::size_t count) const {
+    for (;;) {
+        ssize_t n = ::pread(fd_, into, count, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        return static_cast<long>(n);
+    }
+}
+
+std::error_code ReadableFile::CopyAtomically(const std::string& path, unsigned mode) const {
+    return ReplaceAtomically(path, mode, [&](int out) {
+        std::vector<char> block(1 << 16);
+        for (std::size_t at = 0; at < size_;) {
+            long n = ReadAt(at, block.data(), std::min(block.size(), size_ - at));
+            if (n <= 0) {
+                if (n == 0) errno = EIO;  // the file shrank since it was opened
+                return false;
+            }
+            if (!WriteFully(out, std::string_view(block.data(), static_cast<std::size_t>(n)))) return false;
+            at += static_cast<std::size_t>(n);
+        }
+        return true;
+    });
 }
 
 bool File::IsPartialName(std::string_view fileName) {

@@ -44,6 +44,34 @@ public:
     static bool IsPartialName(std::string_view fileName);
 };
 
+// A regular file kept open for reading in pieces: what a reader decodes and then copies is the one
+// file it opened, whatever happens to its path meanwhile, and never needs to be held in memory whole.
+// Move-only.
+class ReadableFile {
+public:
+    ReadableFile() = default;
+    ReadableFile(ReadableFile&& other) noexcept;
+    ReadableFile& operator=(ReadableFile&& other) noexcept;
+    ReadableFile(const ReadableFile&) = delete;
+    ReadableFile& operator=(const ReadableFile&) = delete;
+    ~ReadableFile();
+
+    // Opens what File::ReadAllBytes with the same limit would read; on failure returns why, as it does.
+    std::error_code Open(const std::string& path, std::size_t maxBytes);
+    // The size the file had when it was opened.
+    std::size_t size() const { return size_; }
+    // Reads up to `count` bytes from `offset` on: the bytes read, 0 at the end, -1 on a failure.
+    long ReadAt(std::size_t offset, void* into, std::size_t count) const;
+    // Writes the file's bytes (of its size when opened) to `path` as File::WriteAtomically does.
+    std::error_code CopyAtomically(const std::string& path, unsigned mode = 0644) const;
+
+private:
+    void Close();
+
+    int fd_ = -1;
+    std::size_t size_ = 0;
+};
+
 // A file mapped read-only into memory: its pages are read from disk when first touched, so a reader
 // that looks at a few pieces of a large file (a sound's header and last page) reads only those. The file
 // must not shrink while it is mapped. Move-only.

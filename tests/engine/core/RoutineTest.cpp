@@ -300,6 +300,44 @@ TEST_F(RoutineTest, ManyLongSleepersStartedAndStoppedLeaveNothingBehind) {
     EXPECT_EQ(runtime().routines().count(), 0u);
 }
 
+// A routine that, in its turn of the frame's walk, stops every routine of another component (one
+// already resumed in this frame, one not yet reached, one sleeping in the heap) and starts another,
+// after one that ended in the same walk: the walk goes on with the rest, in start order.
+TEST_F(RoutineTest, RoutineStoppingOthersDuringTheWalkLeavesTheRestInOrder) {
+    auto& other = GameObject::Create("other").AddComponent<Host>();
+    std::vector<std::string> woke;
+    auto ticker = [](std::vector<std::string>& w, std::string id) -> Routine {
+        while (true) {
+            co_await NextFrame{};
+            w.push_back(id);
+        }
+    };
+    std::vector<Coroutine> stopped{other.StartCoroutine(ticker(woke, "before"))};
+    host.StartCoroutine([](std::vector<std::string>& w) -> Routine {
+        co_await NextFrame{};
+        w.push_back("ends");
+    }(woke));
+    host.StartCoroutine([](Host& h, Host& o, std::vector<std::string>& w, auto tick) -> Routine {
+        co_await NextFrame{};
+        w.push_back("stopper");
+        o.StopAllCoroutines();
+        h.StartCoroutine(tick(w, "started"));
+        co_await NextFrame{};
+        w.push_back("stopper");
+    }(host, other, woke, ticker));
+    stopped.push_back(other.StartCoroutine(ticker(woke, "after")));
+    stopped.push_back(other.StartCoroutine([]() -> Routine { co_await WaitForSeconds{1e6f}; }()));
+    host.StartCoroutine(ticker(woke, "last"));
+    StepFrames(2);
+    EXPECT_EQ(woke,
+              (std::vector<std::string>{"before", "ends", "stopper", "last", "stopper", "last", "started"}));
+    for (const Coroutine& c : stopped) EXPECT_FALSE(c.running());
+    EXPECT_EQ(runtime().routines().count(), 2u);  // "last" and "started"
+    host.StopAllCoroutines();
+    StepFrames(1);
+    EXPECT_EQ(runtime().routines().count(), 0u);
+}
+
 TEST_F(RoutineTest, RoutineThatStopsItselfEndsAtItsNextWait) {
     int after = 0;
     host.StartCoroutine([](Host& h, int& a) -> Routine {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/platform/File.h"
 #include "engine/platform/SoundBytes.h"
 #include "support/EngineTest.h"
 
@@ -52,6 +53,38 @@ TEST_F(AudioDecoderTest, EachFormatDecodesToItsSamples) {
         ExpectTone(*clip, f);
         EXPECT_FALSE(clip->decodedOnDemand());
     }
+}
+
+// An open file decoded block by block gives the same samples as the whole bytes decoded at once, and
+// its header tells the length (an Ogg stream's from its last page, read where it is).
+TEST_F(AudioDecoderTest, AFileDecodedInBlocksGivesTheSamplesOfAWholeDecode) {
+    Testing::TempFolder folder;
+    for (const Format& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        auto bytes = Testing::EncodeSound(f.format, f.frequency, f.channels, f.frames * 5);
+        auto path = (folder.path() / (std::string("tone.") + f.name)).string();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        ReadableFile file;
+        ASSERT_FALSE(file.Open(path, FileLimits::kAudio));
+        AudioDecoder::Header header = AudioDecoder::ReadHeader(file);
+        EXPECT_EQ(header.frames, f.frames * 5);
+        std::vector<float> blocks;
+        int count = 0;
+        AudioDecoder::Header decoded = AudioDecoder::DecodeInBlocks(file, [&](std::span<const float> block) {
+            EXPECT_EQ(block.size() % static_cast<std::size_t>(f.channels), 0u);
+            blocks.insert(blocks.end(), block.begin(), block.end());
+            ++count;
+        });
+        EXPECT_EQ(decoded.frequency, f.frequency);
+        EXPECT_EQ(decoded.channels, f.channels);
+        EXPECT_GT(count, 1);
+        EXPECT_EQ(blocks, AudioDecoder::DecodeSamples(bytes));
+    }
+    std::ofstream(folder.path() / "not-audio") << std::string(4096, 'Z');
+    ReadableFile file;
+    ASSERT_FALSE(file.Open((folder.path() / "not-audio").string(), FileLimits::kAudio));
+    EXPECT_THROW(AudioDecoder::DecodeInBlocks(file, [](std::span<const float>) {}), AudioFormatException);
 }
 
 // A stream that does not tell its length used to overflow the size of the sample buffer.

@@ -41,6 +41,24 @@ TEST(FileTest, AWholeReadAndAMappingGiveTheFilesBytes) {
         MappedFile moved = std::move(mapped);
         EXPECT_TRUE(mapped.bytes().empty());
         EXPECT_EQ(moved.bytes().size(), size);
+
+        // An open file read in pieces, and copied whole, after its path was taken by another file.
+        ReadableFile open;
+        ASSERT_FALSE(open.Open(path, FileLimits::kLevel));
+        std::filesystem::remove(path);
+        std::ofstream(path) << "another";
+        EXPECT_EQ(open.size(), size);
+        std::vector<std::uint8_t> piece(64);
+        if (size > 64) {
+            ASSERT_EQ(open.ReadAt(size - 64, piece.data(), 100), 64);
+            EXPECT_TRUE(std::equal(piece.begin(), piece.end(), bytes.end() - 64));
+        }
+        EXPECT_EQ(open.ReadAt(size, piece.data(), piece.size()), 0);
+        auto copy = path + ".copy";
+        ASSERT_FALSE(open.CopyAtomically(copy));
+        read.clear();
+        ASSERT_FALSE(File::ReadAllBytes(copy, read, FileLimits::kLevel));
+        EXPECT_EQ(read, bytes);
     }
 }
 
@@ -89,6 +107,8 @@ TEST(FileTest, OnlyARegularFileWithinTheLimitIsRead) {
         if (c.expected == FileError::NotRegular) {
             EXPECT_EQ(mapped.Open(c.path), c.expected);
         }
+        ReadableFile open;
+        EXPECT_EQ(open.Open(c.path, c.limit), c.expected);
     }
     EXPECT_EQ(make_error_code(FileError::NotRegular).message(), "not a regular file");
 }

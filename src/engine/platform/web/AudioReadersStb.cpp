@@ -1,4 +1,5 @@
-// stb_vorbis's implementation, without its file functions (sounds are read from memory here).
+// stb_vorbis's implementation, without its file functions (sounds are read from memory here: a sound of
+// an open file is read into memory whole, then decoded a block at a time from there).
 #define STB_VORBIS_NO_STDIO
 #include <stb_vorbis.h>
 
@@ -15,9 +16,9 @@ namespace {
 
 class StbVorbisReader final : public Reader {
 public:
-    explicit StbVorbisReader(Bytes bytes) : bytes_(bytes) {
-        if (bytes.size() > static_cast<std::size_t>(INT_MAX))
-            throw AudioFormatException("The sound is too large");
+    explicit StbVorbisReader(ByteSource& source) : source_(source) {
+        if (source.size() > INT_MAX) throw AudioFormatException("The sound is too large");
+        Bytes bytes = WholeSource(source, storage_);
         int error = 0;
         vorbis_ = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
         if (!vorbis_)
@@ -31,25 +32,25 @@ public:
     AudioDecoder::Header Header() override {
         stb_vorbis_info info = stb_vorbis_get_info(vorbis_);
         // A stream cut before its first audio page tells a length of 0: unknown, like no length.
-        std::int64_t frames = OggFrames(bytes_);
+        std::int64_t frames = OggFrames(source_);
         return Checked({static_cast<int>(std::min<unsigned>(info.sample_rate, INT_MAX)), info.channels,
                         frames <= 0 ? -1 : frames});
     }
 
-    std::vector<float> Samples() override {
+    void Blocks(const BlockSink& sink) override {
         const int channels = Checked({1, stb_vorbis_get_info(vorbis_).channels, 0}).channels;
-        std::vector<float> samples, block;
+        std::vector<float> block;
         int packetChannels = 0;
         float** pcm = nullptr;
         // Damage ends the sound, as the end of the data does.
         while (int frames = stb_vorbis_get_frame_float(vorbis_, &packetChannels, &pcm)) {
-            AppendPlanar(samples, block, pcm, static_cast<std::size_t>(frames), packetChannels, channels);
+            SendPlanar(sink, block, pcm, static_cast<std::size_t>(frames), packetChannels, channels);
         }
-        return samples;
     }
 
 private:
-    Bytes bytes_;
+    ByteSource& source_;
+    std::vector<std::uint8_t> storage_;
     stb_vorbis* vorbis_ = nullptr;
 };
 
@@ -62,7 +63,8 @@ std::uint32_t Little(const std::uint8_t* bytes, int count) {
 // RIFF WAVE with integer PCM (8, 16, 24 or 32 bits) or 32-bit float samples, plain or extensible.
 class WavReader final : public Reader {
 public:
-    explicit WavReader(Bytes bytes) {
+    explicit WavReader(ByteSource& source) {
+        Bytes bytes = WholeSource(source, storage_);
         if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
             std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
             throw AudioFormatException(
@@ -99,17 +101,16 @@ public:
         return Checked({rate_, channels_, static_cast<std::int64_t>(data_.size() / FrameBytes())});
     }
 
-    std::vector<float> Samples() override {
+    void Blocks(const BlockSink& sink) override {
         const std::size_t sampleBytes = static_cast<std::size_t>(bits_ / 8);
         const std::size_t count = data_.size() / FrameBytes() * static_cast<std::size_t>(channels_);
-        std::vector<float> samples, block;
+        std::vector<float> block;
         for (std::size_t first = 0; first < count; first += block.size()) {
             block.resize(std::min(count - first, static_cast<std::size_t>(kBlockFrames) * channels_));
             for (std::size_t i = 0; i < block.size(); ++i)
                 block[i] = Sample(data_.data() + (first + i) * sampleBytes);
-            Append(samples, block.data(), block.size());
+            sink(block);
         }
-        return samples;
     }
 
 private:
@@ -132,17 +133,18 @@ private:
     int channels_ = 0;
     int rate_ = 0;
     int bits_ = 0;
+    std::vector<std::uint8_t> storage_;
     Bytes data_;
 };
 
 }  // namespace
 
-std::unique_ptr<Reader> OpenOggVorbis(Bytes bytes) {
-    return std::make_unique<StbVorbisReader>(bytes);
+std::unique_ptr<Reader> OpenOggVorbis(ByteSource& source) {
+    return std::make_unique<StbVorbisReader>(source);
 }
 
-std::unique_ptr<Reader> OpenOther(Bytes bytes) {
-    return std::make_unique<WavReader>(bytes);
+std::unique_ptr<Reader> OpenOther(ByteSource& source) {
+    return std::make_unique<WavReader>(source);
 }
 
 }  // namespace Engine::AudioReaders

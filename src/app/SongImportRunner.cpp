@@ -1,4 +1,4 @@
-#include "desktop/SongImportRunner.h"
+#include "app/SongImportRunner.h"
 
 #include <fcntl.h>
 #include <signal.h>
