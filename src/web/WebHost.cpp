@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
@@ -86,6 +87,13 @@ WebHost::WebHost(WebOptions options)
       input_(canvas_, runtime_->System<Engine::InputSystem>()) {
     log_.emplace(options_);
     RegisterGameScenes(*runtime_);
+    if (!options_.input.empty()) {
+        auto loaded = LoadInputScript(options_.input);
+        if (auto* problem = std::get_if<std::string>(&loaded)) throw std::invalid_argument(*problem);
+        script_ = std::move(std::get<ScriptedInput>(loaded));
+    }
+    if (!options_.autoplay && !options_.trace.empty() && !(trace_ = PlayedRoundTrace::Open(options_.trace)))
+        throw std::invalid_argument("--trace " + options_.trace + ": cannot write there");
     // No worker thread here: the first round's art is made now, before the first frame.
     PrepareGameArt();
     Engine::Screen::SetResolution(canvas_.width(), canvas_.height());
@@ -131,6 +139,10 @@ bool WebHost::Frame() {
     if (canvas_.Fit()) Engine::Screen::SetResolution(canvas_.width(), canvas_.height());
     RouteDropdownPress();
     if (rounds_) rounds_->BeforeFrame();
+    if (script_) {
+        if (auto error = script_->BeforeFrame(*runtime_))
+            throw std::runtime_error("--input " + options_.input + ": " + *error);
+    }
     if (runtime_->manualClock())
         runtime_->Step(options_.fps > 0.0 ? 1.0 / options_.fps : runtime_->DefaultStep());
     else
@@ -138,6 +150,7 @@ bool WebHost::Frame() {
     renderer_.Render(*runtime_, canvas_.width(), canvas_.height(),
                      static_cast<float>(runtime_->unscaledTime()));
     ReportFrame(++frames_);
+    if (trace_) trace_->AfterFrame();
     // The bot's rounds over, the page plays on as a person would.
     if (rounds_ && !rounds_->AfterFrame()) {
         std::printf("molehop-web: autoplay done, exit %d\n", rounds_->exitCode());

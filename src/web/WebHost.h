@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/HostDriving.h"
+#include "app/PlayedRoundTrace.h"
+#include "app/ScriptedInput.h"
 #include "engine/core/Runtime.h"
 #include "render/GlRenderer.h"
 #include "web/Canvas.h"
@@ -51,6 +53,9 @@ private:
     std::unique_ptr<WebAudio> audio_;
     std::optional<LogRoute> log_;
     std::unique_ptr<AutoplayRounds> rounds_;
+    // --input's script (files of the page's own file system) and --trace of rounds played otherwise.
+    std::optional<ScriptedInput> script_;
+    std::unique_ptr<PlayedRoundTrace> trace_;
     std::vector<double> benchTimes_;
     double lastFrame_ = 0.0;
     int frames_ = 0;

@@ -35,13 +35,16 @@ test('the page loads, fills the window and draws the start of the game', async (
 });
 
 test('a bad option in the address is said on the page in one line', async () => {
-  const context = await session.browser.newContext({ viewport: kViewport });
-  const page = await context.newPage();
-  await page.goto(session.address + '?song=x');
-  await page.waitForFunction(() => document.getElementById('status').className === 'problem');
-  const text = await page.locator('#status').textContent();
-  assert.match(text, /--song/);
-  await context.close();
+  for (const [query, named] of [['?song=x', /--song/], ['?seed=-1', /--seed/], ['?input=/nowhere.txt', /--input/]]) {
+    const context = await session.browser.newContext({ viewport: kViewport });
+    const page = await context.newPage();
+    await page.goto(session.address + query);
+    await page.waitForFunction(() => document.getElementById('status').className === 'problem');
+    const text = await page.locator('#status').textContent();
+    assert.match(text, named, query);
+    assert.doesNotMatch(text, /\n/, query);
+    await context.close();
+  }
 });
 
 test('the bot plays a round of a shipped song from the address, with music, on a changing picture',
@@ -84,9 +87,10 @@ test('a best score survives a reload', { timeout: 120000 }, async () => {
     best = await setting(page, 'higscore0');
   }
   assert.ok(best > 0, 'the round stored a best score');
-  // Landings go on raising it; what was stored before the page saved its data must come back.
+  // Landings go on raising it. The engine has the page save its data after every settings write; a
+  // second is ample for the save of what was stored before it.
   const saved = await setting(page, 'higscore0');
-  await page.evaluate(() => Module.molehopSync());
+  await sleep(1000);
   await page.goto(session.address + '?mute=1');
   await waitForFirstFrame(page);
   const reloaded = await setting(page, 'higscore0');
