@@ -5,6 +5,7 @@
 #include "app/ListSongScene.h"
 #include "app/PlayScene.h"
 #include "app/PlayTheme.h"
+#include "app/SoundEffects.h"
 #include "app/StartScene.h"
 #include "engine/core/Runtime.h"
 
@@ -18,5 +19,6 @@ void RegisterGameScenes(Engine::Runtime& runtime) {
 }
 
 void PrepareGameArt() {
+    PrepareSoundEffects();  // the start scene needs them first
     PreparePlaySceneArt(PlayTheme::Meadow());
 }

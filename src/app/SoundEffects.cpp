@@ -168,23 +168,46 @@ std::shared_ptr<Engine::AudioClip> Tick() {
 
 }  // namespace
 
+namespace {
+
+// Every effect synthesised once per process, on the first call from any thread (the desktop host's art
+// worker makes them while the window opens, so the start scene only copies them).
+const std::vector<std::shared_ptr<Engine::AudioClip>>& Synthesised() {
+    static const std::vector<std::shared_ptr<Engine::AudioClip>> clips = [] {
+        std::vector<std::shared_ptr<Engine::AudioClip>> made(static_cast<std::size_t>(SoundEffect::Count));
+        auto set = [&](SoundEffect e, std::shared_ptr<Engine::AudioClip> clip) {
+            made[static_cast<std::size_t>(e)] = std::move(clip);
+        };
+        set(SoundEffect::Click, Click());
+        set(SoundEffect::Land, Land());
+        set(SoundEffect::Bomb, Bomb());
+        set(SoundEffect::Star, Star());
+        set(SoundEffect::Diamond, Diamond());
+        set(SoundEffect::Hop, Hop());
+        set(SoundEffect::BossAppear, BossAppear());
+        set(SoundEffect::BossShot, BossShot());
+        set(SoundEffect::Rocket, Rocket());
+        set(SoundEffect::Fall, Fall());
+        set(SoundEffect::Win, Win());
+        set(SoundEffect::Lose, Lose());
+        set(SoundEffect::Tick, Tick());
+        return made;
+    }();
+    return clips;
+}
+
+}  // namespace
+
+void PrepareSoundEffects() {
+    Synthesised();
+}
+
 std::vector<std::shared_ptr<Engine::AudioClip>> MakeSoundEffects() {
-    std::vector<std::shared_ptr<Engine::AudioClip>> clips(static_cast<std::size_t>(SoundEffect::Count));
-    auto set = [&](SoundEffect e, std::shared_ptr<Engine::AudioClip> clip) {
-        clips[static_cast<std::size_t>(e)] = std::move(clip);
-    };
-    set(SoundEffect::Click, Click());
-    set(SoundEffect::Land, Land());
-    set(SoundEffect::Bomb, Bomb());
-    set(SoundEffect::Star, Star());
-    set(SoundEffect::Diamond, Diamond());
-    set(SoundEffect::Hop, Hop());
-    set(SoundEffect::BossAppear, BossAppear());
-    set(SoundEffect::BossShot, BossShot());
-    set(SoundEffect::Rocket, Rocket());
-    set(SoundEffect::Fall, Fall());
-    set(SoundEffect::Win, Win());
-    set(SoundEffect::Lose, Lose());
-    set(SoundEffect::Tick, Tick());
+    // Clips of their own for the caller: a clip can be released with the scene that holds it, and the
+    // synthesised ones are never given out.
+    std::vector<std::shared_ptr<Engine::AudioClip>> clips;
+    for (const auto& made : Synthesised())
+        clips.push_back(std::make_shared<Engine::AudioClip>(made->name(), made->frequency(), made->channels(),
+                                                            made->data()));
     return clips;
 }

@@ -8,3 +8,5 @@
 // well under a millisecond of work), one per SoundEffect in its order. Each peaks well below full
 // scale so that it sits under the music.
 std::vector<std::shared_ptr<Engine::AudioClip>> MakeSoundEffects();
+// Synthesises them ahead of the first MakeSoundEffects, on any thread (once per process).
+void PrepareSoundEffects();

@@ -104,6 +104,20 @@ TEST_F(EffectsHeardTest, EveryEffectIsShortCleanAndUnderTheMusic) {
     }
 }
 
+TEST_F(EffectsHeardTest, EachCallGivesClipsOfItsOwnSoAReleasedOneSilencesNoOther) {
+    // The effects are synthesised once a process; a scene that releases its clips must not take the
+    // sound from the next scene's.
+    auto first = MakeSoundEffects();
+    for (auto& clip : first) clip->UnloadAudioData();
+    auto second = MakeSoundEffects();
+    ASSERT_EQ(second.size(), first.size());
+    for (std::size_t i = 0; i < second.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(second[i], first[i]);
+        EXPECT_FALSE(second[i]->data().empty());
+    }
+}
+
 TEST_F(EffectsHeardTest, EachEffectEventOfARoundIsHeardOverTheMusic) {
     // Song 4 has barriers, the boss and its shots, stars, diamonds and the end rocket.
     Capture all = Play(4, true);
