@@ -106,13 +106,20 @@ std::optional<std::string> ApplyDrivingOptions(Engine::Runtime& runtime, const S
     return std::nullopt;
 }
 
-std::variant<ScriptedInput, std::string> LoadInputScript(const std::string& path) {
-    try {
-        return ScriptedInput::Load(path);
-    } catch (const ScriptError& e) {
-        std::string where = e.line() > 0 ? path + ":" + std::to_string(e.line()) : path;
-        return "--input " + where + ": " + e.what();
+std::variant<PlayedRounds, std::string> OpenPlayedRounds(const SimOptions& options) {
+    PlayedRounds rounds;
+    if (!options.input.empty()) {
+        try {
+            rounds.script = ScriptedInput::Load(options.input);
+        } catch (const ScriptError& e) {
+            std::string where = e.line() > 0 ? options.input + ":" + std::to_string(e.line()) : options.input;
+            return "--input " + where + ": " + e.what();
+        }
     }
+    if (!options.autoplay && !options.trace.empty() &&
+        !(rounds.trace = PlayedRoundTrace::Open(options.trace)))
+        return "--trace " + options.trace + ": cannot write there";
+    return rounds;
 }
 
 AutoplayRounds::AutoplayRounds(Engine::Runtime& runtime, const SimOptions& options, std::string program)

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/PlayedRoundTrace.h"
 #include "app/ScriptedInput.h"
 #include "app/SimOptions.h"
 
@@ -45,8 +46,14 @@ void LoadSceneNamed(Engine::Runtime& runtime, const std::string& scene);
 // runtime whose scenes are registered, and checks --scene; why not, if they cannot be applied.
 std::optional<std::string> ApplyDrivingOptions(Engine::Runtime& runtime, const SimOptions& options);
 
-// The script of --input, or why it cannot be read.
-std::variant<ScriptedInput, std::string> LoadInputScript(const std::string& path);
+// What drives and records the rounds a player plays: the script of --input and, without --autoplay,
+// the trace of --trace (the bot's rounds trace themselves).
+struct PlayedRounds {
+    std::optional<ScriptedInput> script;
+    std::unique_ptr<PlayedRoundTrace> trace;
+};
+// Them, or why one cannot be opened.
+std::variant<PlayedRounds, std::string> OpenPlayedRounds(const SimOptions& options);
 
 // The rounds of --autoplay, a frame at a time (for a host that returns to its event loop between
 // frames): one summary line each on standard output (after the round's trace records, when --trace is

@@ -104,13 +104,10 @@ DesktopHost::DesktopHost(DesktopOptions options)
     log_.emplace(options_);
     Engine::ScreenCapture::SetAvailable(true);
     RegisterGameScenes(*runtime_);
-    if (!options_.input.empty()) {
-        auto loaded = LoadInputScript(options_.input);
-        if (auto* problem = std::get_if<std::string>(&loaded)) throw std::invalid_argument(*problem);
-        script_ = std::move(std::get<ScriptedInput>(loaded));
-    }
-    if (!options_.autoplay && !options_.trace.empty() && !(trace_ = PlayedRoundTrace::Open(options_.trace)))
-        throw std::invalid_argument("--trace " + options_.trace + ": cannot write there");
+    auto played = OpenPlayedRounds(options_);
+    if (auto* problem = std::get_if<std::string>(&played)) throw std::invalid_argument(*problem);
+    script_ = std::move(std::get<PlayedRounds>(played).script);
+    trace_ = std::move(std::get<PlayedRounds>(played).trace);
     ApplyResolution();
     // The sound device, unless muted; a screenshot's manual clock has no use for it.
     if (!options_.mute && !options_.manualClock) {

@@ -74,12 +74,9 @@ int main(int argc, char** argv) {
     LogRoute log(options);
     if (own.listSongs) return ListSongs();
     if (!options.importFile.empty()) return ImportMusicFile(options, "molehop-sim");
-    std::optional<ScriptedInput> script;
-    if (!options.input.empty()) {
-        auto loaded = LoadInputScript(options.input);
-        if (auto* problem = std::get_if<std::string>(&loaded)) return Fail(*problem);
-        script = std::move(std::get<ScriptedInput>(loaded));
-    }
+    auto opened = OpenPlayedRounds(options);
+    if (auto* problem = std::get_if<std::string>(&opened)) return Fail(*problem);
+    auto& [script, trace] = std::get<PlayedRounds>(opened);
     RegisterGameScenes(runtime);
     if (auto problem = ApplyDrivingOptions(runtime, options)) return Fail(*problem);
 
@@ -92,9 +89,6 @@ int main(int argc, char** argv) {
         runtime.NotifyQuit();
         return exitCode;
     }
-    std::unique_ptr<PlayedRoundTrace> trace;
-    if (!options.trace.empty() && !(trace = PlayedRoundTrace::Open(options.trace)))
-        return Fail("--trace " + options.trace + ": cannot write there");
     LoadSceneNamed(runtime, options.scene);
     if (own.adsDemo) Engine::GameObject::Create("AdsDemo").AddComponent<AdsDemo>();
     double end = runtime.realtimeSinceStartup() + own.seconds;

@@ -87,13 +87,10 @@ WebHost::WebHost(WebOptions options)
       input_(canvas_, runtime_->System<Engine::InputSystem>()) {
     log_.emplace(options_);
     RegisterGameScenes(*runtime_);
-    if (!options_.input.empty()) {
-        auto loaded = LoadInputScript(options_.input);
-        if (auto* problem = std::get_if<std::string>(&loaded)) throw std::invalid_argument(*problem);
-        script_ = std::move(std::get<ScriptedInput>(loaded));
-    }
-    if (!options_.autoplay && !options_.trace.empty() && !(trace_ = PlayedRoundTrace::Open(options_.trace)))
-        throw std::invalid_argument("--trace " + options_.trace + ": cannot write there");
+    auto played = OpenPlayedRounds(options_);
+    if (auto* problem = std::get_if<std::string>(&played)) throw std::invalid_argument(*problem);
+    script_ = std::move(std::get<PlayedRounds>(played).script);
+    trace_ = std::move(std::get<PlayedRounds>(played).trace);
     // No worker thread here: the first round's art is made now, before the first frame.
     PrepareGameArt();
     Engine::Screen::SetResolution(canvas_.width(), canvas_.height());
