@@ -307,17 +307,26 @@ void WorldRenderer::DrawBackgrounds() {
     // z = -1 lies on the far plane (depth 1) of this projection.
     static const Vector3 corners[4] = {{0, 0, -1}, {0, 1, -1}, {1, 1, -1}, {1, 0, -1}};
     static const Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    // The first one is drawn as it is, over the cleared sky; the next ones fade over it by their alpha.
-    for (std::size_t i = 0; i < backgrounds_.size(); ++i) {
-        const Engine::Renderer& background = *backgrounds_[i];
-        if (i == 1) {
-            context_.batch.Flush();
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    skyLayers_.clear();
+    for (const Engine::Renderer* background : backgrounds_)
+        if (auto texture = BackgroundTexture(*background))
+            skyLayers_.push_back({texture.get(), BackgroundTint(*background)});
+    if (skyLayers_.size() == backgrounds_.size() && SkyComposite::Composable(skyLayers_)) {
+        // A cross-fade: one picture, one pass.
+        context_.batch.Quad(sky_.Texture(skyLayers_), corners, uv, Color::white());
+    } else {
+        // The first one is drawn as it is, over the cleared sky; the next ones fade over it by their alpha.
+        for (std::size_t i = 0; i < backgrounds_.size(); ++i) {
+            const Engine::Renderer& background = *backgrounds_[i];
+            if (i == 1) {
+                context_.batch.Flush();
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            }
+            Color color = BackgroundTint(background);
+            if (i == 0) color.a = 1.0f;
+            context_.batch.Quad(context_.cache.Texture(BackgroundTexture(background)), corners, uv, color);
         }
-        Color color = BackgroundTint(background);
-        if (i == 0) color.a = 1.0f;
-        context_.batch.Quad(context_.cache.Texture(BackgroundTexture(background)), corners, uv, color);
     }
     context_.batch.Flush();
     glDisable(GL_BLEND);

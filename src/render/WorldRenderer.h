@@ -6,6 +6,7 @@
 #include "engine/math/Math.h"
 #include "render/GpuCache.h"
 #include "render/RenderContext.h"
+#include "render/SkyComposite.h"
 
 namespace Engine {
 class Camera;
@@ -86,6 +87,8 @@ private:
     std::vector<Engine::Camera*> cameras_;
     // Mesh and sprite renderers whose material has the background shader.
     std::vector<Engine::Renderer*> backgrounds_;
+    std::vector<SkyComposite::Layer> skyLayers_;
+    SkyComposite sky_;
     std::vector<Engine::MeshRenderer*> opaque_, translucent_;
     std::vector<MeshDraw> opaqueDraws_;
     std::vector<Engine::SpriteRenderer*> sprites_;

@@ -5,6 +5,7 @@
 #include "DesktopFixture.h"
 #include "art/ArtMaterials.h"
 #include "render/FontAtlas.h"
+#include "render/SkyComposite.h"
 
 namespace Testing {
 
@@ -61,6 +62,23 @@ const Known kCubes[] = {
     {"Green", {0.0f, 1.5f, 2.0f}, {0.1f, 0.8f, 0.2f}},
     {"Blue", {3.0f, -1.0f, -2.0f}, {0.15f, 0.3f, 0.95f}},
 };
+
+// A sky picture of one colour, faded to `alpha`.
+void AddSky(const Color& color, int order, float alpha = 1.0f) {
+    auto texture = std::make_shared<Engine::Texture2D>(16, 8);
+    Color32 c(color);
+    for (std::size_t i = 0; i < texture->pixels().size(); i += 4) {
+        texture->pixels()[i] = c.r;
+        texture->pixels()[i + 1] = c.g;
+        texture->pixels()[i + 2] = c.b;
+        texture->pixels()[i + 3] = 255;
+    }
+    auto& renderer = GameObject::Create("Sky").AddComponent<Engine::SpriteRenderer>();
+    renderer.SetSprite(Engine::Sprite::Create(texture, {0, 0, 16, 8}, {0.5f, 0.5f}, 8.0f));
+    renderer.SetSharedMaterial(Art::ArtMaterials::Background(nullptr));
+    renderer.SetSortingOrder(order);
+    renderer.SetColor(Color(1.0f, 1.0f, 1.0f, alpha));
+}
 
 }  // namespace
 
@@ -248,6 +266,48 @@ TEST_F(RenderTest, ATextureIsUploadedAgainAfterApply) {
     texture->Apply();
     host().Frame();
     EXPECT_TRUE(Near(PixelAt(*host().Capture(), centre), Color32(0, 0, 200, 255)));
+}
+
+TEST_F(RenderTest, SkiesInACrossFadeShowTheirBlendDrawnInOnePass) {
+    const Color back(0.2f, 0.4f, 1.0f), front(1.0f, 0.6f, 0.2f);
+    LoadScene([&] {
+        AddCamera(false);
+        AddSky(back, 0);
+    });
+    host().Frame();
+    const int oneSky = host().renderer().drawCalls();
+    for (float alpha : {1.0f, 0.25f, 0.0f}) {
+        SCOPED_TRACE(alpha);
+        LoadScene([&] {
+            AddCamera(false);
+            AddSky(back, -1);
+            AddSky(front, 0, alpha);
+        });
+        host().Frame();
+        EXPECT_EQ(host().renderer().drawCalls(), oneSky);
+        auto frame = host().Capture();
+        EXPECT_TRUE(Near(PixelAt(*frame, frame->width() / 2, frame->height() / 2),
+                         Color32(Color::Lerp(back, front, alpha)), 3));
+    }
+}
+
+TEST(SkyCompositeTest, FoldsLayersOfOneSizeTexelByTexelAsBlendingWould) {
+    Engine::Texture2D back(2, 1), front(2, 1), other(1, 1);
+    back.pixels() = {100, 200, 0, 255, 0, 0, 0, 255};
+    front.pixels() = {200, 0, 100, 255, 255, 255, 255, 0};  // the second texel is transparent
+    using Layer = Render::SkyComposite::Layer;
+    std::vector<Layer> layers = {{&back, Color(1.0f, 0.5f, 1.0f, 0.3f)},
+                                 {&front, Color(1.0f, 1.0f, 1.0f, 0.5f)}};
+    ASSERT_TRUE(Render::SkyComposite::Composable(layers));
+    std::vector<std::uint8_t> out;
+    Render::SkyComposite::Compose(layers, out);
+    // The first layer is tinted and opaque whatever its tint's alpha; the next one blends by its alpha
+    // times its tint's.
+    const std::vector<int> expected = {150, 50, 50, 255, 0, 0, 0, 255};
+    ASSERT_EQ(out.size(), expected.size());
+    for (std::size_t i = 0; i < out.size(); ++i) EXPECT_NEAR(out[i], expected[i], 1) << i;
+    EXPECT_FALSE(Render::SkyComposite::Composable({layers[0]}));
+    EXPECT_FALSE(Render::SkyComposite::Composable({layers[0], {&other, Color::white()}}));
 }
 
 }  // namespace Testing
