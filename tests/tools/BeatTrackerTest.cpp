@@ -134,6 +134,9 @@ TEST_F(TrackerFixture, FollowsHardCasesOfTheEvaluationSet) {
         {"accelerando",
          {"--seed", "41", "--bpm", "100", "--bars", "20", "--style", "dance", "--bpm-end", "140"}},
         {"six-eight", {"--seed", "61", "--bpm", "112", "--bars", "20", "--style", "jig"}},
+        // A fast pulse with nothing between its beats, grouped in threes: the beat, not its subdivision.
+        {"fast-waltz-no-drums",
+         {"--seed", "59", "--bpm", "168", "--bars", "24", "--style", "waltz", "--no-drums"}},
     };
     auto audio = BeatBench::Prepare(pieces, folder_.string());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -145,7 +148,10 @@ TEST_F(TrackerFixture, FollowsHardCasesOfTheEvaluationSet) {
 }
 
 // Pieces of the held-out set whose beat path once ran on the off-beat at one sample rate: loud
-// off-beat chords (at 48 kHz) and a syncopated bass and hi-hat line (at 22.05 kHz).
+// off-beat chords (at 48 kHz) and a syncopated bass and hi-hat line (at 22.05 kHz). And a slow piece
+// of off-beat chords as loud as the beat (at 22.05 kHz), whose every band group pulses at the eighth
+// with nothing between the eighths: once tracked at twice the tempo, and then, at the tempo, on the
+// chords, the band groups split two and two over the phase.
 TEST_F(TrackerFixture, KeepsToTheBeatWhereOnePartPlaysBetweenBeats) {
     struct Case {
         BeatBench::Piece piece;
@@ -155,6 +161,8 @@ TEST_F(TrackerFixture, KeepsToTheBeatWhereOnePartPlaysBetweenBeats) {
         {{"off-beat-chords", {"--seed", "81", "--bpm", "150", "--bars", "32", "--style", "offbeat"}}, 48000},
         {{"funk-syncopated",
           {"--seed", "21", "--bpm", "96", "--bars", "20", "--key", "Bb", "--style", "funk"}},
+         22050},
+        {{"off-beat-chords-slow", {"--seed", "77", "--bpm", "88", "--bars", "12", "--style", "offbeat"}},
          22050},
     };
     for (const Case& c : cases) {

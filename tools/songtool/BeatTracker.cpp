@@ -536,7 +536,8 @@ bool PairedPulse(const Groups& groups, const std::vector<int>& beats) {
     for (const std::vector<float>& group : groups) {
         std::vector<double> strength;
         for (int f : beats) strength.push_back(PeakNear(group, f));
-        double mean = std::accumulate(strength.begin(), strength.end(), 0.0) / static_cast<double>(beats.size());
+        double mean =
+            std::accumulate(strength.begin(), strength.end(), 0.0) / static_cast<double>(beats.size());
         if (mean <= 0) continue;
         on += mean;
         for (std::size_t i = 0; i + 1 < beats.size(); ++i)
@@ -572,7 +573,8 @@ double Alternation(const Groups& groups, const std::vector<int>& beats) {
     for (const std::vector<float>& group : groups) {
         std::vector<double> strength;
         for (int f : beats) strength.push_back(PeakNear(group, f));
-        double mean = std::accumulate(strength.begin(), strength.end(), 0.0) / static_cast<double>(beats.size());
+        double mean =
+            std::accumulate(strength.begin(), strength.end(), 0.0) / static_cast<double>(beats.size());
         if (mean <= 0) continue;
         double sum = 0;
         for (std::size_t i = 0; i + 2 < strength.size(); ++i)
