@@ -6,7 +6,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -204,6 +206,34 @@ TEST_F(TrackerFixture, IndependentOfSampleRateAndSilence) {
     for (int p : platforms) EXPECT_NEAR(p, platforms[1], 1) << p;
     for (const auto& b : beats)
         EXPECT_NEAR(static_cast<double>(b.size()), static_cast<double>(beats[1].size()), 1);
+}
+
+// A strong onset 50 ms after a weak one is an onset too, wherever it falls: a click every half
+// second, each of the later ones led by a soft click 50 ms before it.
+TEST(BeatTrackerTest, FindsAnOnsetFiftyMillisecondsAfterAnother) {
+    constexpr int kRate = BeatTracker::kAnalysisRate;
+    std::vector<float> audio(kRate * 24, 0.0f);
+    std::uint32_t noise = 1;
+    auto click = [&](double at, float level) {
+        auto start = static_cast<std::size_t>(at * kRate);
+        for (std::size_t i = 0; i < kRate / 50; ++i) {
+            noise = noise * 1664525u + 1013904223u;
+            float white = static_cast<float>(noise >> 8) / static_cast<float>(1 << 24) * 2 - 1;
+            audio[start + i] += level * white * std::exp(-static_cast<float>(i) / (kRate / 200.0f));
+        }
+    };
+    std::vector<double> led;
+    for (int beat = 2; beat < 44; ++beat) {
+        double at = beat * 0.5 + beat * 0.0013;  // a little after the half second, to vary the frame
+        click(at, 0.8f);
+        if (beat >= 12) click(at - 0.05, 0.25f), led.push_back(at);
+    }
+    auto analysis = BeatTracker::AnalyseAtAnalysisRate(audio);
+    for (double at : led) {
+        auto near = std::find_if(analysis.onsets.begin(), analysis.onsets.end(),
+                                 [&](double onset) { return std::fabs(onset - at) < 0.02; });
+        EXPECT_NE(near, analysis.onsets.end()) << at;
+    }
 }
 
 TEST(BeatTrackerTest, SilenceAndTooShortAudioHoldNoBeat) {

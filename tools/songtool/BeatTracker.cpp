@@ -704,16 +704,20 @@ BeatTracker::Analysis BeatTracker::AnalyseAtAnalysisRate(std::vector<float> audi
     if (OnTheOffBeat(groups, beats)) beats = HalfwayBetween(beats, static_cast<int>(envelope.size()));
     for (int f : beats) analysis.beats.push_back((f + SubFrame(envelope, f)) / kFramesPerSecond + kLatency);
 
-    // Onsets: the envelope's peaks well above its level, at least 50 ms apart.
+    // Onsets: the envelope's peaks well above its level, at least 50 ms apart. The gap is counted in
+    // whole frames: in seconds, five frames' 0.05 s came out a rounding below 0.05 at some frames, and
+    // a last chord struck 50 ms after a small ripple was lost, and the beat on it with it.
+    constexpr std::size_t kOnsetGap = kFramesPerSecond / 20;
     std::vector<float> strengths;  // the envelope at each onset
+    std::size_t lastOnset = 0;
     for (std::size_t f = 3; f + 3 < relative.size(); ++f) {
         bool peak = true;
         for (std::size_t g = f - 3; g <= f + 3; ++g)
             peak = peak && (g == f || envelope[g] < envelope[f] || (g > f && envelope[g] <= envelope[f]));
-        double t = static_cast<double>(f) / kFramesPerSecond + kLatency;
-        if (peak && relative[f] > 1.5f && (analysis.onsets.empty() || t - analysis.onsets.back() >= 0.05)) {
-            analysis.onsets.push_back(t);
+        if (peak && relative[f] > 1.5f && (analysis.onsets.empty() || f - lastOnset >= kOnsetGap)) {
+            analysis.onsets.push_back(static_cast<double>(f) / kFramesPerSecond + kLatency);
             strengths.push_back(envelope[f]);
+            lastOnset = f;
         }
     }
     EndAtTheLastAttack(analysis, strengths);
