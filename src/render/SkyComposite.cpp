@@ -46,12 +46,11 @@ void SkyComposite::Compose(const std::vector<Layer>& layers, std::vector<std::ui
         if (alpha == 0) continue;
         const auto& q = layers[k].picture->pixels();
         for (std::size_t i = 0; i < bytes; i += 4) {
-            // The layer's own alpha times its tint's, out of 256 * 255.
-            const int a = q[i + 3] * alpha;
+            // The layer's own alpha times its tint's, out of 256 (x * 257 >> 16 divides by 255).
+            const int a = (q[i + 3] * alpha * 257 + 32768) >> 16;
             for (std::size_t c = 0; c < 3; ++c) {
                 const int colour = (q[i + c] * over[c]) >> 8;
-                out[i + c] =
-                    static_cast<std::uint8_t>((out[i + c] * (65280 - a) + colour * a + 32640) / 65280);
+                out[i + c] = static_cast<std::uint8_t>((out[i + c] * (256 - a) + colour * a + 128) >> 8);
             }
         }
     }
