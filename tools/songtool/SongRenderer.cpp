@@ -92,11 +92,13 @@ void Play(std::span<const std::uint8_t> midi, const std::string& soundFont, int 
     setting.unlock();
 
     std::vector<float> chunk;
+    chunk.reserve(2 * kChunkFrames);
     auto block = [&] {
         float peak = RenderBlock(synth.get(), chunk);
         if (chunk.size() >= 2 * kChunkFrames) {
             take(chunk);
             chunk.clear();
+            chunk.reserve(2 * kChunkFrames);
         }
         return peak;
     };
@@ -205,37 +207,53 @@ private:
     bool closed_ = false;
 };
 
-// Synthesis is the long part; the encoding waits for the gain, which depends on the whole song's
-// loudness. So a second thread estimates the loudness from a cheaper pass of its own, then scales and
-// encodes the real pass's chunks as they come while measuring their loudness exactly. Should the exact
-// loudness miss the estimate by more than kEstimateTolerance, the kept chunks are encoded again with the
-// exact gain. Either way the output depends only on the input: the same song makes the same bytes.
+struct Loudnesses {
+    double estimate = 0, measured = 0;
+};
+
+// The encoding thread's part: estimates the loudness from a pass of its own at half the rate, then
+// scales and encodes the real pass's chunks with the estimate's gain as they come, measuring their
+// loudness exactly. Encodes nothing when the estimate hears silence.
+Loudnesses EstimateThenEncode(ChunkStream& stream, std::span<const std::uint8_t> midi,
+                              const SongRenderer::Settings& settings, const std::string& path) {
+    Loudnesses result;
+    int estimateRate = std::max(8000, settings.sampleRate / 2);
+    LoudnessMeter estimator(estimateRate);
+    Play(midi, settings.soundFont, estimateRate, FLUID_INTERP_LINEAR,
+         [&](std::vector<float>& chunk) { estimator.Add(chunk); });
+    result.estimate = estimator.Integrated();
+    std::optional<VorbisWriter> writer;
+    float gain = 0;
+    if (Audible(result.estimate)) {
+        gain = GainTo(settings.loudness, result.estimate);
+        writer.emplace(path, settings.sampleRate, settings.quality);
+    }
+    LoudnessMeter meter(settings.sampleRate);
+    std::vector<float> scaled;
+    for (std::size_t i = 0; const std::vector<float>* chunk = stream.Wait(i); ++i) {
+        meter.Add(*chunk);
+        if (writer) EncodeScaled(*writer, *chunk, gain, scaled);
+    }
+    if (writer) writer->Finish();
+    result.measured = meter.Integrated();
+    return result;
+}
+
+// Synthesis is the long part, and the encoding needs the gain, which depends on the whole song's
+// loudness; so a second thread encodes with the gain of an estimate while this one synthesises. Should
+// the exact loudness miss the estimate by more than kEstimateTolerance, the kept chunks are encoded again
+// with the exact gain. Either way the output depends only on the input: the same song makes the same
+// bytes.
 void RenderToOgg(std::span<const std::uint8_t> midi, const SongRenderer::Settings& settings,
                  const std::string& path) {
     ChunkStream stream;
-    double estimate = 0, measured = 0;
+    Loudnesses loudness;
     std::exception_ptr failure;
     std::thread encoder([&] {
         try {
-            LoudnessMeter estimator(std::max(8000, settings.sampleRate / 2));
-            Play(midi, settings.soundFont, std::max(8000, settings.sampleRate / 2), FLUID_INTERP_LINEAR,
-                 [&](std::vector<float>& chunk) { estimator.Add(chunk); });
-            estimate = estimator.Integrated();
-            std::optional<VorbisWriter> writer;
-            float gain = 0;
-            if (Audible(estimate)) {
-                gain = GainTo(settings.loudness, estimate);
-                writer.emplace(path, settings.sampleRate, settings.quality);
-            }
-            LoudnessMeter meter(settings.sampleRate);
-            std::vector<float> scaled;
-            for (std::size_t i = 0; const std::vector<float>* chunk = stream.Wait(i); ++i) {
-                meter.Add(*chunk);
-                if (writer) EncodeScaled(*writer, *chunk, gain, scaled);
-            }
-            if (writer) writer->Finish();
-            measured = meter.Integrated();
+            loudness = EstimateThenEncode(stream, midi, settings, path);
         } catch (...) {
+            failure = std::current_exception();
         }
     });
     {
@@ -252,8 +270,8 @@ void RenderToOgg(std::span<const std::uint8_t> midi, const SongRenderer::Setting
              [&](std::vector<float>& chunk) { stream.Append(std::move(chunk)); });
     }
     if (failure) std::rethrow_exception(failure);
-    float gain = GainTo(settings.loudness, measured);
-    if (std::fabs(measured - estimate) <= kEstimateTolerance) return;
+    float gain = GainTo(settings.loudness, loudness.measured);
+    if (std::fabs(loudness.measured - loudness.estimate) <= kEstimateTolerance) return;
     VorbisWriter writer(path, settings.sampleRate, settings.quality);
     std::vector<float> scaled;
     for (const std::vector<float>& chunk : stream.All()) EncodeScaled(writer, chunk, gain, scaled);
