@@ -128,6 +128,8 @@ TEST_F(RenderTest, FailuresAreReportedNotWritten) {
          "error: " + Path("s.ogg") + ": not a MIDI file (no MThd header)\n"},
         {{"render", Path("s.mid"), Path("a.mp3")},
          "error: cannot tell the encoding of " + Path("a.mp3") + " (give .ogg, .flac or .wav)\n"},
+        {{"render", Path("s.mid"), Path("none/a.ogg")},
+         "error: cannot write " + Path("none/a.ogg") + ".part: No such file or directory\n"},
         {{"render", Path("nothing.mid"), Path("a.ogg")},
          "error: cannot read " + Path("nothing.mid") + ": No such file or directory\n"},
     };

@@ -2,7 +2,9 @@
 
 #include <vorbis/vorbisenc.h>
 
+#include <cerrno>
 #include <stdexcept>
+#include <system_error>
 
 namespace {
 constexpr int kSerial = 0x4d6f6c65;
@@ -10,7 +12,8 @@ constexpr int kSerial = 0x4d6f6c65;
 
 VorbisWriter::VorbisWriter(const std::string& path, int sampleRate, double quality)
     : path_(path), file_(std::fopen(path.c_str(), "wb"), &std::fclose) {
-    if (!file_) throw std::runtime_error("cannot write " + path);
+    if (!file_)
+        throw std::runtime_error("cannot write " + path + ": " + std::generic_category().message(errno));
     vorbis_info_init(&info_);
     if (vorbis_encode_init_vbr(&info_, 2, sampleRate, static_cast<float>(quality)) != 0) {
         vorbis_info_clear(&info_);
