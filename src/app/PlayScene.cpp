@@ -390,6 +390,9 @@ void BuildPlayScene(const PlayTheme& theme) {
     hop->AddParameter("Speed", AnimatorControllerParameterType::Float, 1.0f);
     auto& animator = ball.AddComponent<Animator>();
     animator.SetRuntimeAnimatorController(hop);
+    // The hop moves the ball's collider: stepped with the carrier's motion, so the stars and bombs meet
+    // the ball where it is drawn, at any frame rate.
+    animator.SetUpdateMode(Animator::UpdateMode::AnimatePhysics);
     player._player = steering.transform();
     player._playerAni = animator;
     player._ball = ball.transform();

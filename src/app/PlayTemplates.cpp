@@ -161,9 +161,11 @@ std::shared_ptr<Template> Star(bool diamond) {
         marker.transform().SetLocalScale(Vector3(1.4f));
         AddGlow(marker, Color(1.0f, 1.0f, 1.0f, 0.6f));
         marker.SetActive(false);
+        // A pick-up reaches as far as its glow: the ball on the line of the hop takes the star hung over
+        // it, as it is seen to.
         auto& collider = root.AddComponent<SphereCollider>();
         collider.SetIsTrigger(true);
-        collider.SetRadius(0.3f);
+        collider.SetRadius(0.45f);
         root.AddComponent<OffPool>().time = PlaySceneValues::kStarLifetime;
     });
 }

@@ -39,7 +39,10 @@ std::string FromUserDirs() {
 // The path with the home folder written as ~, as a player reads it.
 std::string Shown(const std::string& path) {
     std::string home = Home();
-    return path.rfind(home + "/", 0) == 0 ? "~" + path.substr(home.size()) : path;
+    if (path.rfind(home + "/", 0) != 0) return path;
+    // Named, not a literal added to a temporary string: GCC 12 warns falsely on that (its bug 105329).
+    std::string shown = "~";
+    return shown + path.substr(home.size());
 }
 
 }  // namespace

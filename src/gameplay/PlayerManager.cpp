@@ -1,5 +1,6 @@
 #include "gameplay/PlayerManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/animation/AnimationClip.h"
@@ -81,6 +82,7 @@ void PlayerManager::Judge() {
     Engine::Transform& next = _nextPlatform->transform();
     if (transform().position().z < next.position().z - _timeDelayTrigger * _gameSpeed) return;
     isHitPlatform = true;
+    _hopFrom = next.position().z - _timeDelayTrigger * _gameSpeed;
     float off = std::abs((_player ? _player->position().x : transform().position().x) - next.position().x);
     if (!_isTestMode && off > _disMiss)
         Fall();
@@ -119,9 +121,16 @@ void PlayerManager::GetNextPlatform() {
     }
     if (MovementController* movement = MovementController::Instance()) movement->StartMovement();
     _nextPlatform = map->GetNextPlatformGO(_indexNextPlatform);
-    _distanceNextPlatform = _nextPlatform ? _nextPlatform->transform().position().z -
-                                                transform().position().z - _timeDelayTrigger * _gameSpeed
-                                          : 0.0f;
+    // The hop spans the way from the landing just made to the next one. The frame that sees a landing
+    // comes up to a frame after it fell due, when the ball is already that far along: the hop starts
+    // that far in, so its arc over the ground, where the stars hang, is the same at any frame rate.
+    float z = transform().position().z;
+    float from = std::min(_hopFrom.value_or(z), z);
+    _hopFrom.reset();
+    _distanceNextPlatform =
+        _nextPlatform ? _nextPlatform->transform().position().z - _timeDelayTrigger * _gameSpeed - from
+                      : 0.0f;
+    _hopLead = _gameSpeed > 0.0f ? (z - from) / _gameSpeed : 0.0f;
     PlayHop();
     isHitPlatform = false;
     ++_indexNextPlatform;
@@ -132,7 +141,12 @@ void PlayerManager::PlayHop() {
     // Hops per second that make one hop last the flight; a hop of no length has no rate.
     if (_distanceNextPlatform > 0.0f)
         _playerAni->SetFloat("Speed", 1.0f / (_distanceNextPlatform / _gameSpeed));
+    // The hop is shown from its start, its spring-off raised, and brought at once to where the ball is
+    // on it.
     _playerAni->Play("Jump", -1, 0.0f);
+    if (!_playerAni->isActiveAndEnabled()) return;
+    _playerAni->Advance(0.0f);
+    _playerAni->Advance(_hopLead);
 }
 
 void PlayerManager::StartGame() {

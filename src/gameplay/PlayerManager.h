@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 
 #include "engine/animation/AnimationCurve.h"
 #include "engine/core/GameObject.h"
@@ -43,6 +44,10 @@ public:
     int _indexNextPlatform = 0;
     bool isHitPlatform = false;
     float _distanceNextPlatform = 0.0f;
+    // Where the hop in flight began (the z at which its landing fell due), and how long before the
+    // frame that saw the landing that was.
+    std::optional<float> _hopFrom;
+    float _hopLead = 0.0f;
     int _indexAll = 0;
     float checkPos = 0.0f;
     int typeObject = 0;

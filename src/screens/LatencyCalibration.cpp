@@ -20,7 +20,9 @@
 namespace {
 
 std::string Signed(int milliseconds) {
-    return (milliseconds > 0 ? "+" : "") + std::to_string(milliseconds) + " ms";
+    // Named, not a literal added to a temporary string: GCC 12 warns falsely on that (its bug 105329).
+    std::string shown = milliseconds > 0 ? "+" : "";
+    return shown + std::to_string(milliseconds) + " ms";
 }
 
 }  // namespace

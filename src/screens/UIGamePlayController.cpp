@@ -100,7 +100,10 @@ void UIGamePlayController::AddScore(int scoreAdd) {
         if (GameObject* point = pool->GetNextObjectPooling("txtPoint")) {
             point->transform().SetLocalPosition(Engine::Vector3(0.0f));
             point->SetActive(true);
-            SetPointText(*point, "+" + std::to_string(scoreAdd));
+            // Named, not a literal added to a temporary string: GCC 12 warns falsely on that (its bug
+            // 105329).
+            std::string text = "+";
+            SetPointText(*point, text + std::to_string(scoreAdd));
         }
     PlayerPrefsController::setScoreMusic(PlayerPrefsController::MusicPlay(), score);
     if (TextScore) TextScore->SetText(std::to_string(score));

@@ -111,6 +111,32 @@ TEST_F(AutoplayTest, TheBotWinsARoundAndTheTraceAgreesWithTheLevel) {
     EXPECT_EQ(screen->score, 2 * lands + 5 * taken);
 }
 
+TEST_F(AutoplayTest, TheBallTakesTheStarsOverItsLineAtEveryFrameRate) {
+    // The stars hang over the hop from one platform to the next; the bot follows that line. The ball is
+    // tested for them where it is drawn, its hop stepped with its run, so it takes every one of them at
+    // any frame rate: neither a slow frame nor a fast one makes it pass under a star or over one. The
+    // fourth song's level has many stars on hops between lanes.
+    PlayerPrefsController::SetMusicPlay(3);
+    for (double fps : {24.0, 60.0, 300.0}) {
+        SCOPED_TRACE(fps);
+        std::FILE* file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        AutoplayRound round;
+        round.fps = fps;
+        round.trace = file;
+        AutoPlayer bot;
+        EXPECT_TRUE(round.Play(runtime(), bot).win);
+        int stars = 0, taken = 0;
+        for (const json& line : Lines(file)) {
+            stars += line["ev"] == "star";
+            taken += line["ev"] == "pickup" && (line["kind"] == "Star" || line["kind"] == "Diamond");
+        }
+        std::fclose(file);
+        EXPECT_GT(stars, 20);
+        EXPECT_EQ(taken, stars);
+    }
+}
+
 TEST_F(AutoplayTest, AFallSlowsTheWorldAndTheMusicDropsAnOctave) {
     round_->StartGame();
     ASSERT_TRUE(AimAt(2));

@@ -198,10 +198,11 @@ bool Animator::RaiseEvents(int layer, float from, bool entered) {
     // Copied first: a receiver may change the clip or destroy it with this animator.
     std::vector<std::string> due;
     if (entered) {
-        float start = looping ? Mathf::Repeat(to, length) : Mathf::Clamp(to, 0.0f, length);
+        float start = looping ? Mathf::Repeat(from, length) : Mathf::Clamp(from, 0.0f, length);
         for (const auto& e : clip->events())
             if (at(e) == start) due.push_back(e.functionName);
-    } else if (to > from && looping) {
+    }
+    if (to > from && looping) {
         // Every pass the frame touches, so that a wrap raises the end of one pass and the start of
         // the next; a frame longer than many passes raises a bounded number of them.
         constexpr double kMaxPasses = 64.0;
@@ -250,7 +251,8 @@ void Animator::Advance(float deltaTime) {
         if (!playback.state) continue;
         bool entered = playback.entered;
         float from = playback.time;
-        if (!entered) playback.time += deltaTime * Rate(*playback.state);
+        // A state entered since the last physics step has been playing since then.
+        if (!entered || updateMode_ == UpdateMode::AnimatePhysics) playback.time += deltaTime * Rate(*playback.state);
         playback.entered = false;
         // The state's pose at its new time first, so that a state left now still shows its end.
         const AnimatorState* before = playback.state;

@@ -21,9 +21,14 @@ namespace Engine {
 // entered; each calls OnAnimationEvent on the components of this object (IAnimationEventReceiver).
 // A name no component knows is warned about once per animator. Events are raised only while the
 // state plays forwards.
+// In AnimatePhysics mode the animator advances in the physics step instead, before the bodies move,
+// so the colliders its clips move are tested where the clips put them in that frame, together with
+// the bodies' own motion. A state entered during a frame is then first shown by the next frame's
+// step, already advanced by that frame's time from its starting time (the events at its starting
+// time are raised with those the advance passes).
 class Animator final : public Behaviour {
 public:
-    enum class UpdateMode { Normal, UnscaledTime };
+    enum class UpdateMode { Normal, AnimatePhysics, UnscaledTime };
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
 
     const std::shared_ptr<AnimatorController>& runtimeAnimatorController() const { return controller_; }
@@ -53,7 +58,8 @@ public:
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
 
     // Advances every layer by `deltaTime` seconds, takes the transitions due and applies the clips
-    // (the engine calls it each frame).
+    // (the engine calls it each frame; a caller may too, to bring a state it has just entered forward
+    // at once: Advance(0) shows its start and raises the events there, the next Advance moves it on).
     void Advance(float deltaTime);
 
     void OnDisable() override;
@@ -77,8 +83,8 @@ private:
     void EnterDefaultStates();
     void Enter(int layer, const AnimatorState& state, float normalizedTime);
     float Rate(const AnimatorState& state) const;
-    // Raises the events of the layer's clip passed since `from` (state time), or those at the current
-    // time when the state was just entered. False when the animator was destroyed or switched off.
+    // Raises the events of the layer's clip passed since `from` (state time), and those at `from` too
+    // when the state was just entered. False when the animator was destroyed or switched off.
     bool RaiseEvents(int layer, float from, bool entered);
     void SendEvent(const std::string& functionName);
     // Applies the clip of the layer's state at its time.

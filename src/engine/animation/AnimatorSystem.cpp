@@ -5,9 +5,17 @@
 
 namespace Engine {
 
+void AnimatorSystem::BeforePhysics(float deltaTime) {
+    animators_.ForEach([deltaTime](Animator& animator) {
+        if (animator.isActiveAndEnabled() && animator.updateMode() == Animator::UpdateMode::AnimatePhysics)
+            animator.Advance(deltaTime);
+    });
+}
+
 void AnimatorSystem::AfterRoutines() {
     animators_.ForEach([](Animator& animator) {
-        if (!animator.isActiveAndEnabled()) return;
+        if (!animator.isActiveAndEnabled() || animator.updateMode() == Animator::UpdateMode::AnimatePhysics)
+            return;
         bool unscaled = animator.updateMode() == Animator::UpdateMode::UnscaledTime;
         animator.Advance(unscaled ? Time::unscaledDeltaTime() : Time::deltaTime());
     });

@@ -7,9 +7,10 @@ namespace Engine {
 class Animator;
 
 // Advances the live animators of a runtime each frame, after routines and tweens, in the order they were
-// created.
+// created; those in AnimatePhysics mode before the physics step instead.
 class AnimatorSystem final : public EngineSystem {
 public:
+    void BeforePhysics(float deltaTime) override;
     void AfterRoutines() override;
 
     void Register(Animator& animator);

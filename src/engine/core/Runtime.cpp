@@ -116,6 +116,7 @@ void Runtime::Frame() {
     // The frame, in its fixed order. A system made during the frame joins at its place in the order.
     RunSystems([](EngineSystem& s) { s.BeginFrame(); });  // this frame's input, then the UI events
     const float scaled = deltaTime();
+    RunSystems([scaled](EngineSystem& s) { s.BeforePhysics(scaled); });  // animators that move colliders
     RunSystems([scaled](EngineSystem& s) { s.Physics(scaled); });  // bodies move, contacts are reported
     StartAndUpdate();
     delayedCalls_.Run(frameCount_, gameTime_);

@@ -39,6 +39,8 @@ public:
     virtual ~EngineSystem() = default;
     // With this frame's input.
     virtual void BeginFrame() {}
+    // Before the physics step, by the scaled delta: what moves colliders in step with the bodies.
+    virtual void BeforePhysics(float /*deltaTime*/) {}
     // Moves bodies by the scaled delta and reports contacts.
     virtual void Physics(float /*deltaTime*/) {}
     // After routines and delayed calls: tweens, animators, particles, audio.

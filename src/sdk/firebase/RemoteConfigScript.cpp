@@ -79,7 +79,12 @@ void Apply(std::string_view text, FirebaseSubstitute& firebase) {
             script.remoteConfigSource = words.Take();
         else
             words.Fail("'" + kind + "' is not dependencies, fetch or source");
-        if (!words.empty()) words.Fail("'" + words.Take() + "' is one word too many");
+        if (!words.empty()) {
+            // Named, not a literal added to a temporary string: GCC 12 warns falsely on that (its bug
+            // 105329).
+            std::string extra = words.Take();
+            words.Fail("'" + extra + "' is one word too many");
+        }
     }
     firebase.Configure([&](FirebaseSubstitute::Script& s) { s = script; });
 }

@@ -143,7 +143,7 @@ IronSourceOutcome IronSourceAgent::NextShow(Unit unit) {
 
 void IronSourceAgent::init(const std::string& appKey, const std::vector<std::string_view>& adUnits) {
     std::string call = appKey.empty() ? "init (no key)" : "init ***";
-    for (auto unit : adUnits) call += " " + std::string(unit);
+    for (auto unit : adUnits) (call += ' ') += unit;
     Record(std::move(call));
     if (appKey.empty()) return;  // the network refuses an app without its key: the units stay closed
     appKey_ = appKey;

@@ -195,7 +195,7 @@ TEST_F(LifecycleTest, DestroyRunsAtEndOfFrameAndEmptiesRefs) {
     EXPECT_FALSE(childRef);
     EXPECT_FALSE(objectRef);
     EXPECT_EQ(GameObject::Find("c"), nullptr);
-    EXPECT_THROW(childRef->id, MissingReferenceException);
+    EXPECT_THROW(static_cast<void>(childRef->id), MissingReferenceException);
 }
 
 TEST_F(LifecycleTest, DestroyImmediateEmptiesAtOnceAndDestroyingAComponentKeepsItsObject) {

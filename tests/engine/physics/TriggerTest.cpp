@@ -1,6 +1,9 @@
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -274,6 +277,40 @@ TEST_F(TriggerTest, AColliderMovingUnderItsBodyIsSweptFromWhereItReallyWas) {
     ball.transform().SetLocalPosition({-6.0f, 0.0f, 0.0f});
     StepFrames(1);
     EXPECT_EQ(HitsOf(post), (Names{"ball"}));
+}
+
+TEST_F(TriggerTest, AColliderAnAnimatorMovesInThePhysicsStepIsTestedOnItsPathWithItsBody) {
+    // A carrier runs along z at 4 a second while its animator lifts the ball on it by 1 a second: the
+    // ball's path is the line y = z / 4. Animated in the physics step, the ball is tested on that line
+    // at any frame length, so it takes the star on it and misses the one just under it (which a lift
+    // a frame behind the run would meet instead).
+    for (double frame : {1.0 / 8.0, 1.0 / 60.0}) {
+        SCOPED_TRACE(frame);
+        auto lift = std::make_shared<AnimationClip>("Lift");
+        lift->SetCurve("", "localPosition.y", AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f));
+        auto controller = std::make_shared<AnimatorController>("Lift");
+        controller->AddState("Idle");
+        controller->AddState("Lift", lift);
+        GameObject& carrier = GameObject::Create("carrier");
+        carrier.AddComponent<Rigidbody>().SetUseGravity(false);
+        GameObject& ball = GameObject::Create("ball", &carrier.transform());
+        ball.AddComponent<SphereCollider>().SetRadius(0.05f);
+        auto& animator = ball.AddComponent<Animator>();
+        animator.SetRuntimeAnimatorController(controller);
+        animator.SetUpdateMode(Animator::UpdateMode::AnimatePhysics);
+        GameObject& on = Star("on", {0.0f, 0.5f, 2.0f}, 0.05f);
+        GameObject& under = Star("under", {0.0f, 0.34f, 2.0f}, 0.05f);
+        runtime().Step(frame);
+        BodyOf(carrier).SetVelocity({0.0f, 0.0f, 4.0f});
+        animator.Play("Lift", 0, 0.0f);
+        StepFrames(static_cast<int>(1.0 / frame), frame);
+        EXPECT_EQ(HitsOf(on), (Names{"ball"}));
+        EXPECT_TRUE(HitsOf(under).empty());
+        EXPECT_NEAR(ball.transform().position().y * 4.0f, ball.transform().position().z, 1e-3f);
+        DestroyImmediate(carrier);
+        DestroyImmediate(on);
+        DestroyImmediate(under);
+    }
 }
 
 }  // namespace
