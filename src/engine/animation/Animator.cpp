@@ -252,7 +252,8 @@ void Animator::Advance(float deltaTime) {
         bool entered = playback.entered;
         float from = playback.time;
         // A state entered since the last physics step has been playing since then.
-        if (!entered || updateMode_ == UpdateMode::AnimatePhysics) playback.time += deltaTime * Rate(*playback.state);
+        if (!entered || updateMode_ == UpdateMode::AnimatePhysics)
+            playback.time += deltaTime * Rate(*playback.state);
         playback.entered = false;
         // The state's pose at its new time first, so that a state left now still shows its end.
         const AnimatorState* before = playback.state;

@@ -117,7 +117,7 @@ void Runtime::Frame() {
     RunSystems([](EngineSystem& s) { s.BeginFrame(); });  // this frame's input, then the UI events
     const float scaled = deltaTime();
     RunSystems([scaled](EngineSystem& s) { s.BeforePhysics(scaled); });  // animators that move colliders
-    RunSystems([scaled](EngineSystem& s) { s.Physics(scaled); });  // bodies move, contacts are reported
+    RunSystems([scaled](EngineSystem& s) { s.Physics(scaled); });        // bodies move, contacts are reported
     StartAndUpdate();
     delayedCalls_.Run(frameCount_, gameTime_);
     routines_.Tick(frameCount_, gameTime_, realtimeSinceStartup());
