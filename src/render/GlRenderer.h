@@ -37,7 +37,6 @@ public:
     int drawCalls() const { return world_.drawCalls() + batch_.drawCalls(); }
     long triangles() const { return world_.triangles(); }
     int uploads() const { return cache_.uploads(); }
-    const ProgramCache& programCache() const { return programs_; }
 
 private:
     GpuCache cache_;
