@@ -11,7 +11,8 @@ namespace Render {
 // takes (with Mesa's software GL, some 8 MB that stay for the life of the process). The file is found
 // by what the program is made of, the GL's vendor, renderer and version included; one the driver
 // rejects (an updated driver) or that does not read back whole is compiled again and replaced.
-// Without a folder, or where GL has no program binaries (WebGL), nothing is kept.
+// Without a folder, or where GL offers no program binaries (WebGL; Mesa with its own shader cache
+// switched off), nothing is kept.
 class ProgramCache {
 public:
     explicit ProgramCache(std::filesystem::path folder);
