@@ -6,7 +6,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -134,6 +136,9 @@ TEST_F(TrackerFixture, FollowsHardCasesOfTheEvaluationSet) {
         {"accelerando",
          {"--seed", "41", "--bpm", "100", "--bars", "20", "--style", "dance", "--bpm-end", "140"}},
         {"six-eight", {"--seed", "61", "--bpm", "112", "--bars", "20", "--style", "jig"}},
+        // A fast pulse with nothing between its beats, grouped in threes: the beat, not its subdivision.
+        {"fast-waltz-no-drums",
+         {"--seed", "59", "--bpm", "168", "--bars", "24", "--style", "waltz", "--no-drums"}},
     };
     auto audio = BeatBench::Prepare(pieces, folder_.string());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -145,7 +150,10 @@ TEST_F(TrackerFixture, FollowsHardCasesOfTheEvaluationSet) {
 }
 
 // Pieces of the held-out set whose beat path once ran on the off-beat at one sample rate: loud
-// off-beat chords (at 48 kHz) and a syncopated bass and hi-hat line (at 22.05 kHz).
+// off-beat chords (at 48 kHz) and a syncopated bass and hi-hat line (at 22.05 kHz). And a slow piece
+// of off-beat chords as loud as the beat (at 22.05 kHz), whose every band group pulses at the eighth
+// with nothing between the eighths: once tracked at twice the tempo, and then, at the tempo, on the
+// chords, the band groups split two and two over the phase.
 TEST_F(TrackerFixture, KeepsToTheBeatWhereOnePartPlaysBetweenBeats) {
     struct Case {
         BeatBench::Piece piece;
@@ -155,6 +163,8 @@ TEST_F(TrackerFixture, KeepsToTheBeatWhereOnePartPlaysBetweenBeats) {
         {{"off-beat-chords", {"--seed", "81", "--bpm", "150", "--bars", "32", "--style", "offbeat"}}, 48000},
         {{"funk-syncopated",
           {"--seed", "21", "--bpm", "96", "--bars", "20", "--key", "Bb", "--style", "funk"}},
+         22050},
+        {{"off-beat-chords-slow", {"--seed", "77", "--bpm", "88", "--bars", "12", "--style", "offbeat"}},
          22050},
     };
     for (const Case& c : cases) {
@@ -196,6 +206,34 @@ TEST_F(TrackerFixture, IndependentOfSampleRateAndSilence) {
     for (int p : platforms) EXPECT_NEAR(p, platforms[1], 1) << p;
     for (const auto& b : beats)
         EXPECT_NEAR(static_cast<double>(b.size()), static_cast<double>(beats[1].size()), 1);
+}
+
+// A strong onset 50 ms after a weak one is an onset too, wherever it falls: a click every half
+// second, each of the later ones led by a soft click 50 ms before it.
+TEST(BeatTrackerTest, FindsAnOnsetFiftyMillisecondsAfterAnother) {
+    constexpr int kRate = BeatTracker::kAnalysisRate;
+    std::vector<float> audio(kRate * 24, 0.0f);
+    std::uint32_t noise = 1;
+    auto click = [&](double at, float level) {
+        auto start = static_cast<std::size_t>(at * kRate);
+        for (std::size_t i = 0; i < kRate / 50; ++i) {
+            noise = noise * 1664525u + 1013904223u;
+            float white = static_cast<float>(noise >> 8) / static_cast<float>(1 << 24) * 2 - 1;
+            audio[start + i] += level * white * std::exp(-static_cast<float>(i) / (kRate / 200.0f));
+        }
+    };
+    std::vector<double> led;
+    for (int beat = 2; beat < 44; ++beat) {
+        double at = beat * 0.5 + beat * 0.0013;  // a little after the half second, to vary the frame
+        click(at, 0.8f);
+        if (beat >= 12) click(at - 0.05, 0.25f), led.push_back(at);
+    }
+    auto analysis = BeatTracker::AnalyseAtAnalysisRate(audio);
+    for (double at : led) {
+        auto near = std::find_if(analysis.onsets.begin(), analysis.onsets.end(),
+                                 [&](double onset) { return std::fabs(onset - at) < 0.02; });
+        EXPECT_NE(near, analysis.onsets.end()) << at;
+    }
 }
 
 TEST(BeatTrackerTest, SilenceAndTooShortAudioHoldNoBeat) {

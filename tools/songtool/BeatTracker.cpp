@@ -18,6 +18,9 @@ constexpr double kLatency = -0.006;
 constexpr double kPriorCentre = 135, kPriorWidth = 0.85;
 // A path is taken for twice the beat when every other beat of it stands this much lower.
 constexpr double kHalving = 0.15;
+// A path faster than this many beats per minute is taken for twice the beat when nothing sounds between
+// its beats (less than this share of what sounds on them) and its beats pair off.
+constexpr double kFastestPulseBeat = 160, kSubdivision = 0.2;
 constexpr std::array<double, 3> kGroupEdges{200, 800, 3200};  // Hz between the band groups
 // The least local level of the envelope, as a share of its mean over the frames where it is not 0.
 constexpr double kLevelFloor = 0.5;
@@ -523,6 +526,30 @@ double PeakNear(const std::vector<float>& envelope, int at) {
     return peak;
 }
 
+// Whether a beat path runs at the music's fastest pulse and pairs its beats: in the band groups
+// together, what sounds halfway between the beats is under kSubdivision of what sounds on them (no
+// eighths between quarters, say), and the beats' strengths, group by group, differ less from those two
+// beats later than from those three beats later (they group in twos, not in threes as in a waltz).
+bool PairedPulse(const Groups& groups, const std::vector<int>& beats) {
+    if (beats.size() < 8) return false;
+    double on = 0, between = 0, twos = 0, threes = 0;
+    for (const std::vector<float>& group : groups) {
+        std::vector<double> strength;
+        for (int f : beats) strength.push_back(PeakNear(group, f));
+        double mean =
+            std::accumulate(strength.begin(), strength.end(), 0.0) / static_cast<double>(beats.size());
+        if (mean <= 0) continue;
+        on += mean;
+        for (std::size_t i = 0; i + 1 < beats.size(); ++i)
+            between += PeakNear(group, (beats[i] + beats[i + 1]) / 2) / static_cast<double>(beats.size() - 1);
+        for (std::size_t i = 0; i + 3 < strength.size(); ++i) {
+            twos += std::fabs(strength[i] - strength[i + 2]) / mean;
+            threes += std::fabs(strength[i] - strength[i + 3]) / mean;
+        }
+    }
+    return on > 0 && between < kSubdivision * on && twos < threes;
+}
+
 // The beat path moved by half a period: the points halfway between its beats, and one half a period
 // beyond each end where the music still runs.
 std::vector<int> HalfwayBetween(const std::vector<int>& beats, int frames) {
@@ -535,6 +562,26 @@ std::vector<int> HalfwayBetween(const std::vector<int>& beats, int frames) {
     int after = beats[n - 1] + (beats[n - 1] - beats[n - 2]) / 2;
     if (after < frames) moved.push_back(after);
     return moved;
+}
+
+// How much a path's alternate beats differ, beyond how much beats two apart do, in the band groups on
+// average (each group against its mean strength on the path): high where the beats alternate strong
+// and weak, about 0 where they do not.
+double Alternation(const Groups& groups, const std::vector<int>& beats) {
+    if (beats.size() < 3) return 0;
+    double total = 0;
+    for (const std::vector<float>& group : groups) {
+        std::vector<double> strength;
+        for (int f : beats) strength.push_back(PeakNear(group, f));
+        double mean =
+            std::accumulate(strength.begin(), strength.end(), 0.0) / static_cast<double>(beats.size());
+        if (mean <= 0) continue;
+        double sum = 0;
+        for (std::size_t i = 0; i + 2 < strength.size(); ++i)
+            sum += std::fabs(strength[i] - strength[i + 1]) - std::fabs(strength[i] - strength[i + 2]);
+        total += sum / static_cast<double>(strength.size() - 2) / mean;
+    }
+    return total / static_cast<double>(groups.size());
 }
 
 // Whether a beat path runs on the off-beat. The dynamic programme follows the summed envelope, and one
@@ -556,6 +603,10 @@ bool OnTheOffBeat(const Groups& groups, const std::vector<int>& beats) {
         }
         if (between > on) ++votes;
     }
+    // Split evenly, the groups leave it to the accents: on the beat, alternate beats differ (the bar's
+    // strong and weak beats, a kick and a snare), while a part on the off-beat sounds alike every time.
+    if (2 * votes == static_cast<int>(groups.size()))
+        return Alternation(groups, HalfwayBetween(beats, -1)) > Alternation(groups, beats);
     return 2 * votes > static_cast<int>(groups.size());
 }
 
@@ -641,24 +692,32 @@ BeatTracker::Analysis BeatTracker::AnalyseAtAnalysisRate(std::vector<float> audi
     double odd = salience(beats, true), even = salience(beats, false);
     double slowest = 60.0 * kFramesPerSecond / kLongestPeriod;
     double median = tempo[tempo.size() / 2];
-    if (std::min(odd, even) < kHalving * std::max(odd, even) &&
-        60.0 * kFramesPerSecond / (2 * median) >= slowest) {
+    bool halve = std::min(odd, even) < kHalving * std::max(odd, even);
+    // A fast pulse with nothing between its beats, paired, is the subdivision of a beat at half its
+    // rate (a bass or kick on the beat, a chord on the off-beat between: the off-beat part sounds as
+    // often and as loud as the beat, so periodicity alone cannot tell the levels apart).
+    halve = halve || (60.0 * kFramesPerSecond / median > kFastestPulseBeat && PairedPulse(groups, beats));
+    if (halve && 60.0 * kFramesPerSecond / (2 * median) >= slowest) {
         for (double& p : tempo) p *= 2;
         beats = BeatPath(gain, tempo, stage(0.95, 1));
     }
     if (OnTheOffBeat(groups, beats)) beats = HalfwayBetween(beats, static_cast<int>(envelope.size()));
     for (int f : beats) analysis.beats.push_back((f + SubFrame(envelope, f)) / kFramesPerSecond + kLatency);
 
-    // Onsets: the envelope's peaks well above its level, at least 50 ms apart.
+    // Onsets: the envelope's peaks well above its level, at least 50 ms apart. The gap is counted in
+    // whole frames: in seconds, five frames' 0.05 s came out a rounding below 0.05 at some frames, and
+    // a last chord struck 50 ms after a small ripple was lost, and the beat on it with it.
+    constexpr std::size_t kOnsetGap = kFramesPerSecond / 20;
     std::vector<float> strengths;  // the envelope at each onset
+    std::size_t lastOnset = 0;
     for (std::size_t f = 3; f + 3 < relative.size(); ++f) {
         bool peak = true;
         for (std::size_t g = f - 3; g <= f + 3; ++g)
             peak = peak && (g == f || envelope[g] < envelope[f] || (g > f && envelope[g] <= envelope[f]));
-        double t = static_cast<double>(f) / kFramesPerSecond + kLatency;
-        if (peak && relative[f] > 1.5f && (analysis.onsets.empty() || t - analysis.onsets.back() >= 0.05)) {
-            analysis.onsets.push_back(t);
+        if (peak && relative[f] > 1.5f && (analysis.onsets.empty() || f - lastOnset >= kOnsetGap)) {
+            analysis.onsets.push_back(static_cast<double>(f) / kFramesPerSecond + kLatency);
             strengths.push_back(envelope[f]);
+            lastOnset = f;
         }
     }
     EndAtTheLastAttack(analysis, strengths);

@@ -16,9 +16,13 @@
 // the best path of a dynamic programme whose states are a beat's time and the period leading to it: a path
 // gains where the envelope is above its local level and loses a little on every beat where it is not, so
 // it carries the beat through bars where nothing sounds on it, and it pays for every change of period,
-// so it follows gradual tempo changes without jumping to the off-beat. Where most frequency regions
-// put their onsets halfway between the path's beats rather than on them (one loud part playing the
-// off-beat), the beats move there. Silence before and after the music holds no beat.
+// so it follows gradual tempo changes without jumping to the off-beat. A fast path with nothing
+// sounding between its beats, whose beats pair off (two by two rather than three by three), is the
+// subdivision of a beat at half its rate: a bass on the beat and a chord on the off-beat, as loud,
+// make every frequency region periodic at twice the beat. Where most frequency regions put their
+// onsets halfway between the path's beats rather than on them (one loud part playing the off-beat),
+// the beats move there; where they split evenly, the beat is where alternate beats differ (a kick and
+// a snare) rather than where every one sounds alike. Silence before and after the music holds no beat.
 class BeatTracker {
 public:
     static constexpr int kAnalysisRate = 22050;
