@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -75,10 +76,48 @@ void BM_RenderSynthesisOnly(benchmark::State& state) {
     Report(state, seconds);
 }
 
-// What the build does per song: synthesis, loudness and Ogg Vorbis encoding.
+// The fluidsynth program on the same MIDI and soundfont at the same rate, writing a WAV file; false when
+// it fails.
+bool RunFluidsynthProgram(const std::string& out) {
+    pid_t child = fork();
+    if (child == 0) {
+        execlp("fluidsynth", "fluidsynth", "-ni", "-q", "-r", "44100", "-F", out.c_str(),
+               SongRenderer::kDefaultSoundFont, DenseMidi().c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// What the build does per song: synthesis, loudness and Ogg Vorbis encoding, the encoding on a second
+// thread. Beside it its floor, the fluidsynth program writing WAV, run in turn with it (ours, the
+// program, ours...); cpu_s is our processor time, both threads.
 void BM_RenderToOgg(benchmark::State& state) {
-    std::string out = (Folder() / "dense.ogg").string();
-    for (auto _ : state) SongRenderer::Render(DenseMidi(), out, {});
+    std::string out = (Folder() / "dense.ogg").string(), wav = (Folder() / "floor.wav").string();
+    double floor = 0, cpu = 0;
+    for (auto _ : state) {
+        double cpuBefore = ProcessCpuSeconds();
+        SongRenderer::Render(DenseMidi(), out, {});
+        cpu += ProcessCpuSeconds() - cpuBefore;
+        state.PauseTiming();
+        auto start = std::chrono::steady_clock::now();
+        if (!RunFluidsynthProgram(wav)) state.SkipWithError("fluidsynth failed");
+        floor += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.ResumeTiming();
+    }
+    auto n = static_cast<double>(state.iterations());
+    state.counters["floor_s"] = floor / n;
+    state.counters["cpu_s"] = cpu / n;
+    // How many times as fast as the floor: its time over ours.
+    state.counters["x_floor"] = benchmark::Counter(floor, benchmark::Counter::kIsRate);
     Report(state, MidiFile::Load(DenseMidi()).Length());
 }
 
@@ -89,20 +128,10 @@ void BM_RenderToWav(benchmark::State& state) {
     Report(state, MidiFile::Load(DenseMidi()).Length());
 }
 
-// The fluidsynth program on the same MIDI and soundfont at the same rate, writing a WAV file.
 void BM_FluidsynthCommandLine(benchmark::State& state) {
     std::string out = (Folder() / "cli.wav").string();
-    for (auto _ : state) {
-        pid_t child = fork();
-        if (child == 0) {
-            execlp("fluidsynth", "fluidsynth", "-ni", "-q", "-r", "44100", "-F", out.c_str(),
-                   SongRenderer::kDefaultSoundFont, DenseMidi().c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("fluidsynth failed");
-    }
+    for (auto _ : state)
+        if (!RunFluidsynthProgram(out)) state.SkipWithError("fluidsynth failed");
     Report(state, MidiFile::Load(DenseMidi()).Length());
 }
 

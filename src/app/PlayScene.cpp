@@ -369,7 +369,7 @@ void BuildPlayScene(const PlayTheme& theme) {
     shadow.transform().SetLocalPosition({0.0f, kGroundY + 0.02f, 0.0f});
     shadow.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
     shadow.transform().SetLocalScale(Vector3(0.6f));
-    AddArt(shadow, Mesh::CreatePrimitive(PrimitiveType::Quad), ArtMaterials::Shadow(0.5f));
+    AddArt(shadow, SceneParts::Primitive(PrimitiveType::Quad), ArtMaterials::Shadow(0.5f));
     auto& collider = ball.AddComponent<SphereCollider>();
     collider.SetIsTrigger(true);
     AddFallFloor(steering, ball.transform(), carrier.transform(), theme);

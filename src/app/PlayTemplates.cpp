@@ -254,7 +254,7 @@ std::shared_ptr<Template> Splash(const Color& water) {
 std::shared_ptr<Template> BossShot() {
     return Recipe("BossShot", [](GameObject& root) {
         root.transform().SetLocalScale(Vector3(0.4f));
-        AddArt(root, Mesh::CreatePrimitive(PrimitiveType::Sphere),
+        AddArt(root, SceneParts::Primitive(PrimitiveType::Sphere),
                ArtMaterials::Unlit(Color(1.0f, 0.62f, 0.2f)));
         auto& glow = GameObject::Create("Glow", &root.transform());
         glow.transform().SetLocalScale(Vector3(2.6f));

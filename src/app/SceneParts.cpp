@@ -1,5 +1,7 @@
 #include "app/SceneParts.h"
 
+#include <array>
+
 #include "art/ArtMaterials.h"
 #include "art/ArtTextures.h"
 #include "engine/core/GameObject.h"
@@ -29,6 +31,15 @@ ParticleSystem& AddParticles(GameObject& parent, const char* name, const Color& 
 
 void PrepareArt() {
     SoftDisc();
+    Primitive(PrimitiveType::Sphere);
+}
+
+const std::shared_ptr<Mesh>& Primitive(PrimitiveType shape) {
+    static const std::array<std::shared_ptr<Mesh>, 5> meshes = {
+        Mesh::CreatePrimitive(PrimitiveType::Sphere), Mesh::CreatePrimitive(PrimitiveType::Cylinder),
+        Mesh::CreatePrimitive(PrimitiveType::Cube), Mesh::CreatePrimitive(PrimitiveType::Plane),
+        Mesh::CreatePrimitive(PrimitiveType::Quad)};
+    return meshes[static_cast<std::size_t>(shape)];
 }
 
 std::shared_ptr<Template> Recipe(const char* name, std::function<void(GameObject&)> build) {
@@ -37,7 +48,7 @@ std::shared_ptr<Template> Recipe(const char* name, std::function<void(GameObject
 
 MeshRenderer& AddShape(GameObject& object, PrimitiveType shape, const Color& color) {
     auto& renderer = object.AddComponent<MeshRenderer>();
-    renderer.SetSharedMesh(Mesh::CreatePrimitive(shape));
+    renderer.SetSharedMesh(Primitive(shape));
     renderer.SetSharedMaterial(std::make_shared<Material>(object.name(), color));
     return renderer;
 }
@@ -50,8 +61,7 @@ MeshRenderer& AddArt(GameObject& object, std::shared_ptr<Mesh> mesh, std::shared
 }
 
 MeshRenderer& AddGlow(GameObject& object, const Color& color) {
-    return AddArt(object, Mesh::CreatePrimitive(PrimitiveType::Quad),
-                  Art::ArtMaterials::Unlit(color, SoftDisc()));
+    return AddArt(object, Primitive(PrimitiveType::Quad), Art::ArtMaterials::Unlit(color, SoftDisc()));
 }
 
 ParticleSystem& AddBurst(GameObject& parent, const char* name, const Burst& burst) {

@@ -16,8 +16,13 @@ class ParticleSystem;
 // The parts every scene builder puts together: shapes, glows, bursts of particles and explosions.
 namespace SceneParts {
 
-// Makes the textures the parts share, if they are not made yet (see PlayTemplates::PrepareArt).
+// Makes the textures and meshes the parts share, if they are not made yet (see
+// PlayTemplates::PrepareArt).
 void PrepareArt();
+
+// The mesh of a primitive shape, one for the process: every shape draws it with a material of its own
+// and none changes it, so the triangles are held (and uploaded) once.
+const std::shared_ptr<Engine::Mesh>& Primitive(Engine::PrimitiveType shape);
 
 // A template named `name` that `build` fills.
 std::shared_ptr<Engine::Template> Recipe(const char* name, std::function<void(Engine::GameObject&)> build);

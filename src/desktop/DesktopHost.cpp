@@ -99,6 +99,7 @@ DesktopHost::DesktopHost(DesktopOptions options)
     : options_(std::move(options)),
       art_(std::async(std::launch::async, PrepareGameArt)),
       window_(WindowSettings(options_)),
+      renderer_(options_.programCache),
       runtime_(std::make_unique<Engine::Runtime>(RuntimeOptionsOf(options_))),
       pump_(window_) {
     log_.emplace(options_);

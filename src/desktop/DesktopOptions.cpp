@@ -1,13 +1,32 @@
 #include "desktop/DesktopOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <filesystem>
 #include <regex>
 
 namespace Desktop {
 
+namespace {
+
+// The user's cache folder for the GL programs; none without a home.
+std::string DefaultProgramCache() {
+    std::filesystem::path cache;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
+        cache = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        cache = std::filesystem::path(home) / ".cache";
+    else
+        return "";
+    return (cache / "molehop" / "gl-programs").string();
+}
+
+}  // namespace
+
 DesktopOptions ParseDesktopOptions(int argc, char** argv) {
     DesktopOptions options;
     std::string windowed;
+    bool noProgramCache = false;
     SimOptions::HostCommandLine host;
     host.program = "molehop";
     host.description = "Molehop: the game in a window.";
@@ -24,6 +43,9 @@ DesktopOptions ParseDesktopOptions(int argc, char** argv) {
                        "draw N frames unpaced, print frames per second and p99 (with --autoplay: the rounds' "
                        "frames, at most N, on a clock of whole frames)")
             ->check(CLI::PositiveNumber);
+        app.add_flag(
+            "--no-program-cache", noProgramCache,
+            "compile the GL programs every start instead of keeping them in the user's cache folder");
         app.add_flag("--tap-start", options.tapStart,
                      "tap the middle of the window once the scene shows (starts a round of the play scene)");
     };
@@ -41,6 +63,7 @@ DesktopOptions ParseDesktopOptions(int argc, char** argv) {
         return std::nullopt;
     };
     if (auto stop = options.Read(argc, argv, host)) throw OptionsError{stop->message, stop->exitCode};
+    if (!noProgramCache) options.programCache = DefaultProgramCache();
     // A screenshot, and a benchmark of autoplayed rounds, step the game by whole frames of game time,
     // so that they show the same game however fast the machine draws.
     options.manualClock = !options.screenshot.empty() || (options.autoplay && options.benchFrames > 0);

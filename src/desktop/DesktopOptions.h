@@ -17,6 +17,9 @@ struct DesktopOptions : SimOptions {
     // Taps the middle of the window once the scene has shown: the play scene's start panel starts the
     // round, for screenshots and benchmarks of a round in play.
     bool tapStart = false;
+    // Where the renderer keeps its linked GL programs between starts: $XDG_CACHE_HOME/molehop/gl-programs
+    // (else ~/.cache/...), or with --no-program-cache (and in tests, which build their options) none.
+    std::string programCache;
     // Not on the command line: tests and tools.
     bool hidden = false;
     bool manualClock = false;

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
+
+#include "engine/platform/File.h"
 
 // The rasteriser's functions stay private to this file.
 #define STBTT_STATIC
@@ -102,17 +102,18 @@ void ClearToEmpty(GLuint texture) {
 
 }  // namespace
 
-// A font file and stb_truetype's view of it (which reads the file's bytes in place).
+// A font file and stb_truetype's view of it (which reads the file's bytes in place). Mapped, not read:
+// only the tables and glyphs the text uses are ever loaded, a small part of each face's 700 kB.
 struct FontAtlas::Face {
-    std::vector<unsigned char> file;
+    Engine::MappedFile file;
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, lineGap = 0;  // font units
 
     explicit Face(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        int offset = file.empty() ? -1 : stbtt_GetFontOffsetForIndex(file.data(), 0);
-        if (offset < 0 || !stbtt_InitFont(&info, file.data(), offset))
+        const bool mapped = !file.Open(path) && !file.bytes().empty();
+        const unsigned char* bytes = file.bytes().data();
+        int offset = mapped ? stbtt_GetFontOffsetForIndex(bytes, 0) : -1;
+        if (offset < 0 || !stbtt_InitFont(&info, bytes, offset))
             throw std::runtime_error("font cannot be read: " + path);
         stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
     }

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "render/ProgramCache.h"
+
 namespace Render {
 
 namespace {
@@ -35,13 +37,29 @@ GLuint Compile(GLenum stage, const char* source) {
 
 }  // namespace
 
-GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource) {
-    GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
-    GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource, ProgramCache* cache) {
     program_ = glCreateProgram();
+    const std::string sources = std::string(kVersion) + vertexSource + '\0' + kVersion + fragmentSource;
+    if (cache && cache->Load(sources, program_)) return;
+    GLuint vertex = 0, fragment = 0;
+    try {
+        vertex = Compile(GL_VERTEX_SHADER, vertexSource);
+        fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+    } catch (...) {
+        glDeleteShader(vertex);
+        glDeleteProgram(program_);
+        throw;
+    }
     glAttachShader(program_, vertex);
     glAttachShader(program_, fragment);
+#ifndef __EMSCRIPTEN__
+    if (cache && cache->enabled()) glProgramParameteri(program_, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+#endif
     glLinkProgram(program_);
+    // Detached as well as deleted: a shader still attached lives on with its compiled form, which the
+    // linked program no longer needs.
+    glDetachShader(program_, vertex);
+    glDetachShader(program_, fragment);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
     GLint ok = 0;
@@ -52,6 +70,7 @@ GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource) {
         glDeleteProgram(program_);
         throw std::runtime_error(std::string("shaders do not link: ") + log);
     }
+    if (cache) cache->Store(sources, program_);
 }
 
 GlProgram::~GlProgram() {

@@ -9,11 +9,14 @@
 
 namespace Render {
 
+class ProgramCache;
+
 // A linked GLSL program and its uniforms by name.
 class GlProgram {
 public:
-    // Throws std::runtime_error with the compiler's log when a stage does not compile or link.
-    GlProgram(const char* vertexSource, const char* fragmentSource);
+    // Throws std::runtime_error with the compiler's log when a stage does not compile or link. With a
+    // cache, loaded from the binary kept there when there is one, else compiled and kept.
+    GlProgram(const char* vertexSource, const char* fragmentSource, ProgramCache* cache = nullptr);
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;

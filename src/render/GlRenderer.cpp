@@ -34,13 +34,14 @@ constexpr int kCollectEvery = 120;
 
 }  // namespace
 
-GlRenderer::GlRenderer()
-    : worldProgram_(ShaderSources::kWorldVertex, ShaderSources::kWorldFragment),
+GlRenderer::GlRenderer(std::filesystem::path programCache)
+    : programs_(std::move(programCache)),
+      worldProgram_(ShaderSources::kWorldVertex, ShaderSources::kWorldFragment, &programs_),
       worldPlainProgram_(Defining(ShaderSources::kWorldVertex, {"PLAIN"}).c_str(),
-                         ShaderSources::kWorldPlainFragment),
+                         ShaderSources::kWorldPlainFragment, &programs_),
       worldWaterProgram_(Defining(ShaderSources::kWorldVertex, {"WATER", "PLAIN"}).c_str(),
-                         ShaderSources::kWorldPlainFragment),
-      screenProgram_(ShaderSources::kScreenVertex, ShaderSources::kScreenFragment),
+                         ShaderSources::kWorldPlainFragment, &programs_),
+      screenProgram_(ShaderSources::kScreenVertex, ShaderSources::kScreenFragment, &programs_),
       repeatSampler_(MakeSampler(GL_REPEAT)),
       clampSampler_(MakeSampler(GL_CLAMP_TO_EDGE)),
       screenSampler_(MakeSampler(GL_CLAMP_TO_EDGE, GL_LINEAR)),

@@ -1,10 +1,12 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 
 #include "engine/render/Texture2D.h"
 #include "render/FontAtlas.h"
 #include "render/GlProgram.h"
 #include "render/GpuCache.h"
+#include "render/ProgramCache.h"
 #include "render/QuadBatch.h"
 #include "render/RenderContext.h"
 #include "render/UiRenderer.h"
@@ -20,7 +22,9 @@ namespace Render {
 // camera, then the UI on top. Needs a current GL context for its whole life.
 class GlRenderer {
 public:
-    GlRenderer();
+    // `programCache`: the folder where the linked programs are kept for the next start (none: compiled
+    // every time).
+    explicit GlRenderer(std::filesystem::path programCache = {});
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -38,6 +42,7 @@ private:
     GpuCache cache_;
     QuadBatch batch_;
     FontAtlas fonts_;
+    ProgramCache programs_;
     GlProgram worldProgram_;
     GlProgram worldPlainProgram_;
     GlProgram worldWaterProgram_;

@@ -1,13 +1,16 @@
 #include "render/GpuCache.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace Render {
 
 namespace {
 
-// Interleaved vertex: position, normal, texture coordinate, colour.
+// Interleaved vertex, as it is worked on here: position, normal, texture coordinate, colour.
 constexpr int kFloatsPerVertex = 12;
 // A coarse copy merges the vertices in each cell of a grid this many cells across the mesh's longest
 // side (by level), and is kept only if it has at most this share of the finer level's triangles.
@@ -20,27 +23,75 @@ void DeleteBuffers(const GpuCache::GpuMesh& m) {
     glDeleteBuffers(1, &m.ebo);
 }
 
+// A vertex as GL keeps it: the normal in 10 bits an axis and the colour in a byte a channel, 28 bytes
+// instead of the 48 of the floats they are worked out in (a software GL holds every buffer in memory).
+struct PackedVertex {
+    float position[3];
+    std::uint32_t normal;  // signed, normalised: x, y, z from the low bits up (GL_INT_2_10_10_10_REV)
+    float uv[2];
+    std::uint8_t color[4];
+};
+static_assert(sizeof(PackedVertex) == 28);
+
+std::uint32_t PackNormal(const float* n) {
+    std::uint32_t packed = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const auto value = static_cast<std::int32_t>(std::lround(std::clamp(n[axis], -1.0f, 1.0f) * 511.0f));
+        packed |= (static_cast<std::uint32_t>(value) & 0x3ffu) << (10 * axis);
+    }
+    return packed;
+}
+
+std::vector<PackedVertex> Pack(const std::vector<float>& data) {
+    std::vector<PackedVertex> packed(data.size() / kFloatsPerVertex);
+    for (std::size_t i = 0; i < packed.size(); ++i) {
+        const float* v = &data[i * kFloatsPerVertex];
+        PackedVertex& out = packed[i];
+        std::copy(v, v + 3, out.position);
+        out.normal = PackNormal(v + 3);
+        std::copy(v + 6, v + 8, out.uv);
+        for (int c = 0; c < 4; ++c)
+            out.color[c] = static_cast<std::uint8_t>(std::lround(std::clamp(v[8 + c], 0.0f, 1.0f) * 255.0f));
+    }
+    return packed;
+}
+
+// The indices in GL: two bytes each where the mesh has few enough vertices.
+template <typename Index>
+void UploadIndices(const std::vector<std::uint32_t>& indices) {
+    const std::vector<Index> narrowed(indices.begin(), indices.end());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(narrowed.size() * sizeof(Index)),
+                 narrowed.data(), GL_STATIC_DRAW);
+}
+
 GpuCache::GpuMesh UploadBuffers(const std::vector<float>& data, const std::vector<std::uint32_t>& indices) {
     GpuCache::GpuMesh gpu;
+    const std::vector<PackedVertex> vertices = Pack(data);
     glGenVertexArrays(1, &gpu.vao);
     glBindVertexArray(gpu.vao);
     glGenBuffers(1, &gpu.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(PackedVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &gpu.ebo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = kFloatsPerVertex * sizeof(float);
-    const int sizes[4] = {3, 3, 2, 4};
-    std::size_t offset = 0;
-    for (GLuint attribute = 0; attribute < 4; ++attribute) {
-        glEnableVertexAttribArray(attribute);
-        glVertexAttribPointer(attribute, sizes[attribute], GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offset * sizeof(float)));
-        offset += static_cast<std::size_t>(sizes[attribute]);
+    if (vertices.size() <= 0x10000) {
+        UploadIndices<std::uint16_t>(indices);
+        gpu.indexType = GL_UNSIGNED_SHORT;
+    } else {
+        UploadIndices<std::uint32_t>(indices);
+        gpu.indexType = GL_UNSIGNED_INT;
     }
+    constexpr GLsizei stride = sizeof(PackedVertex);
+    auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(PackedVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride, at(offsetof(PackedVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(PackedVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(PackedVertex, color)));
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(indices.size());
     return gpu;

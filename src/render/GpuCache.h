@@ -17,6 +17,7 @@ public:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei indexCount = 0;
+        GLenum indexType = GL_UNSIGNED_INT;
         // The box around the vertices, in the mesh's own space: its centre and half its size.
         Engine::Vector3 boundsCentre{0.0f};
         Engine::Vector3 boundsExtents{0.0f};

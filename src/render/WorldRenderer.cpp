@@ -370,7 +370,7 @@ void WorldRenderer::Submit(const MeshDraw& draw, bool blended) {
     glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
     if (blended && IsShader(*draw.renderer, Art::Shaders::kShadow)) glDisable(GL_CULL_FACE);
     glBindVertexArray(draw.gpu->vao);
-    glDrawElements(GL_TRIANGLES, draw.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, draw.gpu->indexCount, draw.gpu->indexType, nullptr);
     glBindVertexArray(0);
     ++drawCalls_;
     triangles_ += draw.gpu->indexCount / 3;

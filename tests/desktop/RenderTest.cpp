@@ -310,4 +310,29 @@ TEST(SkyCompositeTest, FoldsLayersOfOneSizeTexelByTexelAsBlendingWould) {
     EXPECT_FALSE(Render::SkyComposite::Composable({layers[0], {&other, Color::white()}}));
 }
 
+TEST_F(RenderTest, VertexColoursAndIndicesPastTwoBytesDrawAsGiven) {
+    // Unused vertices first, so that the triangle's indices need four bytes; both windings, so that it
+    // shows whichever way faces are culled.
+    constexpr std::uint32_t kFirst = 70000;
+    auto mesh = std::make_shared<Engine::Mesh>("Far indices");
+    mesh->vertices().assign(kFirst, Vector3(0.0f));
+    mesh->colors().assign(kFirst, Color::white());
+    for (const Vector3& corner :
+         {Vector3(-2.0f, -2.0f, 0.0f), Vector3(0.0f, 3.0f, 0.0f), Vector3(2.0f, -2.0f, 0.0f)}) {
+        mesh->vertices().push_back(corner);
+        mesh->colors().push_back(Color(0.2f, 0.8f, 0.4f));
+    }
+    mesh->triangles() = {kFirst, kFirst + 1, kFirst + 2, kFirst, kFirst + 2, kFirst + 1};
+    Engine::Camera* camera = nullptr;
+    LoadScene([&] {
+        camera = &AddCamera(false);
+        AddCube("Triangle", Vector3(0.0f), Art::ArtMaterials::Unlit(Color::white())).SetSharedMesh(mesh);
+    });
+    host().Frame();
+    auto frame = host().Capture();
+    EXPECT_TRUE(
+        Near(PixelAt(*frame, camera->WorldToScreenPoint({0.0f, 0.0f, 0.0f})), Color32(51, 204, 102, 255)));
+    EXPECT_TRUE(Near(PixelAt(*frame, camera->WorldToScreenPoint({0.0f, 3.5f, 0.0f})), Color32(kBackground)));
+}
+
 }  // namespace Testing

@@ -80,6 +80,31 @@ TEST_F(RenderTest, LoudnessIsCommonToQuietAndLoudSongs) {
     EXPECT_NEAR(20 * std::log10(rms[1] / rms[0]), 0.0, 1.5);
 }
 
+// Ogg files get the gain of an estimate of the loudness, or the measured gain when the estimate misses:
+// high xylophone notes, much of whose sound lies above the band of the estimating pass, are one such song.
+// Either way the file reaches the loudness, and the same song renders to the same bytes again.
+TEST_F(RenderTest, OggReachesTheLoudnessAndRendersToTheSameBytes) {
+    MidiFile xylophone{.format = 0, .division = 480, .tracks = {{"Xylophone", {{0, 0xC0, 13, 0, {}}}}}};
+    for (std::uint8_t i = 0; i < 16; ++i) {
+        auto pitch = static_cast<std::uint8_t>(100 + i * 7 / 4);
+        xylophone.tracks[0].events.push_back({i * 480u, 0x90, pitch, 100, {}});
+        xylophone.tracks[0].events.push_back({i * 480u + 480, 0x80, pitch, 0, {}});
+    }
+    std::pair<std::string, MidiFile> songs[] = {{"pop", Composer::Compose(Song(4, 120, 8, "D", "pop"))},
+                                                {"xylophone", xylophone}};
+    for (const auto& [name, file] : songs) {
+        SCOPED_TRACE(name);
+        file.Save(Path(name + ".mid"));
+        SongRenderer::Render(Path(name + ".mid"), Path(name + ".ogg"), {});
+        SongRenderer::Render(Path(name + ".mid"), Path(name + "-again.ogg"), {});
+        EXPECT_EQ(ReadText(Path(name + "-again.ogg")), ReadText(Path(name + ".ogg")));
+
+        auto clip = Decode(name + ".ogg");
+        SongRenderer::Audio audio{clip->frequency(), {clip->data().begin(), clip->data().end()}};
+        EXPECT_NEAR(SongRenderer::Loudness(audio), -16, 0.25);
+    }
+}
+
 TEST_F(RenderTest, FailuresAreReportedNotWritten) {
     Composer::Compose(Song(1, 120, 8, "C", "pop")).Save(Path("s.mid"));
     std::ofstream(Path("s.ogg")) << "OggS and nothing more";
@@ -103,6 +128,8 @@ TEST_F(RenderTest, FailuresAreReportedNotWritten) {
          "error: " + Path("s.ogg") + ": not a MIDI file (no MThd header)\n"},
         {{"render", Path("s.mid"), Path("a.mp3")},
          "error: cannot tell the encoding of " + Path("a.mp3") + " (give .ogg, .flac or .wav)\n"},
+        {{"render", Path("s.mid"), Path("none/a.ogg")},
+         "error: cannot write " + Path("none/a.ogg") + ".part: No such file or directory\n"},
         {{"render", Path("nothing.mid"), Path("a.ogg")},
          "error: cannot read " + Path("nothing.mid") + ": No such file or directory\n"},
     };
@@ -112,6 +139,7 @@ TEST_F(RenderTest, FailuresAreReportedNotWritten) {
         EXPECT_EQ(run.err, c.err);
     }
     EXPECT_FALSE(std::filesystem::exists(Path("a.ogg")));
+    EXPECT_FALSE(std::filesystem::exists(Path("a.ogg.part")));
 }
 
 }  // namespace
