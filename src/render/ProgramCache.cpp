@@ -16,7 +16,7 @@ namespace {
 
 // A kept program: this tag, the length of its key, the driver's binary format, a checksum of the
 // binary, the key itself (compared whole: the file's name is only a hash of it), then the binary.
-constexpr char kTag[8] = {'M', 'H', 'P', 'R', 'O', 'G', '0', '2'};
+[[maybe_unused]] constexpr char kTag[8] = {'M', 'H', 'P', 'R', 'O', 'G', '0', '2'};
 struct Header {
     char tag[8];
     std::uint64_t keyBytes;
@@ -24,7 +24,8 @@ struct Header {
     std::uint64_t checksum;
 };
 // Far above what a driver makes of our programs (some 10 kB each): a larger file is not one of ours.
-constexpr std::size_t kMaxFileBytes = std::size_t{4} << 20;
+// (This and the tag go unused on the web, which keeps no programs.)
+[[maybe_unused]] constexpr std::size_t kMaxFileBytes = std::size_t{4} << 20;
 
 // Not cryptographic (the folder is the user's own): it only has to notice a cut or damaged file.
 std::uint64_t Checksum(std::string_view bytes) {
