@@ -82,7 +82,6 @@ void PlayerManager::Judge() {
     Engine::Transform& next = _nextPlatform->transform();
     if (transform().position().z < next.position().z - _timeDelayTrigger * _gameSpeed) return;
     isHitPlatform = true;
-    _hopFrom = next.position().z - _timeDelayTrigger * _gameSpeed;
     float off = std::abs((_player ? _player->position().x : transform().position().x) - next.position().x);
     if (!_isTestMode && off > _disMiss)
         Fall();
@@ -120,16 +119,15 @@ void PlayerManager::GetNextPlatform() {
         return;
     }
     if (MovementController* movement = MovementController::Instance()) movement->StartMovement();
-    _nextPlatform = map->GetNextPlatformGO(_indexNextPlatform);
-    // The hop spans the way from the landing just made to the next one. The frame that sees a landing
-    // comes up to a frame after it fell due, when the ball is already that far along: the hop starts
-    // that far in, so its arc over the ground, where the stars hang, is the same at any frame rate.
+    // The hop spans the way from the landing just made (on the platform aimed at until now; at the start,
+    // where the ball stands) to the next one. The frame that sees a landing comes up to a frame after it
+    // fell due, when the ball is already that far along: the hop starts that far in, so its arc over the
+    // ground, where the stars hang, is the same at any frame rate.
     float z = transform().position().z;
-    float from = std::min(_hopFrom.value_or(z), z);
-    _hopFrom.reset();
-    _distanceNextPlatform =
-        _nextPlatform ? _nextPlatform->transform().position().z - _timeDelayTrigger * _gameSpeed - from
-                      : 0.0f;
+    float lead = _timeDelayTrigger * _gameSpeed;
+    float from = _nextPlatform ? std::min(_nextPlatform->transform().position().z - lead, z) : z;
+    _nextPlatform = map->GetNextPlatformGO(_indexNextPlatform);
+    _distanceNextPlatform = _nextPlatform ? _nextPlatform->transform().position().z - lead - from : 0.0f;
     _hopLead = _gameSpeed > 0.0f ? (z - from) / _gameSpeed : 0.0f;
     PlayHop();
     isHitPlatform = false;

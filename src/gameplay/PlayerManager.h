@@ -1,6 +1,5 @@
 #pragma once
 #include <memory>
-#include <optional>
 
 #include "engine/animation/AnimationCurve.h"
 #include "engine/core/GameObject.h"
@@ -44,9 +43,7 @@ public:
     int _indexNextPlatform = 0;
     bool isHitPlatform = false;
     float _distanceNextPlatform = 0.0f;
-    // Where the hop in flight began (the z at which its landing fell due), and how long before the
-    // frame that saw the landing that was.
-    std::optional<float> _hopFrom;
+    // How long before the frame that saw the last landing it fell due: how far into its hop the ball was.
     float _hopLead = 0.0f;
     int _indexAll = 0;
     float checkPos = 0.0f;

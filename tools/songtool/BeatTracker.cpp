@@ -526,6 +526,18 @@ double PeakNear(const std::vector<float>& envelope, int at) {
     return peak;
 }
 
+// A band group's strength on each beat of a path, and their mean.
+struct BeatStrengths {
+    std::vector<double> each;
+    double mean = 0;
+};
+BeatStrengths StrengthsOn(const std::vector<float>& group, const std::vector<int>& beats) {
+    BeatStrengths s;
+    for (int f : beats) s.each.push_back(PeakNear(group, f));
+    s.mean = std::accumulate(s.each.begin(), s.each.end(), 0.0) / static_cast<double>(beats.size());
+    return s;
+}
+
 // Whether a beat path runs at the music's fastest pulse and pairs its beats: in the band groups
 // together, what sounds halfway between the beats is under kSubdivision of what sounds on them (no
 // eighths between quarters, say), and the beats' strengths, group by group, differ less from those two
@@ -534,10 +546,7 @@ bool PairedPulse(const Groups& groups, const std::vector<int>& beats) {
     if (beats.size() < 8) return false;
     double on = 0, between = 0, twos = 0, threes = 0;
     for (const std::vector<float>& group : groups) {
-        std::vector<double> strength;
-        for (int f : beats) strength.push_back(PeakNear(group, f));
-        double mean =
-            std::accumulate(strength.begin(), strength.end(), 0.0) / static_cast<double>(beats.size());
+        auto [strength, mean] = StrengthsOn(group, beats);
         if (mean <= 0) continue;
         on += mean;
         for (std::size_t i = 0; i + 1 < beats.size(); ++i)
@@ -571,10 +580,7 @@ double Alternation(const Groups& groups, const std::vector<int>& beats) {
     if (beats.size() < 3) return 0;
     double total = 0;
     for (const std::vector<float>& group : groups) {
-        std::vector<double> strength;
-        for (int f : beats) strength.push_back(PeakNear(group, f));
-        double mean =
-            std::accumulate(strength.begin(), strength.end(), 0.0) / static_cast<double>(beats.size());
+        auto [strength, mean] = StrengthsOn(group, beats);
         if (mean <= 0) continue;
         double sum = 0;
         for (std::size_t i = 0; i + 2 < strength.size(); ++i)
